@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -167,7 +168,12 @@ class DebianPackage : public ::testing::Test {
     }
   }
 
-  void SetUp() override { ASSERT_EQ(setup_error_, "") << "the package could not be built and unpacked"; }
+  void SetUp() override {
+    if (setup_error_.empty()) return;
+    static bool told = false;
+    if (std::exchange(told, true)) GTEST_FAIL() << "the package could not be built and unpacked";
+    GTEST_FAIL() << setup_error_;
+  }
 
   static Result RunHere(const std::vector<std::string>& argv, std::chrono::seconds limit = 600s) {
     return RunProcess(argv, scratch_, limit);
