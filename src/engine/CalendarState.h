@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/DayNumber.h"
+
 namespace calvox::engine {
 
 // The window-level calendar fields that the engine steps and the window steps share.
 // A step reads its input field, runs, and leaves its outputs here; the next run of the
 // same step overwrites them. Texts are UTF-8.
 struct CalendarState {
-  std::int32_t QueryDate = 0;  // day number, day 0 = 1899-12-30
+  DayNumber QueryDate = 0;
 
   // ConvertToLunar
   int LunarYear = 0;
@@ -30,8 +32,8 @@ struct CalendarState {
   std::int16_t SelYear = 0;
   std::int16_t SelMonth = 0;
   std::int16_t SelDay = 0;
-  std::int32_t SelDate = 0;
-  std::int32_t MonthStart = 0;
+  DayNumber SelDate = 0;
+  DayNumber MonthStart = 0;
   std::int16_t GridSelDay = 1;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/Colours.h"
+#include "engine/DayNumber.h"
+
+namespace calvox::engine {
+
+// What the grid pass writes into the cell of one day, after the layout's reset: the
+// annotation label under the day number (lblnumber(i + 31)) and the day number's colour
+// (lblnumber(i)). Precedence: lunar festival over Gregorian festival over solar term over the
+// lunar day (the month's name on its first day).
+struct CellAnnotation {
+  std::string Text;              // caption of the annotation label; empty outside the range on a plain day
+  Rgb TextColour = kBlack;       // the annotation's text colour
+  bool Bold = false;             // the annotation's bold flag
+  Rgb DayNumberColour = kBlack;  // the day number's text colour, weekend rules included
+  std::string Tooltip;           // both labels' tooltip, 农历:正月初一; empty outside the lunar range
+};
+
+// The annotation of day n's cell. The cell stands in the column of the day's weekday.
+CellAnnotation CellAnnotationOf(DayNumber n);
+
+// The caption of Label13: one line "name：M月D日" for every solar term on the 31 days from
+// monthStart (the pass always walks 31 days), lines joined by a carriage return; empty when
+// none falls. The label has no tooltip of its own.
+std::string SolarTermListOf(DayNumber monthStart);
+
+struct LunarDate;
+namespace detail {
+// The annotation from the parts already computed: lunar is null outside the supported range.
+CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std::string_view solarTerm,
+                            const LunarDate* lunar);
+}  // namespace detail
+
+}  // namespace calvox::engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/CalendarState.h"
+#include "engine/DayNumber.h"
+
+namespace calvox::engine {
+
+// The last day the year table can convert: 2050-01-23 begins lunar year 2050, whose empty
+// slot reads as twelve 29-day months. Only the New Year's Eve look-ahead from 2050-01-22
+// goes past the supported range.
+inline constexpr DayNumber kLastConvertibleDay = DayNumberOf(2051, 1, 5);
+
+// The lunar date in numbers.
+struct LunarNumbers {
+  int LunarYear = 0;   // [1900, 2050]
+  int LunarMonth = 0;  // [1, 12]; a leap month negated, -7 is the leap seventh month
+  int LunarDay = 0;    // [1, 30]
+  friend constexpr bool operator==(const LunarNumbers&, const LunarNumbers&) = default;
+};
+
+// The seven results of one conversion.
+struct LunarDate {
+  int LunarYear = 0;
+  int LunarMonth = 0;
+  int LunarDay = 0;
+  std::string LunarYearText;      // 丙戌(狗)年
+  std::string LunarMonthDayText;  // 闰七月初一, 腊月廿九
+  std::string MonthGanzhiText;    // 戊戌月 (follows the lunar months, not the solar terms)
+  std::string DayGanzhiText;      // 壬辰日
+};
+
+// Day n in lunar numbers; empty before 1900-01-31 and after kLastConvertibleDay.
+// Constant time.
+std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
+
+// Day n's lunar date with its four texts; empty before 1900-01-31 and after
+// kLastConvertibleDay. The view copies the texts into the panel (Label4, Label3, Label14);
+// callers test IsInLunarRange first, as the window does.
+std::optional<LunarDate> ConvertToLunar(DayNumber n);
+
+// The step on the calendar state: reads QueryDate, writes LunarYear, LunarMonth, LunarDay
+// and the four texts. A day the table cannot convert leaves zeros and empty texts.
+void ConvertToLunar(CalendarState& state);
+
+}  // namespace calvox::engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/CalendarState.h"
+#include "engine/DayNumber.h"
+
+namespace calvox::engine {
+
+inline constexpr std::array<std::string_view, 24> SolarTermNames{
+    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
+    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+
+// Minutes from the year's 小寒 to each term.
+inline constexpr std::array<int, 24> SolarTermMinutes{
+    0,      21208,  42467,  63836,  85337,  107014, 128867, 150921, 173149, 195551, 218072, 240693,
+    263343, 285989, 308563, 331033, 353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758};
+
+// The day on which term `index` (0..23) of Gregorian year `year` (1..9999) falls: the moment
+// 1900-01-06 02:05 plus 525948.76 minutes a year plus the term's minutes, rounded to the
+// whole minute.
+DayNumber SolarTermDay(int year, int index) noexcept;
+
+// The index of the solar term that falls on day n, if any (any day of the years 1..9999).
+std::optional<int> SolarTermIndexOf(DayNumber n) noexcept;
+
+// The name of the solar term that falls on day n, or an empty text. The grid writes it into
+// the cell, the panel into Label12.
+std::string_view FindSolarTerm(DayNumber n) noexcept;
+
+// The step on the calendar state: reads QueryDate, writes SolarTermName.
+void FindSolarTerm(CalendarState& state);
+
+}  // namespace calvox::engine
