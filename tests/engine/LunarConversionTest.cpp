@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/CalendarState.h"
+#include "engine/LunarConversion.h"
+#include "engine/Tables.h"
+
+namespace calvox::engine {
+namespace {
+
+// The conversion as the year table is meant to be read: walk every month from 1900-01-31.
+// Slow, and independent of the month index the engine builds.
+std::optional<LunarNumbers> WalkFrom1900(DayNumber n) {
+  int days = n - 31;
+  if (days < 1) return std::nullopt;
+  for (std::size_t i = 0; i < LunarYearCodes.size(); ++i) {
+    const auto c = LunarYearCodes[i];
+    const int last = c < 4095 ? 11 : 12;
+    for (int p = last; p >= 0; --p) {
+      const int len = 29 + static_cast<int>((c >> p) & 1U);
+      if (days <= len) {
+        const int q = last - p + 1;
+        const int leap = static_cast<int>(c / 65536);
+        int month = q;
+        if (last == 12) month = q <= leap ? q : (q == leap + 1 ? 1 - q : q - 1);
+        return LunarNumbers{1900 + static_cast<int>(i), month, days};
+      }
+      days -= len;
+    }
+  }
+  return std::nullopt;
+}
+
+struct Row {
+  int y, m, d;
+  int ly, lm, ld;
+  const char* yearText;
+  const char* monthDayText;
+  const char* monthGanzhi;
+  const char* dayGanzhi;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r) { return os << r.y << '-' << r.m << '-' << r.d; }
+
+class ConvertToLunarRows : public testing::TestWithParam<Row> {};
+
+TEST_P(ConvertToLunarRows, GivesAllSevenResults) {
+  const Row& r = GetParam();
+  const auto got = ConvertToLunar(DayNumberOf(r.y, r.m, r.d));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->LunarYear, r.ly);
+  EXPECT_EQ(got->LunarMonth, r.lm);
+  EXPECT_EQ(got->LunarDay, r.ld);
+  EXPECT_EQ(got->LunarYearText, r.yearText);
+  EXPECT_EQ(got->LunarMonthDayText, r.monthDayText);
+  EXPECT_EQ(got->MonthGanzhiText, r.monthGanzhi);
+  EXPECT_EQ(got->DayGanzhiText, r.dayGanzhi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlacesWhereThingsChange, ConvertToLunarRows,
+    testing::Values(
+        Row{1900, 1, 31, 1900, 1, 1, "庚子(鼠)年", "正月初一", "戊寅月", "甲辰日"},
+        Row{1900, 9, 24, 1900, -8, 1, "庚子(鼠)年", "闰八月初一", "乙酉月", "庚子日"},
+        Row{1901, 1, 1, 1900, 11, 11, "庚子(鼠)年", "冬月十一", "戊子月", "己卯日"},
+        Row{2000, 1, 1, 1999, 11, 25, "己卯(兔)年", "冬月廿五", "丙子月", "戊午日"},
+        Row{2004, 3, 20, 2004, 2, 30, "甲申(猴)年", "二月三十", "丁卯月", "戊戌日"},
+        Row{2004, 3, 21, 2004, -2, 1, "甲申(猴)年", "闰二月初一", "丁卯月", "己亥日"},
+        Row{2006, 1, 28, 2005, 12, 29, "乙酉(鸡)年", "腊月廿九", "己丑月", "丁巳日"},
+        Row{2006, 1, 29, 2006, 1, 1, "丙戌(狗)年", "正月初一", "庚寅月", "戊午日"},
+        Row{2006, 8, 23, 2006, 7, 30, "丙戌(狗)年", "七月三十", "丙申月", "甲申日"},
+        Row{2006, 8, 24, 2006, -7, 1, "丙戌(狗)年", "闰七月初一", "丙申月", "乙酉日"},
+        Row{2006, 9, 21, 2006, -7, 29, "丙戌(狗)年", "闰七月廿九", "丙申月", "癸丑日"},
+        Row{2006, 9, 22, 2006, 8, 1, "丙戌(狗)年", "八月初一", "丁酉月", "甲寅日"},
+        Row{2006, 10, 30, 2006, 9, 9, "丙戌(狗)年", "九月初九", "戊戌月", "壬辰日"},
+        Row{2007, 2, 17, 2006, 12, 30, "丙戌(狗)年", "腊月三十", "辛丑月", "壬午日"},
+        Row{2007, 2, 18, 2007, 1, 1, "丁亥(猪)年", "正月初一", "壬寅月", "癸未日"},
+        Row{1984, 2, 2, 1984, 1, 1, "甲子(鼠)年", "正月初一", "丙寅月", "丙寅日"},
+        Row{2050, 1, 22, 2049, 12, 29, "己巳(蛇)年", "腊月廿九", "丁丑月", "壬寅日"},
+        // lunar year 2033 with its leap month after the eleventh (GB/T 33661-2017)
+        Row{2033, 8, 24, 2033, 7, 30, "癸丑(牛)年", "七月三十", "庚申月", "丁未日"},
+        Row{2033, 8, 25, 2033, 8, 1, "癸丑(牛)年", "八月初一", "辛酉月", "戊申日"},
+        Row{2033, 9, 8, 2033, 8, 15, "癸丑(牛)年", "八月十五", "辛酉月", "壬戌日"},
+        Row{2033, 12, 21, 2033, 11, 30, "癸丑(牛)年", "冬月三十", "甲子月", "丙午日"},
+        Row{2033, 12, 22, 2033, -11, 1, "癸丑(牛)年", "闰冬月初一", "甲子月", "丁未日"},
+        Row{2034, 1, 19, 2033, -11, 29, "癸丑(牛)年", "闰冬月廿九", "甲子月", "乙亥日"},
+        Row{2034, 1, 20, 2033, 12, 1, "癸丑(牛)年", "腊月初一", "乙丑月", "丙子日"},
+        // the year after the table: twelve 29-day months
+        Row{2050, 1, 23, 2050, 1, 1, "庚午(马)年", "正月初一", "戊寅月", "癸卯日"},
+        Row{2051, 1, 5, 2050, 12, 29, "庚午(马)年", "腊月廿九", "己丑月", "庚寅日"}),
+    [](const testing::TestParamInfo<Row>& info) {
+      return std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
+    });
+
+TEST(ConvertToLunar, NothingOutsideTheTable) {
+  EXPECT_FALSE(ConvertToLunar(DayNumberOf(1900, 1, 30)).has_value());
+  EXPECT_FALSE(ConvertToLunar(DayNumberOf(1899, 12, 30)).has_value());
+  EXPECT_FALSE(ConvertToLunar(DayNumberOf(2051, 1, 6)).has_value());
+  EXPECT_FALSE(ConvertToLunar(-100000).has_value());
+  EXPECT_FALSE(ConvertToLunar(3000000).has_value());
+  EXPECT_TRUE(ConvertToLunar(kLastConvertibleDay).has_value());
+}
+
+TEST(ConvertToLunar, AgreesWithTheWalkAndIsContinuousOverEveryDay) {
+  std::optional<LunarNumbers> previous;
+  int monthsInYear = 0;
+  int daysInYear = 0;
+  for (DayNumber n = kFirstLunarDay; n <= kLastConvertibleDay; ++n) {
+    const auto got = LunarNumbersOf(n);
+    ASSERT_EQ(got, WalkFrom1900(n)) << "day " << n;
+    const auto full = ConvertToLunar(n);
+    ASSERT_EQ(full->LunarYear, got->LunarYear);
+    ASSERT_EQ(full->LunarMonth, got->LunarMonth);
+    ASSERT_EQ(full->LunarDay, got->LunarDay);
+    if (previous) {
+      const bool nextDay = got->LunarYear == previous->LunarYear && got->LunarMonth == previous->LunarMonth &&
+                           got->LunarDay == previous->LunarDay + 1;
+      const bool newMonth = got->LunarDay == 1 && previous->LunarDay >= 29;
+      ASSERT_TRUE(nextDay || newMonth) << "day " << n;
+      if (newMonth) {
+        const int m = previous->LunarMonth;
+        const int next = got->LunarMonth;
+        // after month m comes m + 1, its leap month -m, or the next year's first month
+        const bool order = (m > 0 && (next == m + 1 || next == -m)) || (m < 0 && next == -m + 1) ||
+                           (next == 1 && got->LunarYear == previous->LunarYear + 1 && (m == 12 || m == -12));
+        ASSERT_TRUE(order) << "day " << n << ": month " << m << " then " << next;
+        ++monthsInYear;
+      }
+      if (got->LunarYear != previous->LunarYear) {
+        const auto code = LunarYearCodes[static_cast<std::size_t>(previous->LunarYear - 1900)];
+        ASSERT_EQ(monthsInYear, MonthCountOf(code)) << previous->LunarYear;
+        ASSERT_EQ(daysInYear, YearLengthOf(code)) << previous->LunarYear;
+        monthsInYear = 0;
+        daysInYear = 0;
+      }
+    }
+    ++daysInYear;
+    previous = got;
+  }
+  EXPECT_EQ(previous->LunarYear, 2050);
+}
+
+TEST(ConvertToLunar, StepWritesTheCalendarState) {
+  CalendarState state;
+  state.QueryDate = DayNumberOf(2006, 8, 24);
+  ConvertToLunar(state);
+  EXPECT_EQ(state.LunarYear, 2006);
+  EXPECT_EQ(state.LunarMonth, -7);
+  EXPECT_EQ(state.LunarDay, 1);
+  EXPECT_EQ(state.LunarYearText, "丙戌(狗)年");
+  EXPECT_EQ(state.LunarMonthDayText, "闰七月初一");
+  EXPECT_EQ(state.MonthGanzhiText, "丙申月");
+  EXPECT_EQ(state.DayGanzhiText, "乙酉日");
+
+  state.QueryDate = DayNumberOf(1900, 1, 1);
+  ConvertToLunar(state);
+  EXPECT_EQ(state.LunarYear, 0);
+  EXPECT_TRUE(state.LunarYearText.empty());
+  EXPECT_TRUE(state.LunarMonthDayText.empty());
+}
+
+}  // namespace
+}  // namespace calvox::engine
