@@ -1,7 +1,94 @@
 #include "shell/Startup.h"
 
-namespace calvox::shell {
+#include <QApplication>
+#include <QScreen>
+#include <QStyleFactory>
+#include <unistd.h>
 
-int Main(int, char**) { return 0; }
+#include "platform/App.h"
+#include "platform/Fonts.h"
+#include "platform/InstanceLock.h"
+#include "platform/Twips.h"
+#include "shell/Commands.h"
+#include "shell/Links.h"
+#include "shell/SkinFrame.h"
+#include "view/frmMain.h"
+
+namespace calvox::shell {
+namespace {
+
+constexpr int kWindowWidth = 8370;   // twips, 558 pixels
+constexpr int kWindowHeight = 5430;  // twips, 362 pixels
+
+}  // namespace
+
+QString WindowCaption() {
+  return QStringLiteral("%1 %2.%3.%4")
+      .arg(platform::App::Title)
+      .arg(platform::App::Major)
+      .arg(platform::App::Minor)
+      .arg(platform::App::Revision);
+}
+
+void AttachShell(view::frmMain& form, StartPlace& place) {
+  new SkinFrame(form, place);
+  QObject::connect(form.LbBL, &platform::Control::Click, &form, [&form] { OpenDateTimeSettings(form); });
+  QObject::connect(form.LbBR, &platform::Control::Click, &form, [] { OpenHomePage(); });
+  QObject::connect(&form, &view::frmMain::XPButton1Click, &form, [] { OpenProductPage(); });
+  QObject::connect(&form, &platform::Form::Unload, &form, [&form] { SaveWindowPosition(form); });
+}
+
+void LoadMainWindow(view::frmMain& form, StartPlace& place) {
+  // 1, 2: the program's folder and its help file
+  platform::App::SetHelpFile(platform::App::Path() + QStringLiteral("/help.chm"));
+
+  // 3: the size
+  form.SetSize(kWindowWidth, kWindowHeight);
+
+  // 4 to 6: centred, or where the user left it, kept on the screen
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect screen_rect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  place = ReadStartPlace({platform::ToTwips(screen_rect.width()), platform::ToTwips(screen_rect.height()),
+                          form.Width(), form.Height()});
+
+  // 7: the caption, printed into the painted title bar
+  form.SetCaption(WindowCaption());
+
+  // 8: the clock line
+  form.monthView->WriteClockLine();
+
+  // 9: the link to the maker's site
+  form.LbBR->SetCaption(HomePageHost());
+
+  // 10 to 16: today selected, the grid, the lists, the panel's today mode
+  form.monthView->LoadToday();
+
+  // 17: showing raises the first resize, which paints the frame and places the window
+  form.show();
+}
+
+int Main(int argc, char** argv) {
+  // Before anything is shown or read: a second copy ends here without a trace.
+  platform::InstanceLock lock(QStringLiteral("calvox-%1").arg(::getuid()));
+  if (!lock.Acquire()) return 0;
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(platform::App::Title);
+  QApplication::setOrganizationName(platform::App::Title);
+  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                          .arg(platform::App::Major)
+                                          .arg(platform::App::Minor)
+                                          .arg(platform::App::Revision));
+  QApplication::setDesktopFileName(QStringLiteral("org.example.calvox"));
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  platform::InstallFontSubstitutes();
+  QApplication::setFont(platform::DefaultFont());
+
+  view::frmMain form;
+  StartPlace place;
+  AttachShell(form, place);
+  LoadMainWindow(form, place);
+  return QApplication::exec();
+}
 
 }  // namespace calvox::shell

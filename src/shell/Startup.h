@@ -1,8 +1,26 @@
 #pragma once
+#include "shell/WindowPosition.h"
+
+namespace calvox::view {
+class frmMain;
+}
 
 namespace calvox::shell {
 
-// The start procedure: creates the main window and runs the event loop.
+// The start procedure: ends at once, silently and with status 0, when another copy
+// runs for this user; otherwise opens the main window and runs the event loop.
 int Main(int argc, char** argv);
+
+// Connects the shell to a main window: the skinned frame, the commands of the clock
+// line, the link, the "程序主页" button and the close image, and the unload that stores
+// the position. The returned objects are owned by the window.
+void AttachShell(view::frmMain& form, StartPlace& place);
+
+// The main window's load sequence, steps 1 to 17: size, start place, caption, the
+// month view's start-up texts and state, the link, then the window is shown.
+void LoadMainWindow(view::frmMain& form, StartPlace& place);
+
+// The caption: the title, one blank and the version, "Calvox 1.0.3".
+QString WindowCaption();
 
 }  // namespace calvox::shell

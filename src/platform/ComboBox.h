@@ -1,0 +1,42 @@
+#pragma once
+#include <QColor>
+#include <QComboBox>
+
+#include "platform/TwipsGeometry.h"
+
+namespace calvox::platform {
+
+// The form toolkit's drop-down list. Adding entries selects nothing (the index stays
+// -1 until code or the user picks one), and Click() is raised exactly when the selected
+// entry changes, whether code set it or the user chose it. Setting the entry that is
+// already selected raises nothing.
+class ComboBox : public QComboBox, public TwipsGeometry {
+  Q_OBJECT
+ public:
+  explicit ComboBox(QWidget* parent);
+
+  void AddItem(const QString& item);
+  void Clear();
+  int ListCount() const { return count(); }
+  QString List(int index) const { return itemText(index); }
+
+  int ListIndex() const { return currentIndex(); }
+  // -1 clears the selection; an index outside the list changes nothing and returns false.
+  bool SetListIndex(int index);
+  // The selected entry's text, empty when none is selected.
+  QString Text() const { return currentText(); }
+
+  void SetForeColor(const QColor& color);
+  void SetBackColor(const QColor& color);
+
+  bool Visible() const { return !isHidden(); }
+  void SetVisible(bool visible) { setVisible(visible); }
+
+ signals:
+  void Click();
+
+ private:
+  bool quiet_ = false;  // set while the list is edited, not selected
+};
+
+}  // namespace calvox::platform

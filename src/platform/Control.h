@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+#include "platform/TwipsGeometry.h"
+
+namespace calvox::platform {
+
+// What every child control of a form shares: twips geometry, its own visibility flag,
+// a tooltip, and the form toolkit's mouse events with positions in twips relative to
+// the control. A control takes the mouse events over it; they do not fall through to
+// the form behind it, whether or not anything listens.
+class Control : public QWidget, public TwipsGeometry {
+  Q_OBJECT
+ public:
+  explicit Control(QWidget* parent);
+
+  // The control's own flag, independent of whether its window is shown yet.
+  bool Visible() const { return !isHidden(); }
+  void SetVisible(bool visible) { setVisible(visible); }
+
+  QString ToolTipText() const { return toolTip(); }
+  void SetToolTipText(const QString& text) { setToolTip(text); }
+
+ signals:
+  // Left button pressed and released over the control.
+  void Click();
+  void MouseDown(Qt::MouseButton button, int x, int y);
+  void MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void MouseUp(Qt::MouseButton button, int x, int y);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool left_pressed_ = false;
+};
+
+}  // namespace calvox::platform

@@ -1,0 +1,75 @@
+#pragma once
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QRegion>
+#include <QWidget>
+
+namespace calvox::platform {
+
+// A top-level window of the form toolkit without system frame. Place and size are in
+// twips of the screen. What the program paints onto its surface (PaintPicture, Print)
+// goes into a backing image that stays, repaint after repaint, until the next resize
+// starts a fresh white surface. Resize() is raised for every change of size and for
+// every change between minimised and normal; Unload() once for every close.
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Form(QWidget* parent = nullptr);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void Move(int left, int top);
+  void SetSize(int width, int height);
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+  bool Minimized() const { return isMinimized(); }
+
+  // Copies the source rectangle of the picture, stretched, onto the destination
+  // rectangle of the surface; both in twips.
+  void PaintPicture(const QPixmap& picture, const QRectF& destination, const QRectF& source);
+  // Prints a line of text in the form's font with its top-left corner at (x, y) twips.
+  void Print(int x, int y, const QString& text, const QColor& color);
+  const QImage& Surface() const { return surface_; }
+
+  // The window's shape in pixels; the outside is neither drawn nor takes the mouse.
+  void SetRegion(const QRegion& region);
+  QRegion Region() const { return mask(); }
+
+  // Moves the window with the mouse until the button is released, like a press on a
+  // system title bar. Uses the window system's own move where it offers one and follows
+  // the mouse itself otherwise.
+  void DragWindow();
+  bool Dragging() const { return manual_drag_; }
+
+ signals:
+  void Resize();
+  void Unload();
+  // The mouse over the bare window surface, positions in twips.
+  void MouseDown(Qt::MouseButton button, int x, int y);
+  void MouseMove(Qt::MouseButtons buttons, int x, int y);
+  void MouseUp(Qt::MouseButton button, int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void FreshSurface();
+  void EndManualDrag();
+
+  QImage surface_;
+  bool manual_drag_ = false;
+  QPoint drag_offset_;  // mouse position minus window position, in pixels
+};
+
+}  // namespace calvox::platform

@@ -1,0 +1,67 @@
+#include "platform/Frame.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/Fonts.h"
+#include "platform/SystemColors.h"
+
+namespace calvox::platform {
+namespace {
+
+constexpr int kCaptionIndent = 8;  // pixels from the left edge to the caption
+constexpr int kCaptionGap = 2;     // blank pixels around the caption on the border
+
+}  // namespace
+
+Frame::Frame(QWidget* parent)
+    : Control(parent),
+      fore_(SysColor(SystemColor::WindowText)),
+      back_(SysColor(SystemColor::ButtonFace)) {
+  QWidget::setFont(DefaultFont());
+}
+
+void Frame::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  update();
+}
+
+void Frame::SetForeColor(const QColor& color) {
+  if (color == fore_) return;
+  fore_ = color;
+  update();
+}
+
+void Frame::SetBackColor(const QColor& color) {
+  if (color == back_) return;
+  back_ = color;
+  update();
+}
+
+void Frame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), back_);
+
+  const QFontMetrics metrics(font());
+  const int line_y = metrics.height() / 2;
+
+  // etched border: a shadow line with a light line one pixel inside it
+  const QColor shadow = back_.darker(135);
+  const QColor light = back_.lighter(110);
+  const QRect outer(0, line_y, width() - 2, height() - line_y - 2);
+  painter.setPen(shadow);
+  painter.drawRect(outer);
+  painter.setPen(light == back_ ? back_ : light);
+  painter.drawRect(outer.translated(1, 1));
+
+  // caption, set into the top edge
+  if (caption_.isEmpty()) return;
+  const int text_width = metrics.horizontalAdvance(caption_);
+  painter.fillRect(QRect(kCaptionIndent - kCaptionGap, 0, text_width + 2 * kCaptionGap, metrics.height()), back_);
+  painter.setPen(fore_);
+  painter.setFont(font());
+  painter.drawText(QPoint(kCaptionIndent, metrics.ascent()), caption_);
+}
+
+}  // namespace calvox::platform

@@ -1,0 +1,15 @@
+#include "platform/Resources.h"
+
+#include <QtCore/QDir>
+
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void InitCalvoxResources() { Q_INIT_RESOURCE(resources); }
+
+namespace calvox::platform {
+
+void LoadResources() {
+  static const bool loaded = (InitCalvoxResources(), true);
+  (void)loaded;
+}
+
+}  // namespace calvox::platform
