@@ -1,11 +1,475 @@
 #include "view/MonthView.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "engine/CellAnnotation.h"
+#include "engine/Colours.h"
+#include "engine/DayDetails.h"
+#include "engine/DayNumber.h"
+#include "view/DateTexts.h"
+#include "view/frmMain.h"
+
 namespace calvox::view {
+namespace {
 
-MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form), clock_(clock) {}
+using engine::CivilDate;
+using engine::DayNumber;
 
-void MonthView::WriteClockLine() {}
+// Grid geometry, in twips.
+constexpr int kFirstColumnLeft = 240;
+constexpr int kColumnStep = 720;
+constexpr int kRowStep = 540;
+constexpr int kAnnotationOffset = 240;  // annotation label below its day number
+constexpr int kCellCount = 31;
+constexpr int kAnnotationBase = 31;  // lblnumber(i + 31) is the annotation of cell i
 
-void MonthView::LoadToday() {}
+// Label5's two places in the panel: below the solar-term line, or in it when no term falls.
+constexpr int kFestivalLineTop = 2760;
+
+constexpr int kFirstListYear = 1900;
+constexpr int kLastListYear = 2050;
+
+const QString kSelectedCaption = QStringLiteral("所选日期信息");
+const QString kTodayCaption = QStringLiteral("今天(本机日期)信息");
+const QString kRangeNotice = QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
+const QString kTodayNotice = QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。");
+const QString kClockPrefix = QStringLiteral("现在(本机时间)是：");
+const QString kTodayTooltipPrefix = QStringLiteral("今天是:");
+const QString kDatePrefix = QStringLiteral("公元:");
+
+const QColor kNavy(0, 0, 128);
+const QColor kHoverRed(255, 0, 0);
+
+QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QColor kWhite = ToQColor(engine::kWhite);
+const QColor kBlack = ToQColor(engine::kBlack);
+const QColor kHighlight = ToQColor(engine::kHighlight);
+const QColor kSundayRed = ToQColor(engine::kRed);
+const QColor kSaturdayGreen = ToQColor(engine::kGreen);
+
+}  // namespace
+
+MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form), clock_(clock) {
+  for (int i = 0; i < 2 * kCellCount; ++i) {
+    connect(form_.lblnumber[i], &platform::Label::Click, this, [this, i] { SelectDay(i); });
+  }
+  connect(form_.cboyear, &platform::ComboBox::Click, this, &MonthView::cboyear_Click);
+  connect(form_.cbomonth, &platform::ComboBox::Click, this, &MonthView::cbomonth_Click);
+  connect(form_.Timer9, &QTimer::timeout, this, &MonthView::Timer9_Timer);
+  connect(form_.Timer4, &QTimer::timeout, this, &MonthView::Timer4_Timer);
+  connect(form_.Timer1, &QTimer::timeout, this, &MonthView::Timer1_Timer);
+  connect(form_.Label10, &platform::Label::Click, this, &MonthView::GoToToday);
+  connect(form_.Label10, &platform::Label::MouseMove, this, &MonthView::Label10_MouseMove);
+  connect(form_.Label9, &platform::Label::MouseMove, this, &MonthView::Label9_MouseMove);
+  // The header strip over the grid is the grid's one label without a tooltip of its own.
+  form_.Label7->SetToolTipText(KeyboardHelpText());
+  form_.installEventFilter(this);
+}
+
+// ---- today ----
+
+CivilDate MonthView::Today() const {
+  const QDate today = clock_.Now().date();
+  return {today.year(), today.month(), today.day()};
+}
+
+void MonthView::WriteClockLine() { form_.LbBL->SetCaption(kClockPrefix + GeneralDateTimeText(clock_.Now())); }
+
+void MonthView::WriteTodayDateLine(const CivilDate& today) {
+  form_.lbldate->SetCaption(kDatePrefix + LongDateText(today.Year, today.Month, today.Day));
+}
+
+void MonthView::WriteTodayWeekdayLine(const CivilDate& today) {
+  // The weekday line alone of SetPanelHeader, for the start-up and the return to today.
+  const int weekday = engine::WeekdayOf(engine::DayNumberOf(today.Year, today.Month, today.Day));
+  form_.lblday->SetForeColor(kBlack);
+  if (weekday == 1) form_.lblday->SetForeColor(kSundayRed);
+  if (weekday == 7) form_.lblday->SetForeColor(kSaturdayGreen);
+  form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(weekday)]));
+}
+
+void MonthView::LoadToday() {
+  const CivilDate today = Today();
+  auto& cal = form_.cal;
+  cal.SelYear = static_cast<std::int16_t>(today.Year);
+  cal.SelMonth = static_cast<std::int16_t>(today.Month);
+  cal.SelDay = static_cast<std::int16_t>(today.Day);
+  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
+  form_.Timer4->start();
+
+  cal.MonthStart = engine::DayNumberOf(today.Year, today.Month, 1);
+  LayOutMonthGrid();
+  WriteTodayDateLine(today);
+  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+
+  FillMonthList();
+  FillYearList();
+  SelectTodayInLists();
+  WriteTodayWeekdayLine(today);
+
+  form_.Frame1->SetCaption(kTodayCaption);
+  form_.Label6->SetCaption(kTodayNotice);
+}
+
+void MonthView::GoToToday() {
+  form_.Frame1->SetVisible(false);
+  form_.Label3->SetVisible(false);
+  form_.Label4->SetVisible(false);
+  form_.Label11->SetVisible(false);
+  form_.Image2[0]->SetVisible(false);
+
+  const CivilDate today = Today();
+  auto& cal = form_.cal;
+  cal.SelYear = static_cast<std::int16_t>(today.Year);
+  cal.SelMonth = static_cast<std::int16_t>(today.Month);
+  cal.SelDay = static_cast<std::int16_t>(today.Day);
+  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
+  form_.Timer4->start();
+
+  cal.MonthStart = engine::DayNumberOf(today.Year, today.Month, 1);
+  LayOutMonthGrid();
+  WriteTodayDateLine(today);
+  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+  SelectTodayInLists();
+  WriteTodayWeekdayLine(today);
+
+  form_.Frame1->SetCaption(kTodayCaption);
+  form_.Label6->SetCaption(kTodayNotice);
+}
+
+void MonthView::Label10_MouseMove() {
+  form_.Label10->SetForeColor(kHoverRed);
+  const CivilDate today = Today();
+  form_.Label10->SetToolTipText(kTodayTooltipPrefix + LongDateText(today.Year, today.Month, today.Day));
+}
+
+void MonthView::Label9_MouseMove() { form_.Label10->SetForeColor(kNavy); }
+
+// ---- lists ----
+
+void MonthView::FillMonthList() {
+  for (int m = 1; m <= 12; ++m) form_.cbomonth->AddItem(QString::number(m));
+}
+
+void MonthView::FillYearList() {
+  // The blank in front is how a positive number turns into text on the form toolkit.
+  for (int y = kFirstListYear; y <= kLastListYear; ++y) form_.cboyear->AddItem(QLatin1Char(' ') + QString::number(y));
+}
+
+int MonthView::ListMonth() const { return form_.cbomonth->ListIndex() + 1; }
+
+int MonthView::ListYear() const {
+  if (form_.cboyear->ListIndex() < 0) return 0;
+  return form_.cboyear->Text().remove(QLatin1Char(' ')).toInt();
+}
+
+std::optional<int> MonthView::DaysInMonth(int month, int year) {
+  if (!engine::IsValidDate(year, month, 28)) return std::nullopt;
+  int last = 28;
+  while (last < 31 && engine::IsValidDate(year, month, last + 1)) ++last;
+  return last;
+}
+
+void MonthView::SelectTodayInLists() {
+  const CivilDate today = Today();
+  // A today outside the list's years has no entry to select; the list keeps its place.
+  form_.cboyear->SetListIndex(today.Year - kFirstListYear);
+  form_.cbomonth->SetListIndex(today.Month - 1);
+  const int cell = today.Day - 1;
+  form_.lblnumber[cell]->SetBackColor(kHighlight);
+  form_.lblnumber[cell + kAnnotationBase]->SetBackColor(kHighlight);
+  form_.cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+}
+
+void MonthView::cboyear_Click() {
+  form_.Label6->SetCaption(kRangeNotice);
+  // The first selection of a run comes from start-up before a month is chosen.
+  if (yearListArmed_) {
+    ShowSelectedMonth();
+  } else {
+    yearListArmed_ = true;
+  }
+}
+
+// ---- grid ----
+
+void MonthView::LayOutMonthGrid() {
+  form_.Frame1->SetCaption(kSelectedCaption);
+  form_.Label12->SetCaption(QString());
+  form_.Label12->SetToolTipText(QString());
+  form_.Label5->SetTop(kFestivalLineTop);
+  form_.Label13->SetCaption(QString());
+
+  form_.Label2[0]->SetLeft(kFirstColumnLeft);
+  for (int i = 1; i < 7; ++i) form_.Label2[i]->SetLeft(form_.Label2[i - 1]->Left() + kColumnStep);
+
+  for (int i = 0; i < kCellCount; ++i) {
+    platform::Label* day = form_.lblnumber[i];
+    platform::Label* note = form_.lblnumber[i + kAnnotationBase];
+    day->SetBackColor(kWhite);
+    day->SetForeColor(kBlack);
+    note->SetBackColor(kWhite);
+    note->SetForeColor(kBlack);
+    note->SetFontBold(false);
+    note->SetCaption(QString());
+    note->SetToolTipText(QString());
+    day->SetToolTipText(QString());
+  }
+
+  form_.Timer9->start();
+
+  const int w = engine::WeekdayOf(form_.cal.MonthStart);
+  platform::Label* first = form_.lblnumber[0];
+  first->SetLeft(form_.Label2[w - 1]->Left());
+  if (w == 1) first->SetForeColor(kSundayRed);
+  if (w == 7) first->SetForeColor(kSaturdayGreen);
+  form_.lblnumber[kAnnotationBase]->SetLeft(first->Left());
+
+  const int saturdayLeft = form_.Label2[6]->Left();
+  for (int i = 1; i < kCellCount; ++i) {
+    platform::Label* day = form_.lblnumber[i];
+    const platform::Label* previous = form_.lblnumber[i - 1];
+    int left = previous->Left() + kColumnStep;
+    int top = previous->Top();
+    if (left == saturdayLeft) day->SetForeColor(kSaturdayGreen);
+    if (left > saturdayLeft) {
+      left = form_.Label2[0]->Left();
+      day->SetForeColor(kSundayRed);
+      top += kRowStep;
+    }
+    day->Move(left, top);
+    form_.lblnumber[i + kAnnotationBase]->Move(left, top + kAnnotationOffset);
+  }
+}
+
+void MonthView::ShowDayCells(int count) {
+  for (int i = 28; i < kCellCount; ++i) {
+    form_.lblnumber[i]->SetVisible(false);
+    form_.lblnumber[i + kAnnotationBase]->SetVisible(false);
+  }
+  for (int i = 28; i < count && i < kCellCount; ++i) {
+    form_.lblnumber[i]->SetVisible(true);
+    form_.lblnumber[i + kAnnotationBase]->SetVisible(true);
+  }
+}
+
+void MonthView::RefreshDayCells() {
+  if (const auto days = DaysInMonth(ListMonth(), ListYear())) ShowDayCells(*days);
+}
+
+void MonthView::ShowSelectedMonth() {
+  // Every step runs even when an earlier one had nothing to work on.
+  form_.Label6->SetCaption(kRangeNotice);
+  const int month = form_.cbomonth->ListIndex() + 1;
+  const int year = form_.cboyear->ListIndex() + kFirstListYear;
+  if (engine::IsValidDate(year, month, 1)) form_.cal.MonthStart = engine::DayNumberOf(year, month, 1);
+  LayOutMonthGrid();
+  RefreshDayCells();
+  SelectDay(form_.cal.GridSelDay - 1);
+}
+
+void MonthView::SelectDay(int index) {
+  auto& cal = form_.cal;
+  form_.Frame1->SetCaption(kSelectedCaption);
+  form_.Label6->SetCaption(kRangeNotice);
+  if (index > 30) index -= kAnnotationBase;
+
+  form_.Frame1->SetVisible(false);
+  form_.Label3->SetVisible(false);
+  form_.Label14->SetVisible(false);
+  form_.Label4->SetVisible(false);
+  form_.Label11->SetVisible(false);
+  form_.Image2[0]->SetVisible(false);
+  form_.Label12->SetCaption(QString());
+  form_.Label12->SetToolTipText(QString());
+  form_.Label5->SetTop(kFestivalLineTop);
+
+  if (index < 0 || index >= kCellCount) return;
+  for (int i = 0; i < 2 * kCellCount; ++i) form_.lblnumber[i]->SetBackColor(kWhite);
+  form_.lblnumber[index]->SetBackColor(kHighlight);
+  form_.lblnumber[index + kAnnotationBase]->SetBackColor(kHighlight);
+
+  // Moving the focus off the lists needs a shown window; during start-up it does not
+  // exist yet and the load sequence sets the rest of the selection itself.
+  if (!form_.Picture1->SetFocus()) return;
+
+  cal.GridSelDay = static_cast<std::int16_t>(index + 1);
+  const int m = form_.cbomonth->ListIndex() + 1;
+  const int y = form_.cboyear->ListIndex() + kFirstListYear;
+  const int d = index + 1;
+  if (!engine::IsValidDate(y, m, d)) {
+    // The day the previous month had and this one lacks: the next month change tries one
+    // day less, and the panel stays hidden until a day is really selected.
+    cal.GridSelDay = static_cast<std::int16_t>(cal.GridSelDay - 1);
+    return;
+  }
+  cal.SelDate = engine::DayNumberOf(y, m, d);
+  cal.SelYear = static_cast<std::int16_t>(y);
+  cal.SelMonth = static_cast<std::int16_t>(m);
+  cal.SelDay = static_cast<std::int16_t>(d);
+  form_.Timer4->start();
+  SetPanelHeader(y, m, d);
+}
+
+void MonthView::SetPanelHeader(int year, int month, int day) {
+  WriteTodayWeekdayLine({year, month, day});
+  form_.lbldate->SetCaption(kDatePrefix + LongDateText(year, month, day));
+}
+
+// ---- annotation ----
+
+void MonthView::Timer9_Timer() {
+  form_.Timer9->stop();
+  AnnotateMonthGrid();
+}
+
+void MonthView::AnnotateMonthGrid() {
+  auto& cal = form_.cal;
+  const DayNumber start = cal.MonthStart;
+  // Solar-term texts take whatever colour the panel's own solar-term label has.
+  const QColor solarTermColour = form_.Label12->ForeColor();
+  for (int i = 0; i < kCellCount; ++i) {
+    const DayNumber d = start + i;
+    cal.QueryDate = d;
+    const engine::CellAnnotation cell = engine::CellAnnotationOf(d);
+    platform::Label* day = form_.lblnumber[i];
+    platform::Label* note = form_.lblnumber[i + kAnnotationBase];
+    note->SetCaption(ToQString(cell.Text));
+    note->SetForeColor(cell.TextColour == engine::kSolarTermColour ? solarTermColour : ToQColor(cell.TextColour));
+    note->SetFontBold(cell.Bold);
+    day->SetForeColor(ToQColor(cell.DayNumberColour));
+    const QString tooltip = ToQString(cell.Tooltip);
+    day->SetToolTipText(tooltip);
+    note->SetToolTipText(tooltip);
+  }
+  form_.Label13->SetCaption(ToQString(engine::SolarTermListOf(start)));
+}
+
+// ---- detail panel ----
+
+void MonthView::Timer4_Timer() {
+  form_.Timer4->stop();
+  ShowDayDetails();
+}
+
+void MonthView::ShowDayDetails() {
+  auto& cal = form_.cal;
+  cal.QueryDate = cal.SelDate;
+  const engine::DayDetails details = engine::DayDetailsOf(cal.SelDate);
+  cal.LunarFestivalText = details.LunarFestivalText;
+  cal.LunarYearText = details.YearText;
+  cal.LunarMonthDayText = details.LunarText;
+  cal.MonthGanzhiText = details.MonthGanzhiText;
+  cal.DayGanzhiText = details.DayGanzhiText;
+
+  if (details.InLunarRange) {
+    form_.Label4->SetCaption(ToQString(details.LunarText));
+    form_.Label3->SetCaption(ToQString(details.YearText));
+    form_.Label14->SetCaption(ToQString(details.GanzhiLine));
+    form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));
+    form_.Label14->SetToolTipText(ToQString(details.GanzhiTooltip));
+    if (details.ZodiacNumber >= 1 && details.ZodiacNumber <= 12) {
+      form_.Image2[0]->SetPicture(form_.Image2[details.ZodiacNumber]->Picture());
+      form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip));
+    }
+    form_.Label3->SetVisible(true);
+    form_.Label14->SetVisible(true);
+    form_.Label4->SetVisible(true);
+    form_.Label11->SetVisible(true);
+    form_.Image2[0]->SetVisible(true);
+  }
+  ShowGregorianFestivals();
+}
+
+void MonthView::ShowGregorianFestivals() {
+  auto& cal = form_.cal;
+  const engine::DayDetails details = engine::DayDetailsOf(cal.SelDate);
+  cal.GregorianFestivalText = details.GregorianFestivalText;
+  cal.QueryDate = cal.SelDate;
+  cal.SolarTermName = std::string(details.SolarTermName);
+
+  if (details.StarSignNumber >= 1 && details.StarSignNumber <= 12) {
+    form_.Image1[0]->SetPicture(form_.Image1[details.StarSignNumber]->Picture());
+  }
+  form_.Image1[0]->SetToolTipText(ToQString(details.StarSignTooltip));
+  if (!details.SolarTermName.empty()) {
+    form_.Label12->SetCaption(ToQString(details.SolarTermCaption));
+    form_.Label12->SetToolTipText(ToQString(details.SolarTermTooltip));
+  }
+  form_.Label8->SetCaption(ToQString(details.StarSignName));
+  form_.Label5->SetCaption(ToQString(cal.LunarFestivalText) + ToQString(cal.GregorianFestivalText));
+  if (details.SolarTermName.empty()) form_.Label5->SetTop(details.FestivalLineTop);
+  form_.Frame1->SetVisible(true);
+}
+
+// ---- keyboard ----
+
+QString MonthView::KeyboardHelpText() {
+  return QStringLiteral(
+      "键盘：← → 前一天、后一天；↑ ↓ 上一周、下一周；PageUp PageDown 上个月、下个月；Home 今天；Esc 最小化\n"
+      "Keys: ← → previous/next day; ↑ ↓ previous/next week; PageUp PageDown previous/next month; "
+      "Home today; Esc minimise");
+}
+
+bool MonthView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &form_ && event->type() == QEvent::KeyPress) {
+    if (HandleKey(static_cast<const QKeyEvent&>(*event))) {
+      event->accept();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool MonthView::HandleKey(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (event.key()) {
+    case Qt::Key_Left: MoveSelectionBy(-1); return true;
+    case Qt::Key_Right: MoveSelectionBy(1); return true;
+    case Qt::Key_Up: MoveSelectionBy(-7); return true;
+    case Qt::Key_Down: MoveSelectionBy(7); return true;
+    case Qt::Key_PageUp: MoveMonthBy(-1); return true;
+    case Qt::Key_PageDown: MoveMonthBy(1); return true;
+    case Qt::Key_Home: GoToToday(); return true;
+    case Qt::Key_Escape: form_.showMinimized(); return true;
+    default: return false;
+  }
+}
+
+void MonthView::MoveMonthBy(int months) {
+  const int year = ListYear();
+  const int month = ListMonth();
+  if (year < kFirstListYear || month < 1) return;
+  int target = year * 12 + (month - 1) + months;  // months since year 0
+  const int targetYear = target / 12;
+  const int targetMonth = target % 12 + 1;
+  if (targetYear < kFirstListYear || targetYear > kLastListYear) return;
+  // The year goes first: its intermediate month is December or January, which has every
+  // day number, so the detour never changes the day that the month change keeps.
+  if (targetYear != year) form_.cboyear->SetListIndex(targetYear - kFirstListYear);
+  if (targetMonth != ListMonth()) form_.cbomonth->SetListIndex(targetMonth - 1);
+}
+
+void MonthView::MoveSelectionBy(int days) {
+  const int year = ListYear();
+  const int month = ListMonth();
+  const auto length = DaysInMonth(month, year);
+  if (!length) return;
+  // The cell the selection rests on; after a day the month lacks, its last day.
+  const int day = std::min<int>(form_.cal.GridSelDay, *length);
+  const CivilDate target = engine::CivilDateOf(engine::DayNumberOf(year, month, day) + days);
+  if (target.Year < kFirstListYear || target.Year > kLastListYear) return;
+  if (target.Year != year || target.Month != month) {
+    if (target.Year != year) form_.cboyear->SetListIndex(target.Year - kFirstListYear);
+    if (target.Month != ListMonth()) form_.cbomonth->SetListIndex(target.Month - 1);
+  }
+  SelectDay(target.Day - 1);
+}
 
 }  // namespace calvox::view

@@ -1,7 +1,12 @@
 #pragma once
 #include <QObject>
+#include <QString>
+#include <optional>
 
+#include "engine/DayNumber.h"
 #include "platform/Clock.h"
+
+class QKeyEvent;
 
 namespace calvox::view {
 
@@ -10,6 +15,9 @@ class frmMain;
 // The month-view handlers of frmMain: grid layout, navigation and selection, the grid
 // annotation pass, the today panel with its clock, and the selected-day detail pass.
 // frmMain owns one MonthView; the start-up sequence runs the load steps below.
+//
+// The handlers talk to each other only through the form's controls and its calendar
+// state, as the form's own procedures would; every calendar fact comes from the engine.
 class MonthView : public QObject {
   Q_OBJECT
  public:
@@ -21,9 +29,60 @@ class MonthView : public QObject {
   // panel header and today mode written, Timer4 armed.
   void LoadToday();
 
+  // ---- grid, navigation and selection ----
+  void FillMonthList();
+  void FillYearList();
+  void LayOutMonthGrid();
+  void ShowDayCells(int count);
+  void RefreshDayCells();
+  void SelectTodayInLists();
+  void ShowSelectedMonth();
+  void SelectDay(int index);
+  void SetPanelHeader(int year, int month, int day);
+
+  // The list handlers (Click of cboyear and cbomonth).
+  void cboyear_Click();
+  void cbomonth_Click() { ShowSelectedMonth(); }
+
+  bool YearListArmed() const { return yearListArmed_; }
+
+  // ---- annotation, details, today ----
+  void AnnotateMonthGrid();
+  void ShowDayDetails();
+  void ShowGregorianFestivals();
+  void GoToToday();
+
+  // Timer ticks: a one-shot timer stops itself before its pass runs.
+  void Timer9_Timer();
+  void Timer4_Timer();
+  void Timer1_Timer() { WriteClockLine(); }
+
+  // Hover on the today label and on the surround that restores its colour.
+  void Label10_MouseMove();
+  void Label9_MouseMove();
+
+  // The keys of the month view; true when the key was one of them.
+  bool HandleKey(const QKeyEvent& event);
+
+  // What the grid's tooltip says about the keys.
+  static QString KeyboardHelpText();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  int ListMonth() const;
+  int ListYear() const;
+  static std::optional<int> DaysInMonth(int month, int year);
+  engine::CivilDate Today() const;
+  void WriteTodayDateLine(const engine::CivilDate& today);
+  void WriteTodayWeekdayLine(const engine::CivilDate& today);
+  void MoveSelectionBy(int days);
+  void MoveMonthBy(int months);
+
   frmMain& form_;
   const platform::Clock& clock_;
+  bool yearListArmed_ = false;
 };
 
 }  // namespace calvox::view

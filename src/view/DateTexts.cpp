@@ -1,0 +1,23 @@
+#include "view/DateTexts.h"
+
+namespace calvox::view {
+
+QString LongDateText(int year, int month, int day) {
+  return QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day);
+}
+
+QString LongDateText(QDate date) { return LongDateText(date.year(), date.month(), date.day()); }
+
+QString GeneralDateTimeText(const QDateTime& moment) {
+  const QDate d = moment.date();
+  const QTime t = moment.time();
+  return QStringLiteral("%1/%2/%3 %4:%5:%6")
+      .arg(d.year())
+      .arg(d.month())
+      .arg(d.day())
+      .arg(t.hour())
+      .arg(t.minute(), 2, 10, QLatin1Char('0'))
+      .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace calvox::view
