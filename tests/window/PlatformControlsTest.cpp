@@ -1,0 +1,124 @@
+// The platform controls behave like the form toolkit's: lists raise Click exactly when
+// the selection changes, labels click on a left press and release, geometry in twips.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "QtApp.h"
+#include "platform/ComboBox.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/PictureBox.h"
+
+namespace calvox::platform {
+namespace {
+
+class PlatformControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TestApp(); }
+};
+
+TEST_F(PlatformControlsTest, ListRaisesClickExactlyWhenTheSelectionChanges) {
+  QWidget host;
+  ComboBox list(&host);
+  QSignalSpy clicks(&list, &ComboBox::Click);
+  for (int m = 1; m <= 12; ++m) list.AddItem(QString::number(m));
+  EXPECT_EQ(list.ListIndex(), -1) << "adding entries selects nothing";
+  EXPECT_EQ(clicks.count(), 0);
+
+  EXPECT_TRUE(list.SetListIndex(9));
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(list.Text(), QStringLiteral("10"));
+  EXPECT_TRUE(list.SetListIndex(9));
+  EXPECT_EQ(clicks.count(), 1) << "the same entry again is no change";
+  EXPECT_FALSE(list.SetListIndex(12));
+  EXPECT_EQ(list.ListIndex(), 9);
+
+  // the user's choice raises the same event
+  host.show();
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.ListIndex(), 10);
+  EXPECT_EQ(clicks.count(), 2);
+
+  list.AddItem(QStringLiteral("13"));
+  EXPECT_EQ(clicks.count(), 2);
+  list.Clear();
+  EXPECT_EQ(clicks.count(), 2) << "clearing the list is no selection";
+  EXPECT_EQ(list.ListIndex(), -1);
+}
+
+TEST_F(PlatformControlsTest, LabelClicksOnALeftPressAndReleaseOverIt) {
+  QWidget host;
+  Label label(&host);
+  label.Move(150, 150, 900, 300);  // 60 x 20 pixels
+  host.show();
+  QSignalSpy clicks(&label, &Control::Click);
+  QSignalSpy downs(&label, &Control::MouseDown);
+  QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks.count(), 1);
+  QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks.count(), 1) << "the right button does not click";
+  ASSERT_EQ(downs.count(), 2);
+  EXPECT_EQ(downs.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+  EXPECT_EQ(downs.at(1).at(1).toInt(), 75) << "positions are reported in twips";
+  QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(200, 5));
+  EXPECT_EQ(clicks.count(), 1) << "released outside: no click";
+}
+
+TEST_F(PlatformControlsTest, AutoSizeLabelFitsItsTextAndKeepsItsPlace) {
+  QWidget host;
+  Label label(&host);
+  label.Move(4080, 10680, 900, 180);
+  label.SetAutoSize(true);
+  label.SetCaption(QStringLiteral("2006年10月30日 9:30:00"));
+  EXPECT_EQ(label.Left(), 4080);
+  EXPECT_EQ(label.Top(), 10680);
+  const int wide = label.Width();
+  label.SetCaption(QStringLiteral("短"));
+  EXPECT_LT(label.Width(), wide);
+  EXPECT_EQ(label.Width() % 15, 0);
+  EXPECT_EQ(label.width() * 15, label.Width());
+}
+
+TEST_F(PlatformControlsTest, GeometryKeepsTheTwipsItWasGiven) {
+  QWidget host;
+  Label label(&host);
+  label.Move(1007, 22, 660, 240);  // not whole pixels
+  EXPECT_EQ(label.Left(), 1007);
+  EXPECT_EQ(label.x(), 67);
+  label.SetLeft(label.Left() + 720);
+  EXPECT_EQ(label.Left(), 1727);
+  EXPECT_EQ(label.Top(), 22);
+}
+
+TEST_F(PlatformControlsTest, FocusFailsWhileTheWindowIsHidden) {
+  QWidget host;
+  PictureBox box(&host);
+  EXPECT_FALSE(box.SetFocus());
+  host.show();
+  EXPECT_TRUE(box.SetFocus());
+}
+
+TEST_F(PlatformControlsTest, FormSurfaceKeepsItsDrawingUntilTheNextResize) {
+  Form form;
+  form.SetSize(1500, 1500);  // 100 x 100 pixels
+  form.show();
+  QPixmap red(10, 10);
+  red.fill(Qt::red);
+  form.PaintPicture(red, QRectF(0, 0, 300, 300), QRectF(0, 0, 150, 150));
+  EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::red)) << "stretched onto 20 x 20 pixels";
+  EXPECT_EQ(form.Surface().pixelColor(25, 25), QColor(Qt::white));
+  form.update();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::red));
+  form.SetSize(1800, 1500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::white));
+  EXPECT_EQ(form.Width(), 1800);
+}
+
+}  // namespace
+}  // namespace calvox::platform
