@@ -1,0 +1,80 @@
+// A month change as the user makes it: the month list's handler, then the two one-shot
+// passes that the timers would run 50 ms and 100 ms later, without the waits.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "view/MonthView.h"
+#include "view/frmMain.h"
+
+namespace {
+
+using calvox::view::frmMain;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "view_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+std::unique_ptr<frmMain> LoadedWindow() {
+  App();
+  auto form = std::make_unique<frmMain>();
+  form->monthView->WriteClockLine();
+  form->monthView->LoadToday();
+  form->show();
+  QCoreApplication::processEvents();
+  return form;
+}
+
+// One month change: the list handler, the annotation pass, the detail pass.
+void ChangeMonth(frmMain& form, int month) {
+  form.cbomonth->SetListIndex(month);
+  form.monthView->Timer9_Timer();
+  form.monthView->Timer4_Timer();
+}
+
+void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
+  auto form = LoadedWindow();
+  int month = 0;
+  for (auto _ : state) {
+    month = (month + 1) % 12;
+    ChangeMonth(*form, month);
+  }
+  benchmark::DoNotOptimize(form->cal.SelDate);
+}
+BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Unit(benchmark::kMicrosecond);
+
+// The same, including the repaint of the window that the event loop then does.
+void BM_MonthChangeWithRepaint(benchmark::State& state) {
+  auto form = LoadedWindow();
+  int month = 0;
+  for (auto _ : state) {
+    month = (month + 1) % 12;
+    ChangeMonth(*form, month);
+    form->repaint();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_MonthChangeWithRepaint)->Unit(benchmark::kMicrosecond);
+
+// A day click: the selection handler and the detail pass.
+void BM_DayClickToFilledPanel(benchmark::State& state) {
+  auto form = LoadedWindow();
+  int day = 0;
+  for (auto _ : state) {
+    day = (day + 1) % 28;
+    form->monthView->SelectDay(day);
+    form->monthView->Timer4_Timer();
+  }
+}
+BENCHMARK(BM_DayClickToFilledPanel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

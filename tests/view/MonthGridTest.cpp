@@ -1,0 +1,238 @@
+// The month grid: its shapes, the lists, and selecting days with the mouse.
+#include "ViewFixture.h"
+
+namespace calvox::view::testing {
+namespace {
+
+const QColor kHighlight(192, 192, 255);
+const QColor kWhite(255, 255, 255);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlack(0, 0, 0);
+
+int VisibleDayCells(const frmMain& form) {
+  int n = 0;
+  for (int i = 0; i < 31; ++i) {
+    EXPECT_EQ(form.lblnumber[i]->Visible(), form.lblnumber[i + 31]->Visible()) << "cell " << i;
+    if (form.lblnumber[i]->Visible()) ++n;
+  }
+  return n;
+}
+
+int HighlightedCells(const frmMain& form) {
+  int n = 0;
+  for (int i = 0; i < 31; ++i) {
+    EXPECT_EQ(form.lblnumber[i]->BackColor(), form.lblnumber[i + 31]->BackColor()) << "cell " << i;
+    if (form.lblnumber[i]->BackColor() == kHighlight) ++n;
+  }
+  return n;
+}
+
+TEST_F(MonthViewTest, ListsHoldTheYearsWithALeadingBlankAndTheMonths) {
+  StartSettled();
+  ASSERT_EQ(form->cboyear->ListCount(), 151);
+  EXPECT_EQ(form->cboyear->List(0), " 1900");
+  EXPECT_EQ(form->cboyear->List(150), " 2050");
+  ASSERT_EQ(form->cbomonth->ListCount(), 12);
+  EXPECT_EQ(form->cbomonth->List(0), "1");
+  EXPECT_EQ(form->cbomonth->List(11), "12");
+  EXPECT_EQ(form->cboyear->Text(), " 2006");
+  EXPECT_EQ(form->cbomonth->Text(), "10");
+}
+
+struct MonthShape {
+  int year, month;
+  int firstColumn;  // 0 = Sunday .. 6 = Saturday
+  int days;
+  int lastRowTop;  // top of the day number of the month's last day
+};
+
+void PrintTo(const MonthShape& s, std::ostream* os) { *os << s.year << '-' << s.month; }
+
+class MonthShapeTest : public MonthViewTest, public ::testing::WithParamInterface<MonthShape> {};
+
+TEST_P(MonthShapeTest, PlacesTheDaysByWeekdayAndShowsOnlyTheMonthsDays) {
+  const MonthShape s = GetParam();
+  StartSettled();
+  ChooseMonth(s.year, s.month);
+  Settle();
+  EXPECT_EQ(VisibleDayCells(*form), s.days);
+  EXPECT_EQ(Day(1)->Left(), 240 + 720 * s.firstColumn);
+  EXPECT_EQ(Day(1)->Top(), 1440);
+  EXPECT_EQ(Note(1)->Left(), Day(1)->Left());
+  EXPECT_EQ(Note(1)->Top(), 1680);
+  EXPECT_EQ(Day(s.days)->Top(), s.lastRowTop);
+  EXPECT_EQ(Note(s.days)->Top(), s.lastRowTop + 240);
+  for (int d = 1; d <= 31; ++d) {
+    const int column = (s.firstColumn + d - 1) % 7;
+    EXPECT_EQ(Day(d)->Left(), 240 + 720 * column) << "day " << d;
+    EXPECT_EQ(Note(d)->Left(), Day(d)->Left()) << "day " << d;
+    EXPECT_EQ(Note(d)->Top(), Day(d)->Top() + 240) << "day " << d;
+    if (d > s.days) continue;
+    // Weekend colours; the festivals of these months fall on no weekend except where listed.
+    if (column == 0) {
+      EXPECT_EQ(Day(d)->ForeColor(), kRed) << "Sunday " << d;
+    } else if (column == 6 && Day(d)->ForeColor() != kRed) {
+      EXPECT_EQ(Day(d)->ForeColor(), kGreen) << "Saturday " << d;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Months, MonthShapeTest,
+    ::testing::Values(MonthShape{2006, 1, 0, 31, 1440 + 540 * 4},   // 1st on a Sunday
+                      MonthShape{2006, 4, 6, 30, 1440 + 540 * 5},   // 30 days from a Saturday: six rows
+                      MonthShape{2006, 12, 5, 31, 4140},            // 31 days from a Friday: six rows
+                      MonthShape{2007, 12, 6, 31, 4140},            // 31 days from a Saturday
+                      MonthShape{2006, 6, 4, 30, 1440 + 540 * 4},   // a 30-day month
+                      MonthShape{1900, 2, 4, 28, 1440 + 540 * 4},   // 1900 is no leap year
+                      MonthShape{2000, 2, 2, 29, 1440 + 540 * 4},   // 2000 is
+                      MonthShape{2004, 2, 0, 29, 1440 + 540 * 4},   // and so is 2004
+                      MonthShape{2009, 2, 0, 28, 1440 + 540 * 3}),  // four full rows
+    [](const auto& info) {
+      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month);
+    });
+
+TEST_F(MonthViewTest, FirstOnASaturdayIsGreenAndTheSecondOpensTheNextRowInRed) {
+  StartSettled();
+  ChooseMonth(2006, 4);
+  Settle();
+  EXPECT_EQ(Day(1)->Left(), 240 + 720 * 6);
+  EXPECT_EQ(Day(1)->ForeColor(), kGreen) << "愚人节 makes it blue, the Saturday rule green";
+  ChooseMonth(2006, 7);  // 1 July 2006 is a Saturday too, 建党日 turns it red
+  Settle();
+  EXPECT_EQ(Day(2)->Left(), 240);
+  EXPECT_EQ(Day(2)->Top(), 1440 + 540);
+  EXPECT_EQ(Day(2)->ForeColor(), kRed);
+  ChooseMonth(2007, 9);  // a Saturday without a festival
+  Settle();
+  EXPECT_EQ(Day(1)->Left(), 240 + 720 * 6);
+  EXPECT_EQ(Day(1)->ForeColor(), kGreen);
+  EXPECT_EQ(Day(2)->ForeColor(), kRed);
+}
+
+TEST_F(MonthViewTest, ClickingADaySelectsItAndMovesTheFocusOffTheLists) {
+  StartSettled();
+  ChooseMonth(2006, 10);
+  form->cbomonth->setFocus();
+  ClickDay(12);
+  EXPECT_EQ(HighlightedCells(*form), 1);
+  EXPECT_EQ(Day(12)->BackColor(), kHighlight);
+  EXPECT_EQ(form->cal.GridSelDay, 12);
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 12));
+  EXPECT_EQ(form->cal.SelYear, 2006);
+  EXPECT_EQ(form->cal.SelMonth, 10);
+  EXPECT_EQ(form->cal.SelDay, 12);
+  EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
+  EXPECT_EQ(Text(form->lblday), "星期四");
+  EXPECT_EQ(form->lblday->ForeColor(), kBlack);
+  EXPECT_EQ(Text(form->Frame1), "所选日期信息");
+  EXPECT_EQ(form->focusWidget(), form->Picture1);
+  EXPECT_FALSE(form->Frame1->Visible()) << "the panel waits for the detail pass";
+  Settle();
+  EXPECT_TRUE(form->Frame1->Visible());
+
+  ClickDay(12);  // again: still the one selected cell
+  EXPECT_EQ(HighlightedCells(*form), 1);
+  EXPECT_EQ(Day(12)->BackColor(), kHighlight);
+}
+
+TEST_F(MonthViewTest, TheWeekdayLineIsRedOnSundayAndGreenOnSaturday) {
+  StartSettled();
+  ClickDay(29);  // Sunday
+  EXPECT_EQ(Text(form->lblday), "星期日");
+  EXPECT_EQ(form->lblday->ForeColor(), kRed);
+  ClickDay(28);  // Saturday
+  EXPECT_EQ(Text(form->lblday), "星期六");
+  EXPECT_EQ(form->lblday->ForeColor(), kGreen);
+  ClickDay(27);
+  EXPECT_EQ(Text(form->lblday), "星期五");
+  EXPECT_EQ(form->lblday->ForeColor(), kBlack);
+}
+
+TEST_F(MonthViewTest, ClickingAnAnnotationSelectsItsDay) {
+  StartSettled();
+  ClickAnnotation(12);
+  Settle();
+  EXPECT_EQ(HighlightedCells(*form), 1);
+  EXPECT_EQ(Note(12)->BackColor(), kHighlight);
+  EXPECT_EQ(form->cal.GridSelDay, 12);
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 12));
+  EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
+  EXPECT_EQ(Text(form->Label4), "八月廿一");
+}
+
+TEST_F(MonthViewTest, ADayTheNewMonthLacksLeavesTheSelectionAndTriesOneDayLessNextTime) {
+  StartSettled();
+  ChooseMonth(2006, 1);
+  ClickDay(31);
+  Settle();
+  const auto selected = form->cal.SelDate;
+  ASSERT_EQ(selected, engine::DayNumberOf(2006, 1, 31));
+
+  ChooseMonth(2006, 2);
+  EXPECT_EQ(form->cal.GridSelDay, 30);
+  EXPECT_FALSE(form->Timer4->isActive());
+  Settle();
+  EXPECT_FALSE(form->Frame1->Visible());
+  EXPECT_EQ(HighlightedCells(*form), 1);
+  EXPECT_EQ(Day(31)->BackColor(), kHighlight) << "the highlight sits on the hidden cell";
+  EXPECT_FALSE(Day(31)->Visible());
+  EXPECT_EQ(form->cal.SelDate, selected);
+  EXPECT_EQ(form->cal.SelDay, 31);
+  EXPECT_EQ(Text(form->lbldate), "公元:2006年1月31日");
+  EXPECT_EQ(VisibleDayCells(*form), 28);
+
+  ChooseMonth(2006, 3);
+  Settle();
+  EXPECT_EQ(form->cal.GridSelDay, 30);
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 3, 30));
+  EXPECT_EQ(Day(30)->BackColor(), kHighlight);
+  EXPECT_EQ(Text(form->lbldate), "公元:2006年3月30日");
+  EXPECT_TRUE(form->Frame1->Visible());
+}
+
+TEST_F(MonthViewTest, EveryFailedMonthChangeTakesOneMoreDayOff) {
+  StartSettled();
+  ChooseMonth(2006, 3);
+  ClickDay(31);
+  ChooseMonth(2006, 2);  // 31 fails: 30
+  ChooseMonth(2007, 2);  // 30 fails: 29
+  ChooseMonth(2008, 2);  // 29 exists in 2008
+  Settle();
+  EXPECT_EQ(form->cal.GridSelDay, 29);
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2008, 2, 29));
+}
+
+TEST_F(MonthViewTest, OnlyTheFirstYearListEventIsSwallowed) {
+  clock.now = QDateTime(QDate(2006, 10, 30), QTime(12, 0));
+  form = std::make_unique<frmMain>(clock);
+  MonthView& view = *form->monthView;
+  view.FillMonthList();
+  view.FillYearList();
+  EXPECT_FALSE(view.YearListArmed());
+  form->cbomonth->SetListIndex(4);
+  Settle();
+  const auto monthStart = form->cal.MonthStart;
+  form->cboyear->SetListIndex(2006 - 1900);
+  EXPECT_TRUE(view.YearListArmed());
+  EXPECT_FALSE(form->Timer9->isActive()) << "the first year event lays out nothing";
+  EXPECT_EQ(form->cal.MonthStart, monthStart);
+  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
+
+  form->cboyear->SetListIndex(2007 - 1900);
+  EXPECT_TRUE(form->Timer9->isActive());
+  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2007, 5, 1)) << "later ones use the month list's month";
+}
+
+TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
+  StartSettled();
+  ASSERT_EQ(Text(form->Frame1), "今天(本机日期)信息");
+  ChooseMonth(2006, 11);
+  EXPECT_EQ(Text(form->Frame1), "所选日期信息");
+  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
