@@ -1,10 +1,148 @@
 #include "cli/Cli.h"
 
-namespace calvox::cli {
+#include <CLI/CLI.hpp>
 
-std::optional<int> Run(int argc, char**) {
-  if (argc <= 1) return std::nullopt;
+#include <array>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/Commands.h"
+#include "cli/DateArguments.h"
+
+namespace calvox::cli {
+namespace {
+
+constexpr std::string_view kVersion = "Calvox 1.0.3";
+constexpr std::array<std::string_view, 4> kSubcommands{"month", "day", "dump", "ics"};
+
+// Options Qt takes for the window; the value-taking ones swallow the next argument.
+constexpr std::array<std::string_view, 12> kWindowOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+    "qwindowgeometry", "qwindowicon", "qwindowtitle", "style", "stylesheet", "session"};
+constexpr std::array<std::string_view, 5> kWindowFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N>& list, std::string_view name) {
+  for (auto entry : list)
+    if (entry == name) return true;
+  return false;
+}
+
+// True when the arguments are only options for the window (or there are none): then the
+// window opens with them. Anything else goes to the command-line parser, which runs it or
+// rejects it.
+bool OnlyWindowArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+      if (!Contains(kWindowOptionsWithValue, arg.substr(0, eq))) return false;
+      continue;
+    }
+    if (Contains(kWindowFlags, arg)) continue;
+    if (!Contains(kWindowOptionsWithValue, arg) || i + 1 >= argc) return false;
+    ++i;
+  }
+  return true;
+}
+
+struct UsageError {
+  std::string Message;
+};
+
+template <typename T>
+T Take(std::variant<T, DateError>&& parsed) {
+  if (auto* error = std::get_if<DateError>(&parsed)) throw UsageError{error->Message};
+  return std::get<T>(parsed);
+}
+
+int Fail(std::string_view message) {
+  std::string line(message);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  std::cerr << "calvox: " << line << std::endl;
   return 2;
+}
+
+}  // namespace
+
+std::optional<int> Run(int argc, char** argv) {
+  if (OnlyWindowArguments(argc, argv)) return std::nullopt;
+  if (const std::string_view first = argv[1]; !first.empty() && first[0] != '-' && !Contains(kSubcommands, first))
+    return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump or ics)");
+
+  CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
+  app.require_subcommand(0, 1);
+  bool version = false;
+  app.add_flag("--version", version, "Print the version and exit");
+
+  bool monthJson = false;
+  std::string monthArg;
+  auto* month = app.add_subcommand("month", "The month as a grid with the lunar days, festivals and solar terms");
+  month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
+  month->add_flag("--json", monthJson, "Write JSON");
+
+  bool dayJson = false;
+  std::string dayArg;
+  auto* day = app.add_subcommand("day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals");
+  day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
+  day->add_flag("--json", dayJson, "Write JSON");
+
+  std::string fromArg;
+  std::string toArg;
+  auto* dump = app.add_subcommand("dump", "One tab-separated line of 22 columns per day from FROM to TO");
+  dump->add_option("FROM", fromArg, "First day, YYYY-MM-DD")->required();
+  dump->add_option("TO", toArg, "Last day, YYYY-MM-DD")->required();
+
+  std::string fromYearArg;
+  std::string toYearArg;
+  auto* ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
+  ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2050")->required();
+  ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2050 (default: FROM_YEAR)");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return Fail(e.what());
+  }
+
+  if (version) {
+    std::cout << kVersion << '\n';
+    return 0;
+  }
+  try {
+    if (month->parsed())
+      return RunMonth(monthArg.empty() ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
+                      monthJson);
+    if (day->parsed()) return RunDay(dayArg.empty() ? Today() : Take(ParseDate(dayArg)), dayJson);
+    if (dump->parsed()) {
+      const auto from = Take(ParseDate(fromArg));
+      const auto to = Take(ParseDate(toArg));
+      if (from > to) throw UsageError{"FROM " + fromArg + " is after TO " + toArg};
+      return RunDump(from, to);
+    }
+    if (ics->parsed()) {
+      const int from = Take(ParseYear(fromYearArg));
+      const int to = toYearArg.empty() ? from : Take(ParseYear(toYearArg));
+      for (int year : {from, to})
+        if (year < 1900 || year > 2050) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2050"};
+      if (from > to) throw UsageError{"FROM_YEAR " + fromYearArg + " is after TO_YEAR " + toYearArg};
+      return RunIcs(from, to);
+    }
+  } catch (const UsageError& e) {
+    return Fail(e.Message);
+  }
+  return std::nullopt;
 }
 
 }  // namespace calvox::cli

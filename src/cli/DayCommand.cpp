@@ -1,0 +1,81 @@
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/DateArguments.h"
+#include "cli/Output.h"
+#include "cli/Terminal.h"
+#include "engine/DayDetails.h"
+#include "engine/Tables.h"
+
+namespace calvox::cli {
+namespace {
+
+constexpr std::string_view kRangeNotice = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
+
+std::string LongDate(const engine::CivilDate& d) {
+  return std::to_string(d.Year) + "年" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
+}
+
+std::string_view AnimalOf(int zodiacNumber) {
+  return zodiacNumber >= 1 && zodiacNumber <= 12 ? engine::ZodiacAnimals[static_cast<std::size_t>(zodiacNumber - 1)]
+                                                 : std::string_view{};
+}
+
+int PrintJson(engine::DayNumber n, const engine::DayDetails& p) {
+  nlohmann::ordered_json j;
+  j["date"] = IsoDate(n);
+  j["dayNumber"] = n;
+  j["weekday"] = p.Weekday;
+  j["weekdayName"] = p.WeekdayName;
+  j["weekdayColour"] = HexColour(p.WeekdayColour);
+  j["inLunarRange"] = p.InLunarRange;
+  j["lunarText"] = p.LunarText;
+  j["yearText"] = p.YearText;
+  j["nayin"] = p.Nayin;
+  j["monthGanzhiText"] = p.MonthGanzhiText;
+  j["dayGanzhiText"] = p.DayGanzhiText;
+  j["ganzhiLine"] = p.GanzhiLine;
+  j["ganzhiTooltip"] = p.GanzhiTooltip;
+  j["zodiacNumber"] = p.ZodiacNumber;
+  j["zodiacAnimal"] = AnimalOf(p.ZodiacNumber);
+  j["zodiacTooltip"] = p.ZodiacTooltip;
+  j["starSign"] = p.StarSignName;
+  j["starSignNumber"] = p.StarSignNumber;
+  j["starSignTooltip"] = p.StarSignTooltip;
+  j["solarTerm"] = p.SolarTermName;
+  j["solarTermCaption"] = p.SolarTermCaption;
+  j["solarTermTooltip"] = p.SolarTermTooltip;
+  j["lunarFestivalText"] = p.LunarFestivalText;
+  j["gregorianFestivalText"] = p.GregorianFestivalText;
+  j["festivalLine"] = p.FestivalLine;
+  Output out;
+  out << j.dump(2) << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunDay(engine::DayNumber n, bool json) {
+  const engine::DayDetails p = engine::DayDetailsOf(n);
+  if (json) return PrintJson(n, p);
+
+  const bool colour = ColourWanted();
+  Output out;
+  out << "公元:" << LongDate(engine::CivilDateOf(n)) << ' '
+      << (colour ? Styled(p.WeekdayName, p.WeekdayColour, false) : std::string(p.WeekdayName)) << '\n';
+  if (p.InLunarRange) {
+    out << "农历:" << p.LunarText << '\n';
+    out << "年干支:" << p.YearText << p.Nayin << '\n';
+    out << "月日干支:" << p.GanzhiLine << '\n';
+    out << "生肖:" << AnimalOf(p.ZodiacNumber) << '\n';
+  }
+  out << "星座:" << p.StarSignName << '\n';
+  if (!p.SolarTermName.empty()) out << "节气:" << p.SolarTermTooltip << '\n';
+  if (!p.FestivalLine.empty()) out << "节日:" << p.FestivalLine << '\n';
+  if (!p.InLunarRange) out << kRangeNotice << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+}  // namespace calvox::cli

@@ -1,0 +1,131 @@
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/DateArguments.h"
+#include "cli/Output.h"
+#include "cli/Terminal.h"
+#include "engine/CellAnnotation.h"
+#include "engine/SolarTerms.h"
+
+namespace calvox::cli {
+namespace {
+
+using engine::CellAnnotation;
+using engine::DayNumber;
+
+constexpr int kCellWidth = 8;  // a day number or three Chinese characters, and a gap
+constexpr std::string_view kRangeNotice = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
+
+int DaysInMonth(int year, int month) {
+  int days = 28;
+  while (days < 31 && engine::IsValidDate(year, month, days + 1)) ++days;
+  return days;
+}
+
+std::string Padded(std::string_view text, int width, bool right) {
+  const int pad = width - DisplayWidth(text);
+  std::string s;
+  if (right && pad > 0) s.append(static_cast<std::size_t>(pad), ' ');
+  s.append(text);
+  if (!right && pad > 0) s.append(static_cast<std::size_t>(pad), ' ');
+  return s;
+}
+
+int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>& cells) {
+  const engine::CivilDate first = engine::CivilDateOf(monthStart);
+  nlohmann::ordered_json j;
+  j["year"] = first.Year;
+  j["month"] = first.Month;
+  j["days"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < days; ++i) {
+    const CellAnnotation& c = cells[static_cast<std::size_t>(i)];
+    nlohmann::ordered_json d;
+    d["date"] = IsoDate(monthStart + i);
+    d["day"] = i + 1;
+    d["weekday"] = engine::WeekdayOf(monthStart + i);
+    d["text"] = c.Text;
+    d["textColour"] = HexColour(c.TextColour);
+    d["bold"] = c.Bold;
+    d["dayNumberColour"] = HexColour(c.DayNumberColour);
+    d["tooltip"] = c.Tooltip;
+    j["days"].push_back(std::move(d));
+  }
+  j["solarTerms"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < days; ++i) {
+    const auto term = engine::FindSolarTerm(monthStart + i);
+    if (!term.empty()) j["solarTerms"].push_back({{"name", term}, {"date", IsoDate(monthStart + i)}});
+  }
+  j["solarTermList"] = engine::SolarTermListOf(monthStart);
+  Output out;
+  out << j.dump(2) << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunMonth(DayNumber monthStart, bool json) {
+  const engine::CivilDate first = engine::CivilDateOf(monthStart);
+  const int days = DaysInMonth(first.Year, first.Month);
+  std::vector<CellAnnotation> cells;
+  cells.reserve(static_cast<std::size_t>(days));
+  for (int i = 0; i < days; ++i) cells.push_back(engine::CellAnnotationOf(monthStart + i));
+  if (json) return PrintJson(monthStart, days, cells);
+
+  const bool colour = ColourWanted();
+  const DayNumber today = Today();
+  Output out;
+  const std::string title = std::to_string(first.Year) + "年" + std::to_string(first.Month) + "月";
+  out << Padded(title, (7 * kCellWidth + DisplayWidth(title)) / 2, true) << '\n';
+  static constexpr std::string_view kHeads[7] = {"日", "一", "二", "三", "四", "五", "六"};
+  for (int c = 0; c < 7; ++c) {
+    const std::string head = Padded(kHeads[c], kCellWidth - 2, true);
+    out << (colour && c == 0 ? Styled(head, engine::kRed, false)
+                             : colour && c == 6 ? Styled(head, engine::kGreen, false) : head);
+    if (c < 6) out << "  ";
+  }
+  out << '\n';
+
+  const int lead = engine::WeekdayOf(monthStart) - 1;  // blank cells before the 1st
+  for (int rowStart = -lead; rowStart < days; rowStart += 7) {
+    std::string numbers;
+    std::string texts;
+    for (int c = 0; c < 7; ++c) {
+      const int i = rowStart + c;
+      if (i < 0 || i >= days) {
+        numbers.append(kCellWidth, ' ');
+        texts.append(kCellWidth, ' ');
+        continue;
+      }
+      const CellAnnotation& cell = cells[static_cast<std::size_t>(i)];
+      const std::string number = Padded(std::to_string(i + 1), kCellWidth - 2, true);
+      const std::string text = Padded(cell.Text, kCellWidth - 1, true);
+      if (colour) {
+        numbers += Styled(number, cell.DayNumberColour, false, monthStart + i == today);
+        texts += Styled(text, cell.TextColour, cell.Bold);
+      } else {
+        numbers += number;
+        texts += text;
+      }
+      numbers += "  ";
+      texts += ' ';
+    }
+    while (!numbers.empty() && numbers.back() == ' ') numbers.pop_back();
+    while (!texts.empty() && texts.back() == ' ') texts.pop_back();
+    out << numbers << '\n' << texts << '\n';
+  }
+
+  const std::string terms = engine::SolarTermListOf(monthStart);
+  if (!terms.empty()) {
+    out << '\n';
+    for (char ch : terms) out << (ch == '\r' ? '\n' : ch);
+    out << '\n';
+  }
+  if (!engine::IsInLunarRange(monthStart) || !engine::IsInLunarRange(monthStart + days - 1))
+    out << '\n' << kRangeNotice << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+}  // namespace calvox::cli

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace calvox::cli {
+
+// Buffered writing to a file descriptor with write(2): long outputs stream in large blocks
+// and never sit in memory as a whole.
+class Output {
+ public:
+  explicit Output(int fd = 1) : fd_(fd) { buffer_.reserve(kBlock + 4096); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() { Flush(); }
+
+  Output& operator<<(std::string_view text) {
+    buffer_.append(text.data(), text.size());
+    if (buffer_.size() >= kBlock) Flush();
+    return *this;
+  }
+  Output& operator<<(char c) {
+    buffer_.push_back(c);
+    return *this;
+  }
+  Output& operator<<(long value);
+  Output& operator<<(int value) { return *this << static_cast<long>(value); }
+
+  // Writes what is buffered; false once a write has failed (a closed pipe, a full disk).
+  bool Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  int fd_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Whether standard output should get terminal colours: a terminal and no NO_COLOR.
+bool ColourWanted();
+
+}  // namespace calvox::cli

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the command line as its own process, standard output and error into files.
+Result Calvox(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  const std::string dir = testing::TempDir();
+  const std::string outPath = dir + "/calvox_out_" + std::to_string(::getpid());
+  const std::string errPath = dir + "/calvox_err_" + std::to_string(::getpid());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    ::unsetenv("NO_COLOR");
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Result r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = Slurp(outPath);
+  r.err = Slurp(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return r;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!text.empty() && text.back() == sep && sep == '\t') parts.push_back("");
+  return parts;
+}
+
+TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases{
+      {"dump", "2006-02-30", "2006-03-01"}, {"dump", "2006-13-01", "2006-12-31"},
+      {"dump", "0-01-01", "1-01-01"},       {"dump", "2006-01-01", "10000-01-01"},
+      {"dump", "2006-02-02", "2006-02-01"}, {"dump", "2006-01-01"},
+      {"dump", "yesterday", "2006-01-01"},  {"day", "2006-1"},
+      {"day", "2006-02-29"},                {"day", "2006-02-03x"},
+      {"month", "2006-13"},                 {"month", "2006-02-01"},
+      {"month", "--bogus"},                 {"frobnicate"},
+      {"--bogus"},                          {"ics", "1899"},
+      {"ics", "2050", "2051"},              {"ics", "2007", "2006"},
+      {"ics", "twenty"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    const Result r = Calvox(args);
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    ASSERT_FALSE(r.err.empty()) << shown;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << ": " << r.err;
+  }
+}
+
+TEST(CommandLine, ErrorsNameTheProblem) {
+  EXPECT_NE(Calvox({"dump", "2006-02-30", "2006-03-01"}).err.find("2006-02-30"), std::string::npos);
+  EXPECT_NE(Calvox({"dump", "2006-02-02", "2006-02-01"}).err.find("after"), std::string::npos);
+  EXPECT_NE(Calvox({"day", "0-01-01"}).err.find("1..9999"), std::string::npos);
+  EXPECT_NE(Calvox({"frobnicate"}).err.find("frobnicate"), std::string::npos);
+}
+
+TEST(CommandLine, VersionHelpAndTheWindow) {
+  Result r = Calvox({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Calvox 1.0.3\n");
+  r = Calvox({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* sub : {"month", "day", "dump", "ics"}) {
+    EXPECT_NE(r.out.find(sub), std::string::npos) << sub;
+  }
+  EXPECT_EQ(Calvox({"dump", "--help"}).status, 0);
+  // no subcommand, or only the toolkit's own options: the window opens
+  EXPECT_EQ(Calvox({}).status, 3);
+  EXPECT_EQ(Calvox({"-platform", "offscreen"}).status, 3);
+}
+
+TEST(Dump, TwentyTwoColumnsInAndOutOfTheLunarRange) {
+  const Result r = Calvox({"dump", "1900-01-30", "1900-01-31"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = Split(r.out, '\n');
+  ASSERT_EQ(lines.size(), 2u);
+  const auto out = Split(lines[0], '\t');
+  const auto in = Split(lines[1], '\t');
+  ASSERT_EQ(out.size(), 22u) << lines[0];
+  ASSERT_EQ(in.size(), 22u) << lines[1];
+  EXPECT_EQ(out, (std::vector<std::string>{"1900-01-30", "31", "3", "", "", "", "", "", "", "", "", "0", "", "水瓶座",
+                                           "11", "", "", "", "#000000", "0", "#000000", ""}));
+  EXPECT_EQ(in, (std::vector<std::string>{"1900-01-31", "32", "4", "1900", "1", "1", "庚子(鼠)年", "正月初一",
+                                          "戊寅月", "甲辰日", "[壁上土]", "1", "", "水瓶座", "11", "",
+                                          " ★春节（大年初一）", "春节", "#FF0000", "1", "#FF0000", "农历:正月初一"}));
+}
+
+TEST(Dump, RowsWhereThingsMeet) {
+  const Result r = Calvox({"dump", "2006-08-24", "2006-08-24"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "2006-08-24\t38953\t5\t2006\t-7\t1\t丙戌(狗)年\t闰七月初一\t丙申月\t乙酉日\t[屋上土]\t11\t\t处女座\t6\t\t\t"
+                   "闰七月\t#000000\t0\t#000000\t农历:闰七月初一\n");
+  const auto line = Split(Calvox({"dump", "2050-01-22", "2050-01-22"}).out, '\n').at(0);
+  const auto f = Split(line, '\t');
+  EXPECT_EQ(f.at(16), " ★除夕");
+  EXPECT_EQ(f.at(17), "除夕");
+  const auto early = Split(Split(Calvox({"dump", "0001-01-01", "0001-01-01"}).out, '\n').at(0), '\t');
+  EXPECT_EQ(early.at(0), "0001-01-01");
+  EXPECT_EQ(early.at(2), "2");  // a Monday
+  EXPECT_EQ(early.at(15), " ☆元旦");
+}
+
+TEST(Dump, EveryDayOfTheWholeRangeHasItsLine) {
+  const Result r = Calvox({"dump", "1899-12-01", "2051-02-01"});
+  ASSERT_EQ(r.status, 0);
+  std::istringstream in(r.out);
+  std::string line;
+  long count = 0;
+  long previousDay = 0;
+  while (std::getline(in, line)) {
+    const auto f = Split(line, '\t');
+    ASSERT_EQ(f.size(), 22u) << line;
+    const long day = std::stol(f[1]);
+    if (count > 0) {
+      ASSERT_EQ(day, previousDay + 1) << line;
+    }
+    previousDay = day;
+    ++count;
+  }
+  EXPECT_EQ(count, 55185 - (-29) + 1);  // day numbers of 1899-12-01 and 2051-02-01
+}
+
+TEST(Day, PanelAsTextAndJson) {
+  Result r = Calvox({"day", "2006-10-30"});
+  ASSERT_EQ(r.status, 0);
+  for (const char* text : {"2006年10月30日", "星期一", "九月初九", "丙戌(狗)年[屋上土]", "戊戌月壬辰日", "狗",
+                           "天蝎座", " ★重阳节"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("\x1b["), std::string::npos);  // not a terminal: no colour
+
+  r = Calvox({"day", "2006-12-22", "--json"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find(R"("solarTermTooltip": "本日冬至（12月22日）")"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("inLunarRange": true)"), std::string::npos) << r.out;
+
+  r = Calvox({"day", "2050-01-23"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"), std::string::npos);
+  EXPECT_EQ(r.out.find("农历:"), std::string::npos);
+}
+
+TEST(Month, GridKeepsItsColumnsAndListsTheTerms) {
+  const Result r = Calvox({"month", "2006-02"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("立春：2月4日\n雨水：2月19日"), std::string::npos) << r.out;
+  // 1 February 2006 is a Wednesday: day 1 stands in the fourth column, 4 (立春) in the seventh
+  std::istringstream in(r.out);
+  std::string title, heads, numbers, texts;
+  std::getline(in, title);
+  std::getline(in, heads);
+  std::getline(in, numbers);
+  std::getline(in, texts);
+  EXPECT_EQ(numbers, "                             1       2       3       4");
+  EXPECT_EQ(texts, "                           初四    初五    初六    立春");
+  EXPECT_EQ(Calvox({"month", "2006-02", "--json"}).out.find(R"("text": "立春")") == std::string::npos, false);
+}
+
+TEST(Month, ColoursOnlyOnATerminalAndNeverWithNoColor) {
+  // A pseudo-terminal is not at hand here; NO_COLOR and a file both switch colour off.
+  EXPECT_EQ(Calvox({"month", "2006-01"}, {"NO_COLOR=1"}).out.find("\x1b["), std::string::npos);
+  EXPECT_EQ(Calvox({"month", "2006-01"}).out.find("\x1b["), std::string::npos);
+}
+
+}  // namespace
