@@ -1,0 +1,183 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+#include "controls/ButtonPainter.h"
+#include "controls/ButtonRecord.h"
+#include "controls/ControlHost.h"
+#include "controls/PropertyBag.h"
+#include "platform/gdi/Surface.h"
+
+class QMimeData;
+
+namespace calvox::controls {
+
+// The owner-drawn button: a command button, check box or option button in eight looks
+// and seven outlines, drawn pixel by pixel into an off-screen surface and persisted in its
+// host form's property store. It knows nothing of the program around it.
+class XPButton : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit XPButton(QWidget* parent = nullptr);
+  ~XPButton() override;
+
+  // The host of this button; by default a FormHost over the widget and its parent.
+  ControlHost& Host() const { return *host_; }
+  void SetHost(std::unique_ptr<ControlHost> host);
+
+  // Lifecycle run by the host: a new button, or one re-created from saved settings.
+  void InitProperties();
+  void ReadProperties(const PropertyBag& bag);
+  void WriteProperties(PropertyBag& bag) const;
+
+  // properties
+  int ButtonStyle() const { return rec_.ButtonStyle; }
+  void SetButtonStyle(int style);
+  int Mode() const { return rec_.Mode; }
+  void SetMode(int mode);
+  bool value() const { return rec_.Value; }
+  void SetValue(bool value);
+  QString caption() const { return rec_.Caption; }
+  void SetCaption(const QString& caption);
+  int CaptionAlign() const { return rec_.CaptionAlign; }
+  void SetCaptionAlign(int align);
+  int CaptionStyle() const { return rec_.CaptionStyle; }
+  void SetCaptionStyle(int style);
+  int ButtonShape() const { return rec_.ButtonShape; }
+  void SetButtonShape(int shape);
+  const Picture& picture() const { return rec_.Picture; }
+  void SetPicture(const Picture& picture);
+  int PictureAlign() const { return rec_.PictureAlign; }
+  void SetPictureAlign(int align);
+  bool Enabled() const { return host_->Enabled(); }
+  void SetEnabled(bool enabled);
+  bool ShowFocusRect() const { return rec_.ShowFocusRect; }
+  void SetShowFocusRect(bool show);
+  int PictureSize();
+  void SetPictureSize(int size);
+  int MousePointer() const { return host_->MousePointer(); }
+  void SetMousePointer(int pointer);
+  Picture MouseIcon() const { return host_->MouseIcon(); }
+  // False (and the host's reason shown at design time) when the host refuses the picture.
+  bool SetMouseIcon(const Picture& icon);
+  QFont Font() const { return host_->Font(); }
+  void SetFont(const QFont& font);
+  int FontStyle() const;
+  void SetFontStyle(int bits);
+  ColorRef ForeColor() const { return host_->ForeColor(); }
+  void SetForeColor(ColorRef color);
+  ColorRef BackColor() const { return rec_.BackColor; }
+  void SetBackColor(ColorRef color);
+  ColorRef GradientColor() const { return rec_.GradientColor; }
+  void SetGradientColor(ColorRef color);
+  int GradientMode() const { return rec_.GradientMode; }
+  void SetGradientMode(int mode);
+  bool ResetDefaultColors() const { return false; }
+  void SetResetDefaultColors(bool reset);
+  int HoverColorLocks() const { return rec_.HoverColorLocks; }
+  void SetHoverColorLocks(int locks);
+  ColorRef HoverForeColor() const { return rec_.HoverForeColor; }
+  void SetHoverForeColor(ColorRef color);
+  ColorRef HoverBackColor() const { return rec_.HoverBackColor; }
+  void SetHoverBackColor(ColorRef color);
+  std::uintptr_t hDC() const;
+  std::uintptr_t hwnd() const;
+  void Refresh() { Redraw(); }
+  void DelayDrawing(bool delay);
+
+  // The access key derived from the caption (empty: none).
+  QString AccessKey() const { return accessKey_; }
+
+  // The record and surface, for the designer and for tests.
+  const ButtonRecord& Record() const { return rec_; }
+  const platform::gdi::Surface& DrawingSurface() const { return surface_; }
+
+  // Drawing.
+  void Redraw();
+  void ResizeSequence();
+
+  // Host notifications; the Qt event handlers below translate into these. Buttons are
+  // 1 left, 2 right, 4 middle; shift bits are 1 Shift, 2 Ctrl, 4 Alt; key codes are the
+  // platform's virtual keys.
+  void HostMouseDown(short button, short shift, float x, float y);
+  void HostMouseMove(short button, short shift, float x, float y);
+  void HostMouseUp(short button, short shift, float x, float y);
+  void HostClick();
+  void HostDoubleClick();
+  void HostAccessKeyPress(int key);
+  void HostKeyDown(short keyCode, short shift);
+  void HostKeyPress(short keyAscii);
+  void HostKeyUp(short keyCode, short shift);
+  void HostGotFocus();
+  void HostAmbientChanged(const QString& name);
+
+  // The option group kept on the container: -1 remove, 1 add, 0 clear the others,
+  // 2 ask whether any registered button is selected.
+  bool OptionToggle(int operation);
+  // Run by the hover timer: notices the pointer has left.
+  void LeaveCheck(int timerId);
+
+  QSize sizeHint() const override { return {73, 25}; }
+
+ signals:
+  void MouseDown(short Button, short Shift, float x, float y);
+  void MouseUp(short Button, short Shift, float x, float y);
+  void MouseMove(short Button, short Shift, float x, float y);
+  void KeyDown(short& KeyCode, short Shift);
+  void KeyPress(short& KeyAscii);
+  void KeyUp(short& KeyCode, short Shift);
+  void MouseOnButton(bool OnButton);
+  void Click();
+  void DoubleClick(short Button);
+  void OLECompleteDrag(int& Effect);
+  void OLEDragDrop(const QMimeData* Data, int& Effect, short Button, short Shift, float x, float y);
+  void OLEDragOver(const QMimeData* Data, int& Effect, short Button, short Shift, float x, float y, short State);
+  void OLEGiveFeedback(int& Effect, bool& DefaultCursors);
+  void OLESetData(QMimeData* Data, short& DataFormat);
+  void OLEStartDrag(QMimeData* Data, int& AllowedEffects);
+
+ protected:
+  // painting and geometry
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // mouse
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // keyboard and focus
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // drag and drop, passed through
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void Notify(const char* key) { host_->PropertyChanged(QLatin1String(key)); }
+  void Message(const QString& text, const QString& title = QString());
+  void Relayout();
+  void BuildShapeRegion();
+  void PrepareSurface();
+  void BuildDrawingFont();
+  void ReadPictureInfo();
+  void Render();
+  PaintHost PaintHostNow() const;
+  QWidget* ContainerWindow() const;
+  void Terminate();
+
+  std::unique_ptr<ControlHost> host_;
+  ButtonRecord rec_;
+  platform::gdi::Surface surface_;
+  QString accessKey_;
+  bool surfaceFresh_ = false;        // the surface already shows the current state
+  bool releaseEndsDoubleClick_ = false;  // the release after a double click raises no click
+  bool terminated_ = false;
+};
+
+}  // namespace calvox::controls

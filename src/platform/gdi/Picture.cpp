@@ -1,0 +1,44 @@
+#include "platform/gdi/Picture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+
+namespace calvox::platform::gdi {
+
+Picture Picture::Load(const QString& path) {
+  Picture p;
+  if (path.isEmpty()) return p;
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  QImage image = reader.read();
+  if (image.isNull()) return p;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const bool icon = suffix == QLatin1String("ico") || suffix == QLatin1String("cur") || image.hasAlphaChannel();
+  p = FromImage(image, icon ? kIcon : kBitmap);
+  p.source = path;
+  if (suffix == QLatin1String("cur")) {
+    // The first directory entry of a cursor file holds its hot spot (bytes 10-13).
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray head = file.read(14);
+      if (head.size() == 14) {
+        auto u16 = [&](int at) { return static_cast<int>(static_cast<unsigned char>(head[at])) |
+                                        (static_cast<int>(static_cast<unsigned char>(head[at + 1])) << 8); };
+        p.hotSpot = QPoint(std::min(u16(10), image.width() - 1), std::min(u16(12), image.height() - 1));
+      }
+    }
+  }
+  return p;
+}
+
+Picture Picture::FromImage(const QImage& image, Kind kind) {
+  Picture p;
+  if (image.isNull()) return p;
+  p.kind = kind;
+  p.image = image.convertToFormat(kind == kIcon ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  return p;
+}
+
+}  // namespace calvox::platform::gdi
