@@ -178,9 +178,14 @@ std::optional<int> MonthView::DaysInMonth(int month, int year) {
 
 void MonthView::SelectTodayInLists() {
   const CivilDate today = Today();
-  // A today outside the list's years has no entry to select; the list keeps its place.
-  form_.cboyear->SetListIndex(today.Year - kFirstListYear);
-  form_.cbomonth->SetListIndex(today.Month - 1);
+  if (today.Year >= kFirstListYear && today.Year <= kLastListYear) {
+    form_.cboyear->SetListIndex(today.Year - kFirstListYear);
+    form_.cbomonth->SetListIndex(today.Month - 1);
+  } else if (const auto days = DaysInMonth(today.Month, today.Year)) {
+    // A clock outside the list's years: the lists have no entry for today, so they keep
+    // their place, and the grid already laid out for today's month shows its own days.
+    ShowDayCells(*days);
+  }
   const int cell = today.Day - 1;
   form_.lblnumber[cell]->SetBackColor(kHighlight);
   form_.lblnumber[cell + kAnnotationBase]->SetBackColor(kHighlight);

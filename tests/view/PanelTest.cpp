@@ -230,3 +230,22 @@ TEST_F(PanelTest, TheTodayLabelTurnsRedUnderTheMouseUntilItsSurroundIsCrossed) {
 
 }  // namespace
 }  // namespace calvox::view::testing
+
+namespace calvox::view::testing {
+namespace {
+
+TEST_F(MonthViewTest, AClockBeyondTheYearListStillShowsTodaysMonth) {
+  StartSettled(QDate(2051, 2, 10));
+  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2051, 2, 1));
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2051, 2, 10));
+  EXPECT_EQ(form->cboyear->ListIndex(), -1);
+  EXPECT_TRUE(Day(28)->Visible());
+  EXPECT_FALSE(Day(29)->Visible());
+  EXPECT_EQ(Day(10)->BackColor(), QColor(192, 192, 255));
+  EXPECT_TRUE(form->Frame1->Visible());
+  EXPECT_FALSE(form->Label4->Visible());
+  EXPECT_EQ(Text(form->lbldate), "公元:2051年2月10日");
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
