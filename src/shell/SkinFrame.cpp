@@ -89,7 +89,8 @@ void SkinFrame::PaintFrame() {
 void SkinFrame::RMe() {
   const int w = static_cast<int>(std::lround(form_.Width() / double(platform::TwipsPerPixel)));
   const int h = static_cast<int>(std::lround(form_.Height() / double(platform::TwipsPerPixel)));
-  form_.SetRegion(WindowShape(w, h));
+  // the corner ellipses reach past the edges; the window ends at its edges
+  form_.SetRegion(WindowShape(w, h) & QRegion(0, 0, w, h));
 }
 
 void SkinFrame::ConnectDrag() {

@@ -1,0 +1,145 @@
+// The commands of the clock line, the link, the button and the close image.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ShellFixture.h"
+#include "shell/Commands.h"
+#include "shell/Links.h"
+
+namespace calvox::shell::testing {
+namespace {
+
+// Runs `answer` on the next message box that opens, while the code under test waits in it.
+void OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*box);
+    }
+  });
+  poll->start();
+}
+
+class CommandsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_path = qgetenv("PATH");
+    ASSERT_TRUE(bin.isValid());
+    qputenv("PATH", bin.path().toLocal8Bit());
+  }
+  void TearDown() override { qputenv("PATH", saved_path); }
+
+  // A stand-in settings program that notes its arguments.
+  void InstallFakeProgram(const QString& name) {
+    QFile script(bin.path() + QLatin1Char('/') + name);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$0 $*\" > \"${0%/*}/started\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QString WaitForStarted() {
+    QFile marker(bin.path() + QStringLiteral("/started"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!marker.exists() && clock.elapsed() < 5000) QTest::qWait(20);
+    return marker.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(marker.readAll()).trimmed() : QString();
+  }
+
+  QByteArray saved_path;
+  QTemporaryDir bin;
+};
+
+TEST_F(CommandsTest, ClockLineStartsTheDesktopsDateAndTimeSettings) {
+  InstallFakeProgram(QStringLiteral("xfce4-datetime-settings"));
+  InstallFakeProgram(QStringLiteral("systemsettings"));
+  auto form = OpenWindow();
+  QTest::mouseClick(form->LbBL, Qt::LeftButton, {}, QPoint(3, 3));
+  // the first known program that exists wins, with its argument list
+  EXPECT_EQ(WaitForStarted(), bin.path() + QStringLiteral("/systemsettings kcm_clock"));
+}
+
+TEST_F(CommandsTest, WhenNoSettingsProgramStartsTheUserIsTold) {
+  auto form = OpenWindow();
+  QString text;
+  QString title;
+  int buttons = 0;
+  OnNextMessageBox([&](QMessageBox& box) {
+    text = box.text();
+    title = box.windowTitle();
+    buttons = static_cast<int>(box.buttons().size());
+    box.defaultButton()->click();
+  });
+  OpenDateTimeSettings(*form);
+  EXPECT_EQ(text, QStringLiteral("无法调用操作系统程序！\n请自行查找操作系统中的此项功能。"));
+  EXPECT_EQ(title, QStringLiteral("Calvox"));
+  EXPECT_EQ(buttons, 1) << "OK only";
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CommandsTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
+  // every candidate is run by path with a fixed argument list; none is a shell line
+  for (const SettingsProgram& candidate : DateTimeSettingsPrograms()) {
+    EXPECT_FALSE(candidate.program.contains(QLatin1Char(' '))) << candidate.program.toStdString();
+    EXPECT_NE(candidate.program, QStringLiteral("sh"));
+  }
+  EXPECT_EQ(DateTimeSettingsPrograms().front().program, QStringLiteral("gnome-control-center"));
+  EXPECT_EQ(DateTimeSettingsPrograms().front().arguments, QStringList{QStringLiteral("datetime")});
+}
+
+TEST_F(CommandsTest, ExitQuestionDefaultsToNoAndEnterKeepsTheProgramRunning) {
+  auto form = OpenWindow();
+  QSignalSpy unloads(form.get(), &platform::Form::Unload);
+  QString text, default_name;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  OnNextMessageBox([&](QMessageBox& box) {
+    text = box.text();
+    icon = box.icon();
+    default_name = box.defaultButton()->objectName();
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  ConfirmExit(*form);
+  EXPECT_EQ(text, QStringLiteral("你确定要退出程序吗？"));
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(default_name, QStringLiteral("No"));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(unloads.count(), 0);
+  EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(CommandsTest, ClosingTheBoxOtherwiseAnswersNo) {
+  auto form = OpenWindow();
+  OnNextMessageBox([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  ConfirmExit(*form);
+  EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CommandsTest, YesStoresThePositionAndClosesTheWindow) {
+  auto form = OpenWindow();
+  form->Move(1500, 750);
+  OnNextMessageBox([](QMessageBox& box) { box.findChild<QPushButton*>(QStringLiteral("Yes"))->click(); });
+  QTest::mouseClick(form->Imclose, Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_FALSE(form->isVisible());
+  const QByteArray written = ReadSettingsFile();
+  EXPECT_TRUE(written.contains("frmMainX=1500")) << written.toStdString();
+  EXPECT_TRUE(written.contains("frmMainY=750")) << written.toStdString();
+}
+
+TEST_F(CommandsTest, TheLinkShowsTheHomePagesHostName) {
+  EXPECT_EQ(HomePageHost(), QStringLiteral("calvox.example.org"));
+  EXPECT_TRUE(kProductPageAddress.startsWith(kHomePageAddress));
+}
+
+}  // namespace
+}  // namespace calvox::shell::testing

@@ -1,0 +1,64 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/Fonts.h"
+#include "shell/Startup.h"
+#include "view/frmMain.h"
+
+namespace calvox::shell::testing {
+
+inline QApplication& TestApp() {
+  static int argc = 1;
+  static char name[] = "calvox-shell-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    auto* a = new QApplication(argc, argv);
+    platform::InstallFontSubstitutes();
+    return a;
+  }();
+  return *app;
+}
+
+class FixedClock : public platform::Clock {
+ public:
+  QDateTime Now() const override { return QDateTime(QDate(2006, 10, 30), QTime(9, 30)); }
+};
+
+// Each test gets a settings folder of its own.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp();
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  }
+  QString SettingsPath() const { return config.path() + QStringLiteral("/Calvox/Calvox.ini"); }
+  void WriteSettingsFile(const QByteArray& content) {
+    QDir().mkpath(config.path() + QStringLiteral("/Calvox"));
+    QFile file(SettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  QByteArray ReadSettingsFile() const {
+    QFile file(SettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // A window with the shell attached and loaded, as the start procedure makes it.
+  std::unique_ptr<view::frmMain> OpenWindow() {
+    auto form = std::make_unique<view::frmMain>(clock);
+    AttachShell(*form, place);
+    LoadMainWindow(*form, place);
+    return form;
+  }
+
+  QTemporaryDir config;
+  FixedClock clock;
+  StartPlace place;
+};
+
+}  // namespace calvox::shell::testing

@@ -1,0 +1,112 @@
+// The window on a real X server: where it opens, its shape, dragging it, and returning
+// to the start place after minimise and restore.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+#include "ShellFixture.h"
+#include "platform/Twips.h"
+
+namespace calvox::shell::testing {
+namespace {
+
+class WindowOnScreenTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (tools/test starts Xvfb)";
+    ShellTest::SetUp();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "not running on X";
+  }
+  std::unique_ptr<view::frmMain> OpenAndExpose() {
+    auto form = OpenWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    return form;
+  }
+  QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+
+  // Sends the mouse to whoever holds it, as the window system would during a drag.
+  static void MoveHeldMouse(QWidget& receiver, QPoint global, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, receiver.mapFromGlobal(global), global, Qt::NoButton, buttons, {});
+    QApplication::sendEvent(&receiver, &move);
+  }
+  static void ReleaseHeldMouse(QWidget& receiver, QPoint global, Qt::MouseButton button) {
+    QMouseEvent release(QEvent::MouseButtonRelease, receiver.mapFromGlobal(global), global, button, Qt::NoButton, {});
+    QApplication::sendEvent(&receiver, &release);
+  }
+};
+
+TEST_F(WindowOnScreenTest, FirstStartIsCentredOnTheScreen) {
+  auto form = OpenAndExpose();
+  const int left = (platform::ToTwips(Screen().width()) - 8370) / 2;
+  const int top = (platform::ToTwips(Screen().height()) - 5430) / 2;
+  EXPECT_EQ(place.StartLeft, left);
+  EXPECT_EQ(place.StartTop, top);
+  EXPECT_EQ(form->pos(), QPoint(platform::ToPixels(left), platform::ToPixels(top)));
+  EXPECT_EQ(form->size(), QSize(558, 362));
+}
+
+TEST_F(WindowOnScreenTest, StoredPositionsOffTheScreenAreClampedToItsEdges) {
+  WriteSettingsFile("[SetLog]\nfrmMainX=999999\nfrmMainY=-4000\n");
+  auto form = OpenAndExpose();
+  EXPECT_EQ(form->x() + form->width(), Screen().width()) << "flush with the right edge";
+  EXPECT_EQ(form->y(), 0);
+}
+
+TEST_F(WindowOnScreenTest, TheWindowIsCutToItsRoundedShape) {
+  auto form = OpenAndExpose();
+  const QRegion shape = form->mask();
+  EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+  EXPECT_FALSE(shape.contains(QPoint(557, 0)));
+  EXPECT_TRUE(shape.contains(QPoint(5, 0)));
+  EXPECT_TRUE(shape.contains(QPoint(0, 5)));
+}
+
+TEST_F(WindowOnScreenTest, DraggingByTheWeekdayRowWithTheRightButtonMovesTheWindow) {
+  auto form = OpenAndExpose();
+  const QPoint start = form->pos();
+  QTest::mousePress(form->Label7, Qt::RightButton, {}, QPoint(10, 5));
+  if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
+  const QPoint from = QCursor::pos();
+  MoveHeldMouse(*form, from + QPoint(40, 25), Qt::RightButton);
+  ReleaseHeldMouse(*form, from + QPoint(60, 30), Qt::RightButton);
+  EXPECT_FALSE(form->Dragging());
+  EXPECT_EQ(form->pos(), start + QPoint(60, 30));
+  // the start place stays: dragging does not change it
+  EXPECT_EQ(place.StartLeft, platform::ToTwips(start.x()));
+}
+
+TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreReturnToTheStartPlace) {
+  auto form = OpenAndExpose();
+  const QPoint start = form->pos();
+  QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(6, 150));
+  if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
+  const QPoint from = QCursor::pos();
+  ReleaseHeldMouse(*form, from + QPoint(-50, 40), Qt::LeftButton);
+  ASSERT_EQ(form->pos(), start + QPoint(-50, 40));
+  form->showMinimized();
+  QTest::qWait(50);
+  form->showNormal();
+  QTest::qWait(50);
+  EXPECT_EQ(form->pos(), start);
+}
+
+TEST_F(WindowOnScreenTest, DraggedThenClosedTheNextStartOpensThere) {
+  QPoint dragged;
+  {
+    auto form = OpenAndExpose();
+    QTest::mousePress(form->lbldate->isVisible() ? static_cast<QWidget*>(form->lbldate) : form->Label7,
+                      Qt::LeftButton, {}, QPoint(5, 5));
+    if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
+    ReleaseHeldMouse(*form, QCursor::pos() + QPoint(30, -20), Qt::LeftButton);
+    dragged = form->pos();
+    form->close();
+  }
+  auto form = OpenAndExpose();
+  EXPECT_EQ(form->pos(), dragged);
+}
+
+}  // namespace
+}  // namespace calvox::shell::testing
