@@ -417,9 +417,12 @@ void MonthView::ShowGregorianFestivals() {
 
 QString MonthView::KeyboardHelpText() {
   return QStringLiteral(
-      "键盘：← → 前一天、后一天；↑ ↓ 上一周、下一周；PageUp PageDown 上个月、下个月；Home 今天；Esc 最小化\n"
-      "Keys: ← → previous/next day; ↑ ↓ previous/next week; PageUp PageDown previous/next month; "
-      "Home today; Esc minimise");
+      "<b>键盘</b>（先点一个日期）<table>"
+      "<tr><td>← →</td><td>前一天、后一天</td></tr>"
+      "<tr><td>↑ ↓</td><td>上一周、下一周</td></tr>"
+      "<tr><td>PageUp PageDown&nbsp;</td><td>上个月、下个月</td></tr>"
+      "<tr><td>Home</td><td>今天</td></tr>"
+      "<tr><td>Esc</td><td>最小化</td></tr></table>");
 }
 
 bool MonthView::eventFilter(QObject* watched, QEvent* event) {
