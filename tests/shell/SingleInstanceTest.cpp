@@ -86,7 +86,9 @@ TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
   QTest::qWait(1500);
   EXPECT_EQ(Running(), 1);
   for (auto& p : started) {
-    if (p->state() == QProcess::NotRunning) EXPECT_EQ(p->exitCode(), 0);
+    if (p->state() == QProcess::NotRunning) {
+      EXPECT_EQ(p->exitCode(), 0);
+    }
   }
 }
 
