@@ -78,9 +78,9 @@ void DeriveColors(ButtonRecord& rec) {
 int SlantWidenedWidth(int shape, int width, int height) {
   if (shape < ShapeSlantLeft || shape > ShapeSlantBoth) return width;
   const int slant = height + 1;
-  // Widened in steps of 5, as the designer's grid would.
-  while (width - slant < 5) width += 5;
-  return width;
+  // The designer widens in steps of 5 of the container's units (twips), which reaches
+  // every pixel width: the button becomes just wide enough for 5 pixels beside the slant.
+  return std::max(width, slant + 5);
 }
 
 Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
@@ -306,9 +306,10 @@ void Painter::FillGradient(ColorRef first, ColorRef second, int mode) {
   // Wider bands once the button is more than a quarter of the screen across.
   const int band = screen / extent < 4 ? 2 : 1;
   const int n = std::max(extent / band, 1);
-  const double r1 = first & 0xFF, g1 = (first & 0xFF00) / 255.0, b1 = (first & 0xFF0000) / 65280.0;
-  const double r2 = second & 0xFF, g2 = RoundEven((second & 0xFF00) / 255.0),
-               b2 = RoundEven((second & 0xFF0000) / 65280.0);
+  // Channels are taken exactly (not through the 255 and 65280 dividers ShiftColor uses), so
+  // the first and last bands show the two colours themselves; the steps between are the same.
+  const double r1 = first & 0xFF, g1 = (first >> 8) & 0xFF, b1 = (first >> 16) & 0xFF;
+  const double r2 = second & 0xFF, g2 = (second >> 8) & 0xFF, b2 = (second >> 16) & 0xFF;
   const bool reversed = mode == GradientRightToLeft || mode == GradientBottomToTop;
   for (int i = 0; i < n; ++i) {
     const int k = reversed ? n - 1 - i : i;

@@ -394,7 +394,8 @@ void XPButton::SetShowFocusRect(bool show) {
 
 int XPButton::PictureSize() {
   if (rec_.PicturePixels == 0) rec_.PicturePixels = 16;
-  return rec_.PicturePixels / 8 - 1;
+  // The inverse of the setter's (code + 2) x 8: 16 pixels are code 0, 48 are code 4.
+  return rec_.PicturePixels / 8 - 2;
 }
 
 void XPButton::SetPictureSize(int size) {

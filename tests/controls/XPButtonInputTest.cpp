@@ -1,0 +1,288 @@
+// Event sequences: mouse, keyboard, access keys, focus, option groups and hover tracking.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+#include "FakeHost.h"
+#include "controls/FormHost.h"
+#include "controls/XPButton.h"
+#include "controls/modZkTimer.h"
+#include "platform/gdi/WindowServices.h"
+
+namespace calvox::controls {
+namespace {
+
+using testing::FakeHost;
+namespace gdi = platform::gdi;
+
+// Records the events of a button as short texts, in order.
+struct EventLog {
+  explicit EventLog(XPButton* b) {
+    auto mouse = [this](const char* name) {
+      return [this, name](short button, short, float, float) { Add(QStringLiteral("%1(%2)").arg(name).arg(button)); };
+    };
+    QObject::connect(b, &XPButton::MouseDown, b, mouse("MouseDown"));
+    QObject::connect(b, &XPButton::MouseUp, b, mouse("MouseUp"));
+    QObject::connect(b, &XPButton::MouseMove, b, [this](short, short, float, float) {
+      if (events.isEmpty() || events.last() != "MouseMove") Add("MouseMove");  // runs of moves count once
+    });
+    QObject::connect(b, &XPButton::KeyDown, b, [this](short& k, short) { Add(QStringLiteral("KeyDown(%1)").arg(k)); });
+    QObject::connect(b, &XPButton::KeyUp, b, [this](short& k, short) { Add(QStringLiteral("KeyUp(%1)").arg(k)); });
+    QObject::connect(b, &XPButton::MouseOnButton, b, [this](bool on) { Add(on ? "MouseOnButton(1)" : "MouseOnButton(0)"); });
+    QObject::connect(b, &XPButton::Click, b, [this] { Add("Click"); });
+    QObject::connect(b, &XPButton::DoubleClick, b, [this](short button) { Add(QStringLiteral("DoubleClick(%1)").arg(button)); });
+  }
+  void Add(const QString& e) { events << e; }
+  QStringList events;
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.resize(300, 200);
+    form.move(100, 100);
+  }
+
+  XPButton* MakeButton(int mode = ModeCommand, QPoint at = {20, 20}) {
+    auto* b = new XPButton(&form);
+    b->setGeometry(QRect(at, QSize(73, 25)));
+    auto fake = std::make_unique<FakeHost>(b);
+    hosts[b] = fake.get();
+    b->SetHost(std::move(fake));
+    b->InitProperties();
+    b->SetMode(mode);
+    b->show();
+    return b;
+  }
+  void ShowForm() {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+  static QStringList Registry(QWidget* container) {
+    QStringList names;
+    const int n = gdi::GetWindowProp(container, "zk_OptCount").toInt();
+    for (int i = 1; i <= n; ++i) {
+      QObject* o = gdi::GetWindowPropObject(container, ("zk_Obj" + QByteArray::number(i)).constData());
+      names << (o ? o->objectName() : QStringLiteral("<gone>"));
+    }
+    return names;
+  }
+  static void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint pos = {10, 10}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+
+  QWidget form;
+  std::map<XPButton*, FakeHost*> hosts;
+};
+
+TEST_F(InputTest, LeftClickRaisesDownUpClickAndRedrawsPressed) {
+  XPButton* b = MakeButton();
+  EventLog log(b);
+  Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
+  EXPECT_TRUE(b->Record().Has(Pressed));
+  EXPECT_TRUE(b->Record().PressedLook);
+  Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_FALSE(b->Record().Has(Pressed));
+  EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click"}));
+}
+
+TEST_F(InputTest, RightButtonReportsButTwoAndNeverClicks) {
+  XPButton* b = MakeButton();
+  EventLog log(b);
+  Send(b, QEvent::MouseButtonPress, Qt::RightButton);
+  EXPECT_FALSE(b->Record().PressedLook);
+  EXPECT_FALSE(b->Record().Has(Pressed));
+  Send(b, QEvent::MouseButtonRelease, Qt::RightButton);
+  EXPECT_EQ(log.events, (QStringList{"MouseDown(2)", "MouseUp(2)"}));
+}
+
+TEST_F(InputTest, DoubleClickRaisesNoSecondClick) {
+  XPButton* b = MakeButton();
+  EventLog log(b);
+  Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
+  Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
+  Send(b, QEvent::MouseButtonDblClick, Qt::LeftButton);
+  Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click", "DoubleClick(1)", "MouseDown(1)", "MouseUp(1)"}));
+}
+
+TEST_F(InputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMode) {
+  struct Row {
+    int mode;
+    QStringList expected;
+  };
+  const Row rows[] = {
+      {ModeCommand, {"KeyDown(32)", "Click", "KeyUp(32)"}},
+      {ModeCheckBox, {"KeyDown(32)", "KeyUp(32)", "Click"}},
+  };
+  for (const Row& r : rows) {
+    XPButton* b = MakeButton(r.mode);
+    EventLog log(b);
+    QTest::keyPress(b, Qt::Key_Space);
+    EXPECT_TRUE(b->Record().Has(Pressed));
+    EXPECT_FALSE(b->Record().Has(Hovering)) << "hovering only for the redraw";
+    QTest::keyRelease(b, Qt::Key_Space);
+    EXPECT_EQ(log.events, r.expected) << "mode " << r.mode;
+    EXPECT_EQ(b->value(), r.mode == ModeCheckBox);
+  }
+}
+
+TEST_F(InputTest, ArrowKeysAreSwallowedAndSelectAnOptionButtonOnKeyUp) {
+  XPButton* command = MakeButton(ModeCommand);
+  EventLog commandLog(command);
+  QTest::keyPress(command, Qt::Key_Right);
+  QTest::keyRelease(command, Qt::Key_Right);
+  EXPECT_TRUE(commandLog.events.isEmpty());
+
+  XPButton* option = MakeButton(ModeOption, {20, 60});
+  EventLog log(option);
+  QTest::keyPress(option, Qt::Key_Down);
+  QTest::keyRelease(option, Qt::Key_Down);
+  EXPECT_EQ(log.events, QStringList{"Click"});
+  EXPECT_TRUE(option->value());
+}
+
+TEST_F(InputTest, ArrowKeyPostedToTheContainerMovesTheFocus) {
+  auto* first = new XPButton(&form);
+  auto* second = new XPButton(&form);
+  first->setGeometry(10, 10, 73, 25);
+  second->setGeometry(10, 50, 73, 25);
+  first->SetMode(ModeOption);
+  second->SetMode(ModeOption);
+  ShowForm();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  first->setFocus();
+  QTRY_VERIFY(first->hasFocus());
+  EXPECT_TRUE(first->value()) << "focus with nothing selected selects";
+  QTest::keyPress(first, Qt::Key_Down);
+  QTRY_VERIFY(second->hasFocus());
+  QTest::keyRelease(second, Qt::Key_Down);
+  EXPECT_TRUE(second->value());
+  EXPECT_FALSE(first->value());
+}
+
+TEST_F(InputTest, OptionGroupSelectsOneAndIgnoresClicksOnTheSelected) {
+  XPButton* a = MakeButton(ModeOption, {10, 10});
+  XPButton* b = MakeButton(ModeOption, {10, 40});
+  XPButton* c = MakeButton(ModeOption, {10, 70});
+  a->setObjectName("a");
+  b->setObjectName("b");
+  c->setObjectName("c");
+  EXPECT_EQ(Registry(&form), (QStringList{"a", "b", "c"}));
+  EventLog log(b);
+  Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
+  Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_TRUE(b->value());
+  a->SetValue(true);
+  EXPECT_FALSE(b->value()) << "selecting one clears the others";
+  Send(a, QEvent::MouseButtonPress, Qt::LeftButton);
+  EventLog aLog(a);
+  Send(a, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_FALSE(aLog.events.contains("Click")) << "a selected option button raises no click";
+  EXPECT_TRUE(a->value());
+
+  b->SetMode(ModeCommand);
+  EXPECT_EQ(Registry(&form), (QStringList{"a", "c"}));
+  EXPECT_EQ(gdi::GetWindowProp(&form, "zk_OptCount").toInt(), 2);
+
+  delete a;  // destroyed while in option mode: its entry goes with it
+  EXPECT_EQ(Registry(&form), QStringList{"c"});
+  c->SetValue(true);
+  EXPECT_TRUE(c->value());
+  delete c;
+  EXPECT_FALSE(gdi::GetWindowProp(&form, "zk_OptCount").isValid());
+}
+
+TEST_F(InputTest, FocusSelectsAnOptionButtonOnlyWhenTheGroupHasNone) {
+  XPButton* a = MakeButton(ModeOption, {10, 10});
+  XPButton* b = MakeButton(ModeOption, {10, 40});
+  EventLog log(b);
+  b->HostGotFocus();
+  EXPECT_TRUE(b->value());
+  EXPECT_EQ(log.events, QStringList{"Click"});
+  EventLog aLog(a);
+  a->HostGotFocus();
+  EXPECT_FALSE(a->value());
+  EXPECT_TRUE(aLog.events.isEmpty());
+}
+
+TEST_F(InputTest, EnterAndEscapeClickOnlyCommandButtonsAndAccessKeysClickAll) {
+  XPButton* check = MakeButton(ModeCheckBox);
+  EventLog checkLog(check);
+  check->HostAccessKeyPress(13);
+  check->HostAccessKeyPress(27);
+  EXPECT_TRUE(checkLog.events.isEmpty());
+  check->SetCaption("&Check");
+  check->HostAccessKeyPress('C');
+  EXPECT_EQ(checkLog.events, QStringList{"Click"});
+  EXPECT_TRUE(check->value());
+
+  XPButton* command = MakeButton();
+  EventLog log(command);
+  command->HostAccessKeyPress(13);
+  EXPECT_EQ(log.events, QStringList{"Click"});
+}
+
+TEST_F(InputTest, AltAccessKeyReachesTheButtonThroughTheFormHost) {
+  auto* b = new XPButton(&form);
+  b->setGeometry(10, 10, 73, 25);
+  b->SetCaption("&Open");
+  EventLog log(b);
+  ShowForm();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(log.events, QStringList{"Click"});
+}
+
+TEST_F(InputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
+  XPButton* b = MakeButton();
+  ShowForm();
+  EventLog log(b);
+  QCursor::setPos(b->mapToGlobal(QPoint(10, 10)));
+  b->HostMouseMove(0, 0, 10, 10);
+  b->HostMouseMove(0, 0, 20, 10);
+  b->HostMouseMove(0, 0, 73, 25);  // the right and bottom edges still count as inside
+  EXPECT_EQ(log.events, (QStringList{"MouseOnButton(1)", "MouseMove"}));
+  EXPECT_TRUE(b->Record().HoverTracking);
+  EXPECT_TRUE(gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
+  EXPECT_EQ(gdi::GetWindowProp(b, "zk_TimerID").toInt(), 237);
+  EXPECT_EQ(gdi::GetWindowPropObject(b, "zk_ClassID"), b);
+
+  QCursor::setPos(form.mapToGlobal(QPoint(250, 180)));  // no move event reaches the button
+  QTRY_VERIFY_WITH_TIMEOUT(log.events.contains("MouseOnButton(0)"), 1000);
+  EXPECT_EQ(log.events.count("MouseOnButton(0)"), 1);
+  EXPECT_FALSE(b->Record().Has(Hovering));
+  EXPECT_FALSE(gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
+}
+
+TEST_F(InputTest, MoveOutsideTheButtonDoesNotStartTracking) {
+  XPButton* b = MakeButton();
+  EventLog log(b);
+  b->HostMouseMove(0, 0, 74, 10);
+  b->HostMouseMove(0, 0, -1, 10);
+  EXPECT_EQ(log.events, QStringList{"MouseMove"});
+  EXPECT_FALSE(b->Record().HoverTracking);
+}
+
+TEST_F(InputTest, DestroyingATrackedButtonStopsItsTimer) {
+  XPButton* b = MakeButton();
+  ShowForm();
+  QCursor::setPos(b->mapToGlobal(QPoint(10, 10)));
+  b->HostMouseMove(0, 0, 10, 10);
+  ASSERT_TRUE(b->Record().HoverTracking);
+  delete b;
+  QTest::qWait(120);  // a stray tick would reach a destroyed button
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace calvox::controls
