@@ -52,9 +52,12 @@ void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const
 void Form::Print(int x, int y, const QString& text, const QColor& color) {
   if (surface_.isNull()) return;
   QPainter painter(&surface_);
-  painter.setFont(font());
+  // Thin Song strokes smoothed onto a dark bar turn grey; drawn whole they stay crisp.
+  QFont crisp = font();
+  crisp.setStyleStrategy(QFont::NoAntialias);
+  painter.setFont(crisp);
   painter.setPen(color);
-  const QFontMetrics metrics(font());
+  const QFontMetrics metrics(crisp);
   painter.drawText(QPointF(ToPixelsF(x), ToPixelsF(y) + metrics.ascent()), text);
   update();
 }

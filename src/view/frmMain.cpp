@@ -41,7 +41,9 @@ struct LabelLook {
 frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form(parent) {
   platform::LoadResources();
   setObjectName(QStringLiteral("frmMain"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/calvox.svg")));
+  QIcon icon(QStringLiteral(":/pictures/icon-32.png"));
+  icon.addFile(QStringLiteral(":/pictures/icon-16.png"));
+  setWindowIcon(icon);
   CreateControls();
   monthView = std::make_unique<MonthView>(*this, clock);
 }
