@@ -68,6 +68,21 @@ TEST_F(KeyboardTest, PageKeysChangeTheMonthAndKeepTheDayAsTheListsDo) {
   EXPECT_EQ(form->cbomonth->Text(), "12");
 }
 
+TEST_F(KeyboardTest, AfterADayTheMonthLacksTheArrowsStartFromItsLastDay) {
+  StartSettled();
+  ChooseMonth(2006, 1);
+  ClickDay(31);
+  ChooseMonth(2006, 2);  // no visible selection, GridSelDay 30
+  ASSERT_EQ(form->cal.GridSelDay, 30);
+  Press(Qt::Key_Left);
+  ExpectSelected(2006, 2, 27);
+  ChooseMonth(2006, 1);
+  ClickDay(31);
+  ChooseMonth(2006, 2);
+  Press(Qt::Key_Right);
+  ExpectSelected(2006, 3, 1);
+}
+
 TEST_F(KeyboardTest, TheEndsOfTheYearListDoNotMoveFurther) {
   StartSettled();
   ChooseMonth(1900, 1);
