@@ -8,6 +8,10 @@ namespace calvox::platform {
 namespace {
 
 QString LockFolder() {
+  // Without a runtime folder Qt would make one and say so on standard error; a second
+  // copy must end without a word, so it goes to the temporary folder instead (the lock's
+  // name carries the user).
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return QDir::tempPath();
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (dir.isEmpty()) dir = QDir::tempPath();
   return dir;
