@@ -229,10 +229,12 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
     }
     pic = {px, py, px + Sp, py + Sp};
   }
+  // The caption area runs from r to r + u: u is measured from the left inset, so a slanted
+  // button's caption is not cut off at the slant's width.
   auto clamp = [&](Rect& rc) {
     rc.left = std::max(rc.left, kContentMargin);
     rc.top = std::max(rc.top, kContentMargin);
-    rc.right = std::min(rc.right, u);
+    rc.right = std::min(rc.right, r + u);
     rc.bottom = std::min(rc.bottom, H - kContentMargin);
   };
   clamp(cap);

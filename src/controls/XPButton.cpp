@@ -537,6 +537,13 @@ void XPButton::SetHoverBackColor(ColorRef color) {
   Notify("cBHover");
 }
 
+void XPButton::PreviewState(std::uint8_t flags, bool hoverTracking, bool pressedLook) {
+  rec_.StateFlags = flags;
+  rec_.HoverTracking = hoverTracking;
+  rec_.PressedLook = pressedLook;
+  Redraw();
+}
+
 std::uintptr_t XPButton::hDC() const { return reinterpret_cast<std::uintptr_t>(&surface_); }
 std::uintptr_t XPButton::hwnd() const { return gdi::WindowHandle(this); }
 

@@ -89,6 +89,10 @@ class XPButton : public QWidget {
   // The access key derived from the caption (empty: none).
   QString AccessKey() const { return accessKey_; }
 
+  // Shows the button in a state without the input that leads to it (a designer's preview:
+  // no timer runs, no event is raised). flags are StateFlags bits.
+  void PreviewState(std::uint8_t flags, bool hoverTracking, bool pressedLook);
+
   // The record and surface, for the designer and for tests.
   const ButtonRecord& Record() const { return rec_; }
   const platform::gdi::Surface& DrawingSurface() const { return surface_; }
