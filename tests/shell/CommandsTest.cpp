@@ -1,6 +1,7 @@
 // The commands of the clock line, the link, the button and the close image.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -136,6 +137,27 @@ TEST_F(CommandsTest, YesStoresThePositionAndClosesTheWindow) {
   EXPECT_TRUE(written.contains("frmMainY=750")) << written.toStdString();
 }
 
+// Takes the place of the browser: QDesktopServices hands https addresses to it.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(CommandsTest, TheLinkAndTheButtonOpenTheirPagesInTheBrowser) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+  auto form = OpenWindow();
+  QTest::mouseClick(form->LbBR, Qt::LeftButton, {}, QPoint(3, 3));
+  emit form->XPButton1Click();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  ASSERT_EQ(browser.opened.size(), 2);
+  EXPECT_EQ(browser.opened[0], QUrl(kHomePageAddress));
+  EXPECT_EQ(browser.opened[1], QUrl(kProductPageAddress));
+}
+
 TEST_F(CommandsTest, TheLinkShowsTheHomePagesHostName) {
   EXPECT_EQ(HomePageHost(), QStringLiteral("calvox.example.org"));
   EXPECT_TRUE(kProductPageAddress.startsWith(kHomePageAddress));
@@ -143,3 +165,5 @@ TEST_F(CommandsTest, TheLinkShowsTheHomePagesHostName) {
 
 }  // namespace
 }  // namespace calvox::shell::testing
+
+#include "CommandsTest.moc"
