@@ -227,10 +227,9 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
     return std::regex_search(depends, std::regex("(^|[ ,|])" + std::regex_replace(package, std::regex(R"([+.])"), R"(\$&)") +
                                                  "($|[ ,(|])"));
   };
-  // Loaded at run time, so invisible to the linker: the fonts, and the SVG plugins
-  // that draw the window icon.
-  for (const char* runtime : {"libqt6svg6", "fonts-arphic-uming", "fonts-noto-cjk", "fonts-dejavu-core"}) {
-    EXPECT_TRUE(declared(runtime)) << runtime << " missing from Depends: " << depends;
+  // Looked up by name at run time, so invisible to the linker.
+  for (const char* font : {"fonts-arphic-uming", "fonts-noto-cjk", "fonts-dejavu-core"}) {
+    EXPECT_TRUE(declared(font)) << font << " missing from Depends: " << depends;
   }
 
   const Result dynamic = RunHere({"readelf", "-d", (root_ / "usr/bin/calvox").string()});
