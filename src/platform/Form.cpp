@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -70,7 +71,10 @@ void Form::SetRegion(const QRegion& region) {
 void Form::DragWindow() {
   // A control that got the press holds the mouse; the move belongs to the window now.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  if (QWindow* handle = windowHandle(); handle && handle->startSystemMove()) return;
+  // Window systems move a window for a held left button only; a drag with another
+  // button, or where the system declines, follows the mouse here.
+  const bool left_held = QGuiApplication::mouseButtons() & Qt::LeftButton;
+  if (QWindow* handle = windowHandle(); left_held && handle && handle->startSystemMove()) return;
   manual_drag_ = true;
   drag_offset_ = QCursor::pos() - pos();
   grabMouse();
