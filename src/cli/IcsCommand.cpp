@@ -1,7 +1,123 @@
+#include <libical/ical.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "cli/Commands.h"
+#include "cli/Output.h"
+#include "engine/DayRecord.h"
+#include "engine/Festivals.h"
 
 namespace calvox::cli {
+namespace {
 
-int RunIcs(int, int) { return 1; }
+constexpr std::string_view kLunarFestival = "农历节日";
+constexpr std::string_view kGregorianFestival = "公历节日";
+constexpr std::string_view kSolarTerm = "节气";
+constexpr std::string_view kRangeNotice = "农历查询界限为1900年1月31日至2050年1月22日，本日无农历日期。";
+
+struct ComponentDeleter {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+// libical hands out strings the caller frees.
+std::string Serialised(icalcomponent* c) {
+  char* text = icalcomponent_as_ical_string_r(c);
+  std::string s = text != nullptr ? text : "";
+  std::free(text);
+  return s;
+}
+
+// A stable short key for a name, so that one festival on one day keeps its UID in every
+// export, whatever else the year holds.
+std::string NameKey(std::string_view name) {
+  std::uint32_t hash = 2166136261U;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619U;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+icaltimetype DateOf(const engine::CivilDate& d) {
+  icaltimetype t = icaltime_null_date();
+  t.year = d.Year;
+  t.month = d.Month;
+  t.day = d.Day;
+  t.is_date = 1;
+  return t;
+}
+
+std::string Compact(const engine::CivilDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", d.Year, d.Month, d.Day);
+  return text;
+}
+
+class EventWriter {
+ public:
+  explicit EventWriter(Output& out) : out_(out), stamp_(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())) {}
+
+  void Write(const engine::DayRecord& day, std::string_view uidKind, std::string_view category, std::string_view name) {
+    Component event{icalcomponent_new_vevent()};
+    const std::string uid = Compact(day.Date) + "-" + std::string(uidKind) + "-" + NameKey(name) + "@calvox";
+    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(day.Date)));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(day.Day + 1))));
+    icalcomponent_add_property(event.get(), icalproperty_new_summary(std::string(name).c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(category).c_str()));
+    std::string description;
+    if (day.Lunar) {
+      description = "农历:" + day.Lunar->LunarYearText + day.Lunar->LunarMonthDayText;
+    } else {
+      description = kRangeNotice;
+    }
+    icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    out_ << Serialised(event.get());
+  }
+
+ private:
+  Output& out_;
+  icaltimetype stamp_;
+};
+
+}  // namespace
+
+int RunIcs(int fromYear, int toYear) {
+  Output out;
+  // The calendar's own lines come from libical; the events are written one by one between
+  // its BEGIN and END, so that a long export streams.
+  Component calendar{icalcomponent_new_vcalendar()};
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Calvox//Calvox 1.0.3//ZH"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+  icalproperty* name = icalproperty_new_x("Calvox 万年历");
+  icalproperty_set_x_name(name, "X-WR-CALNAME");
+  icalcomponent_add_property(calendar.get(), name);
+  const std::string frame = Serialised(calendar.get());
+  const std::size_t end = frame.rfind("END:VCALENDAR");
+  if (end == std::string::npos) return 1;
+  out << std::string_view(frame).substr(0, end);
+
+  EventWriter events(out);
+  const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
+  for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
+    const engine::DayRecord day = engine::DayRecordOf(n);
+    if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
+    for (const auto festival : engine::GregorianFestivalNamesOf(day.Date.Year, day.Date.Month, day.Date.Day))
+      events.Write(day, "gregorian", kGregorianFestival, festival);
+    if (!day.SolarTermName.empty()) events.Write(day, "term", kSolarTerm, day.SolarTermName);
+    if (out.Failed()) return 1;
+  }
+  out << std::string_view(frame).substr(end);
+  return out.Flush() ? 0 : 1;
+}
 
 }  // namespace calvox::cli

@@ -1,23 +1,56 @@
 #include "engine/CellAnnotation.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
 #include "engine/SolarTerms.h"
+#include "engine/Tables.h"
 
 namespace calvox::engine {
 namespace {
 
 constexpr std::string_view kTooltipPrefix = "农历:";
-constexpr std::string_view kFirstDay = "初一";
+
+struct TooltipText {
+  char Bytes[24]{};
+  std::uint8_t Size = 0;
+  constexpr void Add(std::string_view part) {
+    for (char c : part) Bytes[Size++] = c;
+  }
+};
+
+// 农历: and the month-day text of every lunar day, [leap][month 1..12][day 1..30], built at
+// compile time so that annotating a cell allocates nothing.
+constexpr auto kTooltips = [] {
+  std::array<std::array<std::array<TooltipText, 31>, 13>, 2> texts{};
+  for (std::size_t leap = 0; leap < 2; ++leap)
+    for (std::size_t m = 1; m <= 12; ++m)
+      for (std::size_t d = 1; d <= 30; ++d) {
+        TooltipText& t = texts[leap][m][d];
+        t.Add(kTooltipPrefix);
+        if (leap == 1) t.Add("闰");
+        t.Add(LunarMonthNames[m]);
+        t.Add("月");
+        t.Add(LunarDayNames[d]);
+      }
+  return texts;
+}();
+
+std::string_view TooltipOf(int lunarMonth, int lunarDay) noexcept {
+  const auto& t = kTooltips[lunarMonth < 0 ? 1 : 0][static_cast<std::size_t>(lunarMonth < 0 ? -lunarMonth : lunarMonth)]
+                           [static_cast<std::size_t>(lunarDay)];
+  return {t.Bytes, t.Size};
+}
 constexpr std::size_t kCharBytes = 3;  // every lunar text is made of three-byte characters
 
 // The cell's short form of a lunar text: the month's name on its first day (正月, 闰七月),
-// else the day's name (十五).
-std::string_view ShortLunarText(std::string_view text) noexcept {
-  if (text.empty()) return text;
-  if (text.find(kFirstDay) != std::string_view::npos) return text.substr(0, text.size() - 2 * kCharBytes);
+// else the day's name (十五). Only the day name 初一 holds "初一", so the test is on the day.
+std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
+  if (text.size() < 2 * kCharBytes) return text;
+  if (lunarDay == 1) return text.substr(0, text.size() - 2 * kCharBytes);
   return text.substr(text.size() - 2 * kCharBytes);
 }
 
@@ -48,23 +81,25 @@ CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std
   if (weekday == 7 && cell.DayNumberColour != kRed) cell.DayNumberColour = kGreen;
 
   if (lunar == nullptr) return cell;
-  const std::string_view monthDay = lunar->LunarMonthDayText;
-  cell.Tooltip.reserve(kTooltipPrefix.size() + monthDay.size());
-  cell.Tooltip.append(kTooltipPrefix).append(monthDay);
+  cell.Tooltip = TooltipOf(lunar->LunarMonth, lunar->LunarDay);
+  // the month-day text, in the constant table rather than in the caller's conversion
+  const std::string_view monthDay = cell.Tooltip.substr(kTooltipPrefix.size());
 
-  std::string next;
-  if (monthDay == "腊月廿九") {
+  const LunarNumbers day{lunar->LunarYear, lunar->LunarMonth, lunar->LunarDay};
+  bool nextIsNewYear = false;
+  if (day.LunarMonth == 12 && day.LunarDay == 29) {
     // The look-ahead is not range-tested: 2050-01-23 still converts, to 正月初一.
-    if (auto tomorrow = ConvertToLunar(n + 1)) next = std::move(tomorrow->LunarMonthDayText);
+    const auto tomorrow = LunarNumbersOf(n + 1);
+    nextIsNewYear = tomorrow && tomorrow->LunarMonth == 1 && tomorrow->LunarDay == 1;
   }
-  if (const auto festival = LookUpLunarCellFestival(monthDay, next)) {
+  if (const auto festival = LookUpLunarCellFestival(day, nextIsNewYear)) {
     cell.Text = festival->Text;
     cell.TextColour = festival->Colour;
     cell.Bold = true;
     if (festival->RedDayNumber) cell.DayNumberColour = kRed;
   }
 
-  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay);
+  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.LunarDay);
   return cell;
 }
 
@@ -73,8 +108,10 @@ CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std
 CellAnnotation CellAnnotationOf(DayNumber n) {
   const CivilDate date = CivilDateOf(n);
   std::optional<LunarDate> lunar;
-  if (IsInLunarRange(date.Year, date.Month, date.Day)) lunar = ConvertToLunar(n);
-  return detail::AnnotateCell(n, date, WeekdayOf(n), FindSolarTerm(n), lunar ? &*lunar : nullptr);
+  if (IsInLunarRange(date.Year, date.Month, date.Day)) detail::ConvertToLunarInto(n, date, lunar);
+  std::string_view term;
+  if (const auto k = detail::SolarTermIndexOf(n, date.Year)) term = SolarTermNames[static_cast<std::size_t>(*k)];
+  return detail::AnnotateCell(n, date, WeekdayOf(n), term, lunar ? &*lunar : nullptr);
 }
 
 std::string SolarTermListOf(DayNumber monthStart) {

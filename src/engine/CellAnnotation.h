@@ -10,13 +10,14 @@ namespace calvox::engine {
 // What the grid pass writes into the cell of one day, after the layout's reset: the
 // annotation label under the day number (lblnumber(i + 31)) and the day number's colour
 // (lblnumber(i)). Precedence: lunar festival over Gregorian festival over solar term over the
-// lunar day (the month's name on its first day).
+// lunar day (the month's name on its first day). Both texts point into the engine's constant
+// tables and stay valid for the whole run.
 struct CellAnnotation {
-  std::string Text;              // caption of the annotation label; empty outside the range on a plain day
+  std::string_view Text;         // caption of the annotation label; empty outside the range on a plain day
   Rgb TextColour = kBlack;       // the annotation's text colour
   bool Bold = false;             // the annotation's bold flag
   Rgb DayNumberColour = kBlack;  // the day number's text colour, weekend rules included
-  std::string Tooltip;           // both labels' tooltip, 农历:正月初一; empty outside the lunar range
+  std::string_view Tooltip;      // both labels' tooltip, 农历:正月初一; empty outside the lunar range
 };
 
 // The annotation of day n's cell. The cell stands in the column of the day's weekday.

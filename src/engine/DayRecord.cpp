@@ -10,8 +10,8 @@ DayRecord DayRecordOf(DayNumber n) {
   r.Day = n;
   r.Date = CivilDateOf(n);
   r.Weekday = WeekdayOf(n);
-  if (IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day)) r.Lunar = ConvertToLunar(n);
-  r.SolarTermName = FindSolarTerm(n);
+  if (IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day)) detail::ConvertToLunarInto(n, r.Date, r.Lunar);
+  if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(*term)];
   r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
   r.GregorianFestivalText = LookUpGregorianFestivals(r.Date.Year, r.Date.Month, r.Date.Day);
   r.Cell = detail::AnnotateCell(n, r.Date, r.Weekday, r.SolarTermName, r.Lunar ? &*r.Lunar : nullptr);
@@ -21,13 +21,13 @@ DayRecord DayRecordOf(DayNumber n) {
     const int pair = ((r.Lunar->LunarYear - 4) % 60 + 60) % 60;
     r.Nayin = NayinTexts[static_cast<std::size_t>(pair / 2)];
     r.ZodiacNumber = pair % 12 + 1;
-    std::string_view next;
-    std::optional<LunarDate> tomorrow;
-    if (r.Lunar->LunarMonth == 12 && r.Lunar->LunarDay == 29) {
-      tomorrow = ConvertToLunar(n + 1);
-      if (tomorrow) next = tomorrow->LunarMonthDayText;
+    const LunarNumbers day{r.Lunar->LunarYear, r.Lunar->LunarMonth, r.Lunar->LunarDay};
+    bool nextIsNewYear = false;
+    if (day.LunarMonth == 12 && day.LunarDay == 29) {
+      const auto tomorrow = LunarNumbersOf(n + 1);
+      nextIsNewYear = tomorrow && tomorrow->LunarMonth == 1 && tomorrow->LunarDay == 1;
     }
-    r.LunarFestivalName = LookUpLunarFestival(r.Lunar->LunarMonthDayText, next);
+    r.LunarFestivalName = LookUpLunarFestival(day, nextIsNewYear);
     if (!r.LunarFestivalName.empty()) r.LunarFestivalText = std::string(" ★").append(r.LunarFestivalName);
   }
   return r;

@@ -4,11 +4,32 @@
 #include <cstddef>
 
 #include "engine/LunarConversion.h"
+#include "engine/Tables.h"
 
 namespace calvox::engine {
 namespace {
 
 // ---- Gregorian festivals ----
+
+// Rows of a month in a table sorted by month: [begin[m], begin[m + 1]).
+template <typename Rows>
+constexpr auto MonthRanges(const Rows& rows) {
+  std::array<std::uint8_t, 14> begin{};
+  for (std::size_t m = 1; m <= 13; ++m) {
+    std::size_t r = 0;
+    while (r < rows.size() && rows[r].Month < m) ++r;
+    begin[m] = static_cast<std::uint8_t>(r);
+  }
+  return begin;
+}
+
+template <typename Rows>
+constexpr bool SortedByMonth(const Rows& rows) {
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    if (rows[r].Month < rows[r - 1].Month) return false;
+  return true;
+}
+
 
 // The festivals that fall on the n-th weekday of a month. The day is read from the weekday
 // of the month's 1st (1 = Sunday .. 7 = Saturday); slot 0 is unused.
@@ -98,6 +119,9 @@ constexpr std::array<FestivalRow, 63> kFestivals{{
     {12, 26, Rule::None, 0, "毛泽东诞辰纪念日"},
 }};
 
+static_assert(SortedByMonth(kFestivals));
+constexpr auto kFestivalMonths = MonthRanges(kFestivals);
+
 struct CellFestivalRow {
   std::uint8_t Month;
   std::uint8_t Day;
@@ -136,6 +160,9 @@ constexpr std::array<CellFestivalRow, 26> kCellFestivals{{
     {11, 0, Rule::FourthThursday, 0, "感恩节", kBlue},
     {12, 25, Rule::None, 0, "圣诞节", kBlue},
 }};
+
+static_assert(SortedByMonth(kCellFestivals));
+constexpr auto kCellFestivalMonths = MonthRanges(kCellFestivals);
 
 int RuleDay(Rule rule, int year, int month) noexcept {
   const int w = WeekdayOf(DayNumberOf(year, month, 1));  // [1, 7]
@@ -216,6 +243,32 @@ constexpr std::array<LunarCellRow, 13> kLunarCellFestivals{{
     {"腊月廿九", {"除夕", kRed, false}},
 }};
 
+// Whether a key is the month-day text of month m, day d (m, d > 0).
+constexpr bool KeyIs(std::string_view key, std::size_t m, std::size_t d) {
+  const auto month = LunarMonthNames[m];
+  const auto day = LunarDayNames[d];
+  constexpr std::string_view kMonth = "月";
+  return key.size() == month.size() + kMonth.size() + day.size() && key.substr(0, month.size()) == month &&
+         key.substr(month.size(), kMonth.size()) == kMonth && key.substr(month.size() + kMonth.size()) == day;
+}
+
+// [month 1..12][day 1..30] → the row of a table whose key is that day's text, or -1.
+template <typename Rows>
+constexpr auto RowsByDay(const Rows& rows) {
+  std::array<std::array<std::int8_t, 31>, 13> index{};
+  for (auto& month : index) month.fill(-1);
+  for (std::size_t m = 1; m <= 12; ++m)
+    for (std::size_t d = 1; d <= 30; ++d)
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        if (KeyIs(rows[r].Key, m, d)) index[m][d] = static_cast<std::int8_t>(r);
+  return index;
+}
+
+constexpr auto kLunarFestivalByDay = RowsByDay(kLunarFestivals);
+constexpr auto kLunarCellFestivalByDay = RowsByDay(kLunarCellFestivals);
+static_assert(kLunarFestivalByDay[1][1] == 0 && kLunarFestivalByDay[12][30] == 19);
+static_assert(kLunarCellFestivalByDay[12][29] == 12 && kLunarCellFestivalByDay[1][2] == -1);
+
 constexpr std::string_view kTwentyNinthOfLastMonth = "腊月廿九";
 constexpr std::string_view kNewYearsDay = "正月初一";
 
@@ -223,7 +276,9 @@ constexpr std::string_view kNewYearsDay = "正月初一";
 
 std::string LookUpGregorianFestivals(int year, int month, int day) {
   std::string text;
-  for (const auto& row : kFestivals) {
+  if (month < 1 || month > 12) return text;
+  for (std::size_t r = kFestivalMonths[static_cast<std::size_t>(month)]; r < kFestivalMonths[static_cast<std::size_t>(month) + 1]; ++r) {
+    const auto& row = kFestivals[r];
     if (!Matches(row, year, month, day)) continue;
     text += " ☆";
     text.append(row.Name.data(), row.Name.size());
@@ -240,8 +295,11 @@ std::vector<std::string_view> GregorianFestivalNamesOf(int year, int month, int 
 
 std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int month, int day) noexcept {
   std::optional<GregorianCellFestival> result;
-  for (const auto& row : kCellFestivals)
+  if (month < 1 || month > 12) return result;
+  for (std::size_t r = kCellFestivalMonths[static_cast<std::size_t>(month)]; r < kCellFestivalMonths[static_cast<std::size_t>(month) + 1]; ++r) {
+    const auto& row = kCellFestivals[r];
     if (Matches(row, year, month, day)) result = GregorianCellFestival{row.Text, row.DayNumberColour};
+  }
   return result;
 }
 
@@ -268,6 +326,21 @@ std::optional<LunarCellFestival> LookUpLunarCellFestival(std::string_view monthD
   for (const auto& row : kLunarCellFestivals)
     if (row.Key == monthDayText) return row.Festival;
   return std::nullopt;
+}
+
+std::string_view LookUpLunarFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
+  if (day.LunarMonth < 1 || day.LunarMonth > 12 || day.LunarDay < 1 || day.LunarDay > 30) return {};
+  if (day.LunarMonth == 12 && day.LunarDay == 29 && !nextDayIsNewYear) return {};
+  const int row = kLunarFestivalByDay[static_cast<std::size_t>(day.LunarMonth)][static_cast<std::size_t>(day.LunarDay)];
+  return row < 0 ? std::string_view{} : kLunarFestivals[static_cast<std::size_t>(row)].PanelName;
+}
+
+std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
+  if (day.LunarMonth < 1 || day.LunarMonth > 12 || day.LunarDay < 1 || day.LunarDay > 30) return std::nullopt;
+  if (day.LunarMonth == 12 && day.LunarDay == 29 && !nextDayIsNewYear) return std::nullopt;
+  const int row = kLunarCellFestivalByDay[static_cast<std::size_t>(day.LunarMonth)][static_cast<std::size_t>(day.LunarDay)];
+  if (row < 0) return std::nullopt;
+  return kLunarCellFestivals[static_cast<std::size_t>(row)].Festival;
 }
 
 bool IsNewYearsEve(DayNumber n) noexcept {

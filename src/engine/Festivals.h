@@ -6,6 +6,7 @@
 
 #include "engine/Colours.h"
 #include "engine/DayNumber.h"
+#include "engine/LunarConversion.h"
 
 namespace calvox::engine {
 
@@ -56,6 +57,11 @@ struct LunarCellFestival {
 // The grid's festival for a lunar month-day text, with the same 腊月廿九 rule.
 std::optional<LunarCellFestival> LookUpLunarCellFestival(std::string_view monthDayText,
                                                          std::string_view nextDayMonthDayText = {}) noexcept;
+
+// The same two look-ups on the numbers of a conversion, as fast as the grid and the dump
+// need them; nextDayIsNewYear answers the 腊月廿九 rule. A leap month never matches.
+std::string_view LookUpLunarFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
+std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
 
 // Whether day n is New Year's Eve: 腊月三十, or 腊月廿九 followed by 正月初一 (converted, not read
 // from the year table, so 2050-01-22 counts). False outside the supported range.

@@ -55,7 +55,71 @@ constexpr std::int64_t kMeanMonth = 295306;
 
 constexpr int FloorMod(int a, int m) noexcept { return ((a % m) + m) % m; }
 
-void Append(std::string& to, std::string_view part) { to.append(part.data(), part.size()); }
+// The texts of a conversion are all drawn from small sets: 60 year texts, 24 × 30 month-day
+// texts, 60 month and 60 day pairs. They are built once at compile time, so a conversion
+// copies four short texts instead of assembling them.
+struct FixedText {
+  char Bytes[16]{};  // the longest text, 闰冬月初一, has 15 bytes and fits a short std::string
+  std::uint8_t Size = 0;
+
+  constexpr FixedText& operator+=(std::string_view part) {
+    for (char c : part) Bytes[Size++] = c;
+    return *this;
+  }
+  constexpr std::string_view View() const { return {Bytes, Size}; }
+};
+
+constexpr auto kYearTexts = [] {
+  std::array<FixedText, 60> texts{};
+  for (std::size_t s = 0; s < 60; ++s) {
+    texts[s] += HeavenlyStems[s % 10];
+    texts[s] += EarthlyBranches[s % 12];
+    texts[s] += "(";
+    texts[s] += ZodiacAnimals[s % 12];
+    texts[s] += ")年";
+  }
+  return texts;
+}();
+
+// [leap][month 1..12][day 1..30]
+constexpr auto kMonthDayTexts = [] {
+  std::array<std::array<std::array<FixedText, 31>, 13>, 2> texts{};
+  for (std::size_t leap = 0; leap < 2; ++leap)
+    for (std::size_t m = 1; m <= 12; ++m)
+      for (std::size_t d = 1; d <= 30; ++d) {
+        FixedText& t = texts[leap][m][d];
+        if (leap == 1) t += "闰";
+        t += LunarMonthNames[m];
+        t += "月";
+        t += LunarDayNames[d];
+      }
+  return texts;
+}();
+
+// Pair s of a month: stem s mod 10, branch (s + 2) mod 12 (the first month of a year is a 寅 month).
+constexpr auto kMonthGanzhiTexts = [] {
+  std::array<FixedText, 60> texts{};
+  for (std::size_t s = 0; s < 60; ++s) {
+    texts[s] += HeavenlyStems[s % 10];
+    texts[s] += EarthlyBranches[(s + 2) % 12];
+    texts[s] += "月";
+  }
+  return texts;
+}();
+
+constexpr auto kDayGanzhiTexts = [] {
+  std::array<FixedText, 60> texts{};
+  for (std::size_t s = 0; s < 60; ++s) {
+    texts[s] += HeavenlyStems[s % 10];
+    texts[s] += EarthlyBranches[s % 12];
+    texts[s] += "日";
+  }
+  return texts;
+}();
+
+static_assert(kYearTexts[36].View() == "庚子(鼠)年");
+static_assert(kMonthDayTexts[1][11][1].View() == "闰冬月初一");
+static_assert(kMonthGanzhiTexts[0].View() == "甲寅月" && kDayGanzhiTexts[59].View() == "癸亥日");
 
 }  // namespace
 
@@ -70,41 +134,39 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept {
 }
 
 std::optional<LunarDate> ConvertToLunar(DayNumber n) {
+  std::optional<LunarDate> r;
+  detail::ConvertToLunarInto(n, CivilDateOf(n), r);
+  return r;
+}
+
+void detail::ConvertToLunarInto(DayNumber n, const CivilDate& g, std::optional<LunarDate>& into) {
+  into.reset();
   const auto numbers = LunarNumbersOf(n);
-  if (!numbers) return std::nullopt;
-  LunarDate r;
-  r.LunarYear = numbers->LunarYear;
-  r.LunarMonth = numbers->LunarMonth;
-  r.LunarDay = numbers->LunarDay;
+  if (!numbers) return;
+  const int year = numbers->LunarYear;
+  const int month = numbers->LunarMonth < 0 ? -numbers->LunarMonth : numbers->LunarMonth;  // [1, 12]
+  const int day = numbers->LunarDay;
 
-  const int yearPair = FloorMod(r.LunarYear - 4, 60);  // [0, 59]
-  Append(r.LunarYearText, HeavenlyStems[static_cast<std::size_t>(yearPair % 10)]);
-  Append(r.LunarYearText, EarthlyBranches[static_cast<std::size_t>(yearPair % 12)]);
-  r.LunarYearText += '(';
-  Append(r.LunarYearText, ZodiacAnimals[static_cast<std::size_t>(yearPair % 12)]);
-  r.LunarYearText += ')';
-  Append(r.LunarYearText, "年");
-
-  const int month = r.LunarMonth < 0 ? -r.LunarMonth : r.LunarMonth;  // [1, 12]
-  if (r.LunarMonth < 1) Append(r.LunarMonthDayText, "闰");
-  Append(r.LunarMonthDayText, LunarMonthNames[static_cast<std::size_t>(month)]);
-  Append(r.LunarMonthDayText, "月");
-  Append(r.LunarMonthDayText, LunarDayNames[static_cast<std::size_t>(r.LunarDay)]);
-
+  const int yearPair = FloorMod(year - 4, 60);  // [0, 59]
   // A leap month repeats the pair of the month it follows. The pair's year is the Gregorian
   // one, less one for the eleventh and twelfth months that reach into January and February.
-  const CivilDate g = CivilDateOf(n);
   const int pairYear = g.Month >= month ? g.Year : g.Year - 1;
   const int monthPair = FloorMod((pairYear - 1888) * 12 + month - 1, 60);  // 1888's first month is 甲寅
-  Append(r.MonthGanzhiText, HeavenlyStems[static_cast<std::size_t>(monthPair % 10)]);
-  Append(r.MonthGanzhiText, EarthlyBranches[static_cast<std::size_t>((monthPair + 2) % 12)]);
-  Append(r.MonthGanzhiText, "月");
-
   const int dayPair = FloorMod(n + 4028, 60);  // day -4028 (1888-12-19) is 甲子
-  Append(r.DayGanzhiText, HeavenlyStems[static_cast<std::size_t>(dayPair % 10)]);
-  Append(r.DayGanzhiText, EarthlyBranches[static_cast<std::size_t>(dayPair % 12)]);
-  Append(r.DayGanzhiText, "日");
-  return r;
+
+  // A copy of a constant 15 bytes, then the true length: no branch on the text's size, and
+  // still inside the short-string buffer.
+  const auto text = [](const FixedText& t) {
+    std::string s(t.Bytes, 15);
+    s.resize(t.Size);
+    return s;
+  };
+  into.emplace(
+      year, numbers->LunarMonth, day,
+      text(kYearTexts[static_cast<std::size_t>(yearPair)]),
+      text(kMonthDayTexts[numbers->LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)]),
+      text(kMonthGanzhiTexts[static_cast<std::size_t>(monthPair)]),
+      text(kDayGanzhiTexts[static_cast<std::size_t>(dayPair)]));
 }
 
 void ConvertToLunar(CalendarState& state) {

@@ -40,6 +40,11 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
 // callers test IsInLunarRange first, as the window does.
 std::optional<LunarDate> ConvertToLunar(DayNumber n);
 
+namespace detail {
+// ConvertToLunar for a caller that has the Gregorian date at hand, building the result in place.
+void ConvertToLunarInto(DayNumber n, const CivilDate& date, std::optional<LunarDate>& into);
+}  // namespace detail
+
 // The step on the calendar state: reads QueryDate, writes LunarYear, LunarMonth, LunarDay
 // and the four texts. A day the table cannot convert leaves zeros and empty texts.
 void ConvertToLunar(CalendarState& state);

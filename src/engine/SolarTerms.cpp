@@ -32,10 +32,11 @@ DayNumber SolarTermDay(int year, int index) noexcept {
   return static_cast<DayNumber>(FloorDiv(minute, kMinutesPerDay));
 }
 
-std::optional<int> SolarTermIndexOf(DayNumber n) noexcept {
+std::optional<int> SolarTermIndexOf(DayNumber n) noexcept { return detail::SolarTermIndexOf(n, CivilDateOf(n).Year); }
+
+std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year) noexcept {
   // Only the terms of the day's own Gregorian year can fall on it: 小寒 lies in early January,
   // 冬至 in late December.
-  const int year = CivilDateOf(n).Year;
   const std::int64_t from = static_cast<std::int64_t>(n) * kMinutesPerDay - YearStartMinute(year);
   const auto it = std::lower_bound(SolarTermMinutes.begin(), SolarTermMinutes.end(), from);
   if (it == SolarTermMinutes.end() || *it >= from + kMinutesPerDay) return std::nullopt;

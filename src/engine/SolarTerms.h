@@ -25,6 +25,11 @@ DayNumber SolarTermDay(int year, int index) noexcept;
 // The index of the solar term that falls on day n, if any (any day of the years 1..9999).
 std::optional<int> SolarTermIndexOf(DayNumber n) noexcept;
 
+namespace detail {
+// SolarTermIndexOf for a caller that knows the Gregorian year of day n.
+std::optional<int> SolarTermIndexOf(DayNumber n, int year) noexcept;
+}  // namespace detail
+
 // The name of the solar term that falls on day n, or an empty text. The grid writes it into
 // the cell, the panel into Label12.
 std::string_view FindSolarTerm(DayNumber n) noexcept;
