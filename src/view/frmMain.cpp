@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "controls/FormHost.h"
+#include "controls/XPButton.h"
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
@@ -267,13 +269,13 @@ void frmMain::CreateControls() {
 
 // The "程序主页" button. Its click raises XPButton1Click(), which opens the product page.
 void frmMain::CreateXPButton1() {
-  auto* button = new QPushButton(QStringLiteral("程序主页"), this);
+  // Its settings come from the form's saved file, as the designer left them.
+  auto* button = new controls::XPButton(this);
   button->setObjectName(QStringLiteral("XPButton1"));
-  button->setFont(SongTi(9, false));
-  button->setCursor(HandCursor());
   button->setGeometry(platform::ToPixels(6960), platform::ToPixels(4560), platform::ToPixels(1095),
                       platform::ToPixels(375));
-  connect(button, &QPushButton::clicked, this, &frmMain::XPButton1Click);
+  controls::LoadFromFormFile(*button, QStringLiteral(":/forms/frmMain.frm"), QStringLiteral("XPButton1"));
+  connect(button, &controls::XPButton::Click, this, &frmMain::XPButton1Click);
   XPButton1 = button;
 }
 

@@ -444,3 +444,25 @@ TEST_F(XPButtonTest, DelayDrawingSuppressesRedrawsUntilCleared) {
 
 }  // namespace
 }  // namespace calvox::controls
+
+namespace calvox::controls {
+namespace {
+
+TEST_F(XPButtonTest, MainWindowButtonLoadsFromItsSavedForm) {
+  ASSERT_TRUE(LoadFromFormFile(*button, QStringLiteral("../../resources/forms/frmMain.frm"), "XPButton1"));
+  EXPECT_EQ(button->caption(), QStringLiteral("程序主页"));
+  EXPECT_EQ(button->ButtonStyle(), StyleRoundedBlue);
+  EXPECT_EQ(button->Mode(), ModeCommand);
+  EXPECT_EQ(button->GradientMode(), GradientNone);
+  EXPECT_EQ(button->CaptionAlign(), AlignCenter);
+  EXPECT_EQ(button->BackColor(), kSysButtonFace);
+  EXPECT_EQ(button->Font().family(), QStringLiteral("宋体"));
+  EXPECT_DOUBLE_EQ(button->Font().pointSizeF(), 9.0);
+  EXPECT_FALSE(button->Font().bold());
+  EXPECT_EQ(button->MousePointer(), 99);
+  ASSERT_FALSE(button->MouseIcon().IsNone()) << "the hand cursor beside the form";
+  EXPECT_EQ(button->MouseIcon().hotSpot, QPoint(9, 1));
+}
+
+}  // namespace
+}  // namespace calvox::controls
