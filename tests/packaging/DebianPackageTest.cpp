@@ -148,14 +148,15 @@ class DebianPackage : public ::testing::Test {
       setup_error_ = "cpack failed: " + Describe(cpack, built);
       return;
     }
+    std::vector<fs::path> debs;
     for (const auto& e : fs::directory_iterator(scratch_ / "out")) {
-      if (e.path().extension() == ".deb") debs_.push_back(e.path());
+      if (e.path().extension() == ".deb") debs.push_back(e.path());
     }
-    if (debs_.size() != 1) {
-      setup_error_ = "expected exactly one .deb, found " + std::to_string(debs_.size());
+    if (debs.size() != 1) {
+      setup_error_ = "expected exactly one .deb, found " + std::to_string(debs.size());
       return;
     }
-    deb_ = debs_.front();
+    deb_ = debs.front();
     const std::vector<std::string> unpack = {CALVOX_DPKG_DEB, "-x", deb_.string(), root_.string()};
     const Result unpacked = RunProcess(unpack, scratch_);
     if (unpacked.status != 0) setup_error_ = "unpacking failed: " + Describe(unpack, unpacked);
@@ -190,7 +191,6 @@ class DebianPackage : public ::testing::Test {
   static inline fs::path scratch_;
   static inline fs::path root_;
   static inline fs::path deb_;
-  static inline std::vector<fs::path> debs_;
 };
 
 TEST_F(DebianPackage, UnpackedProgramPrintsItsVersion) {
