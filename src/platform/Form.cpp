@@ -71,19 +71,36 @@ void Form::SetRegion(const QRegion& region) {
 void Form::DragWindow() {
   // A control that got the press holds the mouse; the move belongs to the window now.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  // Window systems move a window for a held left button only; a drag with another
-  // button, or where the system declines, follows the mouse here.
+  // Window systems move a window for a held left button only. They also place it from
+  // the window's own record of where it is, which some reparenting window managers
+  // leave stale; then, and for the other buttons, the window follows the mouse here.
   const bool left_held = QGuiApplication::mouseButtons() & Qt::LeftButton;
-  if (QWindow* handle = windowHandle(); left_held && handle && handle->startSystemMove()) return;
+  QWindow* handle = windowHandle();
+  const bool place_known = handle && handle->position() == pos();
+  if (left_held && place_known && handle->startSystemMove()) return;
   manual_drag_ = true;
   drag_offset_ = QCursor::pos() - pos();
+  // The mouse goes on to the control that took the press; watch it wherever it goes.
+  QCoreApplication::instance()->installEventFilter(this);
   grabMouse();
 }
 
 void Form::EndManualDrag() {
   if (!manual_drag_) return;
   manual_drag_ = false;
+  QCoreApplication::instance()->removeEventFilter(this);
   releaseMouse();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+  if (!manual_drag_ || (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease))
+    return QWidget::eventFilter(watched, event);
+  // Widgets see each mouse event once; the window's handle sees it before them.
+  if (!watched->isWidgetType()) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  move(mouse->globalPosition().toPoint() - drag_offset_);
+  if (mouse->buttons() == Qt::NoButton) EndManualDrag();
+  return true;
 }
 
 void Form::paintEvent(QPaintEvent*) {
@@ -116,24 +133,11 @@ void Form::mousePressEvent(QMouseEvent* event) {
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
-  if (manual_drag_) {
-    if (event->buttons() == Qt::NoButton) {
-      EndManualDrag();
-    } else {
-      move(event->globalPosition().toPoint() - drag_offset_);
-      return;
-    }
-  }
   const QPoint p = event->position().toPoint();
   emit MouseMove(event->buttons(), ToTwips(p.x()), ToTwips(p.y()));
 }
 
 void Form::mouseReleaseEvent(QMouseEvent* event) {
-  if (manual_drag_) {
-    move(event->globalPosition().toPoint() - drag_offset_);
-    if (event->buttons() == Qt::NoButton) EndManualDrag();
-    return;
-  }
   const QPoint p = event->position().toPoint();
   emit MouseUp(event->button(), ToTwips(p.x()), ToTwips(p.y()));
 }
