@@ -1,5 +1,6 @@
 #include "controls/XPButton.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -914,6 +915,31 @@ void XPButton::focusInEvent(QFocusEvent* e) {
 void XPButton::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
   HostAmbientChanged(QStringLiteral("DisplayAsDefault"));
+}
+
+void XPButton::OLEDrag() {
+  auto* data = new QMimeData;
+  int allowed = 1 | 2;
+  emit OLEStartDrag(data, allowed);
+  Qt::DropActions actions;
+  if (allowed & 1) actions |= Qt::CopyAction;
+  if (allowed & 2) actions |= Qt::MoveAction;
+  if (actions == Qt::IgnoreAction) {
+    delete data;
+    int none = 0;
+    emit OLECompleteDrag(none);
+    return;
+  }
+  QDrag drag(this);
+  drag.setMimeData(data);
+  connect(&drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
+    int effect = action == Qt::CopyAction ? 1 : action == Qt::MoveAction ? 2 : 0;
+    bool defaultCursors = true;
+    emit OLEGiveFeedback(effect, defaultCursors);
+  });
+  const Qt::DropAction done = drag.exec(actions);
+  int effect = done == Qt::CopyAction ? 1 : done == Qt::MoveAction ? 2 : 0;
+  emit OLECompleteDrag(effect);
 }
 
 void XPButton::dragEnterEvent(QDragEnterEvent* e) {

@@ -84,6 +84,10 @@ class XPButton : public QWidget {
   std::uintptr_t hDC() const;
   std::uintptr_t hwnd() const;
   void Refresh() { Redraw(); }
+  // Starts a drag from the button: OLEStartDrag lets the form fill the data and the allowed
+  // effects (1 copy, 2 move), OLEGiveFeedback follows the target's answer, OLECompleteDrag
+  // reports the effect that happened.
+  void OLEDrag();
   void DelayDrawing(bool delay);
 
   // The access key derived from the caption (empty: none).

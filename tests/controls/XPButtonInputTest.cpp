@@ -41,7 +41,7 @@ struct EventLog {
   QStringList events;
 };
 
-class InputTest : public ::testing::Test {
+class XPButtonInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form.resize(300, 200);
@@ -82,7 +82,7 @@ class InputTest : public ::testing::Test {
   std::map<XPButton*, FakeHost*> hosts;
 };
 
-TEST_F(InputTest, LeftClickRaisesDownUpClickAndRedrawsPressed) {
+TEST_F(XPButtonInputTest, LeftClickRaisesDownUpClickAndRedrawsPressed) {
   XPButton* b = MakeButton();
   EventLog log(b);
   Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -93,7 +93,7 @@ TEST_F(InputTest, LeftClickRaisesDownUpClickAndRedrawsPressed) {
   EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click"}));
 }
 
-TEST_F(InputTest, RightButtonReportsButTwoAndNeverClicks) {
+TEST_F(XPButtonInputTest, RightButtonReportsButTwoAndNeverClicks) {
   XPButton* b = MakeButton();
   EventLog log(b);
   Send(b, QEvent::MouseButtonPress, Qt::RightButton);
@@ -103,7 +103,7 @@ TEST_F(InputTest, RightButtonReportsButTwoAndNeverClicks) {
   EXPECT_EQ(log.events, (QStringList{"MouseDown(2)", "MouseUp(2)"}));
 }
 
-TEST_F(InputTest, DoubleClickRaisesNoSecondClick) {
+TEST_F(XPButtonInputTest, DoubleClickRaisesNoSecondClick) {
   XPButton* b = MakeButton();
   EventLog log(b);
   Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -113,7 +113,7 @@ TEST_F(InputTest, DoubleClickRaisesNoSecondClick) {
   EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click", "DoubleClick(1)", "MouseDown(1)", "MouseUp(1)"}));
 }
 
-TEST_F(InputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMode) {
+TEST_F(XPButtonInputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMode) {
   struct Row {
     int mode;
     QStringList expected;
@@ -134,7 +134,7 @@ TEST_F(InputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMode) {
   }
 }
 
-TEST_F(InputTest, ArrowKeysAreSwallowedAndSelectAnOptionButtonOnKeyUp) {
+TEST_F(XPButtonInputTest, ArrowKeysAreSwallowedAndSelectAnOptionButtonOnKeyUp) {
   XPButton* command = MakeButton(ModeCommand);
   EventLog commandLog(command);
   QTest::keyPress(command, Qt::Key_Right);
@@ -149,7 +149,7 @@ TEST_F(InputTest, ArrowKeysAreSwallowedAndSelectAnOptionButtonOnKeyUp) {
   EXPECT_TRUE(option->value());
 }
 
-TEST_F(InputTest, ArrowKeyPostedToTheContainerMovesTheFocus) {
+TEST_F(XPButtonInputTest, ArrowKeyPostedToTheContainerMovesTheFocus) {
   auto* first = new XPButton(&form);
   auto* second = new XPButton(&form);
   first->setGeometry(10, 10, 73, 25);
@@ -169,7 +169,7 @@ TEST_F(InputTest, ArrowKeyPostedToTheContainerMovesTheFocus) {
   EXPECT_FALSE(first->value());
 }
 
-TEST_F(InputTest, OptionGroupSelectsOneAndIgnoresClicksOnTheSelected) {
+TEST_F(XPButtonInputTest, OptionGroupSelectsOneAndIgnoresClicksOnTheSelected) {
   XPButton* a = MakeButton(ModeOption, {10, 10});
   XPButton* b = MakeButton(ModeOption, {10, 40});
   XPButton* c = MakeButton(ModeOption, {10, 70});
@@ -201,7 +201,7 @@ TEST_F(InputTest, OptionGroupSelectsOneAndIgnoresClicksOnTheSelected) {
   EXPECT_FALSE(gdi::GetWindowProp(&form, "zk_OptCount").isValid());
 }
 
-TEST_F(InputTest, FocusSelectsAnOptionButtonOnlyWhenTheGroupHasNone) {
+TEST_F(XPButtonInputTest, FocusSelectsAnOptionButtonOnlyWhenTheGroupHasNone) {
   XPButton* a = MakeButton(ModeOption, {10, 10});
   XPButton* b = MakeButton(ModeOption, {10, 40});
   EventLog log(b);
@@ -214,7 +214,7 @@ TEST_F(InputTest, FocusSelectsAnOptionButtonOnlyWhenTheGroupHasNone) {
   EXPECT_TRUE(aLog.events.isEmpty());
 }
 
-TEST_F(InputTest, EnterAndEscapeClickOnlyCommandButtonsAndAccessKeysClickAll) {
+TEST_F(XPButtonInputTest, EnterAndEscapeClickOnlyCommandButtonsAndAccessKeysClickAll) {
   XPButton* check = MakeButton(ModeCheckBox);
   EventLog checkLog(check);
   check->HostAccessKeyPress(13);
@@ -231,7 +231,7 @@ TEST_F(InputTest, EnterAndEscapeClickOnlyCommandButtonsAndAccessKeysClickAll) {
   EXPECT_EQ(log.events, QStringList{"Click"});
 }
 
-TEST_F(InputTest, AltAccessKeyReachesTheButtonThroughTheFormHost) {
+TEST_F(XPButtonInputTest, AltAccessKeyReachesTheButtonThroughTheFormHost) {
   auto* b = new XPButton(&form);
   b->setGeometry(10, 10, 73, 25);
   b->SetCaption("&Open");
@@ -243,7 +243,7 @@ TEST_F(InputTest, AltAccessKeyReachesTheButtonThroughTheFormHost) {
   EXPECT_EQ(log.events, QStringList{"Click"});
 }
 
-TEST_F(InputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
+TEST_F(XPButtonInputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
   XPButton* b = MakeButton();
   ShowForm();
   EventLog log(b);
@@ -264,7 +264,7 @@ TEST_F(InputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
   EXPECT_FALSE(gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
 }
 
-TEST_F(InputTest, MoveOutsideTheButtonDoesNotStartTracking) {
+TEST_F(XPButtonInputTest, MoveOutsideTheButtonDoesNotStartTracking) {
   XPButton* b = MakeButton();
   EventLog log(b);
   b->HostMouseMove(0, 0, 74, 10);
@@ -273,7 +273,7 @@ TEST_F(InputTest, MoveOutsideTheButtonDoesNotStartTracking) {
   EXPECT_FALSE(b->Record().HoverTracking);
 }
 
-TEST_F(InputTest, DestroyingATrackedButtonStopsItsTimer) {
+TEST_F(XPButtonInputTest, DestroyingATrackedButtonStopsItsTimer) {
   XPButton* b = MakeButton();
   ShowForm();
   QCursor::setPos(b->mapToGlobal(QPoint(10, 10)));

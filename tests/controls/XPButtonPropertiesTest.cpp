@@ -20,7 +20,7 @@ using platform::gdi::ResolveColor;
 using platform::gdi::Rgb;
 using testing::FakeHost;
 
-class XPButtonTest : public ::testing::Test {
+class XPButtonPropertiesTest : public ::testing::Test {
  protected:
   void SetUp() override { button = MakeButton(); }
 
@@ -50,7 +50,7 @@ Picture Icon16() {
   return Picture::FromImage(img, Picture::kIcon);
 }
 
-TEST_F(XPButtonTest, NewInstanceTakesTheDisplayNameAndTheDefaults) {
+TEST_F(XPButtonPropertiesTest, NewInstanceTakesTheDisplayNameAndTheDefaults) {
   EXPECT_EQ(button->caption(), QStringLiteral("XPButton7"));
   EXPECT_EQ(button->CaptionAlign(), AlignCenter);
   EXPECT_TRUE(button->ShowFocusRect());
@@ -77,7 +77,7 @@ TEST_F(XPButtonTest, NewInstanceTakesTheDisplayNameAndTheDefaults) {
   EXPECT_EQ(raw->changed, (QStringList{"Caption", "CapAlign", "Focus", "cFHover", "cBHover"}));
 }
 
-TEST_F(XPButtonTest, OutOfRangeValuesAreIgnoredWithoutNotification) {
+TEST_F(XPButtonPropertiesTest, OutOfRangeValuesAreIgnoredWithoutNotification) {
   struct Row {
     const char* name;
     std::function<void(int)> set;
@@ -103,7 +103,7 @@ TEST_F(XPButtonTest, OutOfRangeValuesAreIgnoredWithoutNotification) {
   }
 }
 
-TEST_F(XPButtonTest, PictureSizeCodesAndPixels) {
+TEST_F(XPButtonPropertiesTest, PictureSizeCodesAndPixels) {
   button->SetPictureSize(4);
   EXPECT_EQ(button->Record().PicturePixels, 48);
   PropertyBag bag;
@@ -117,7 +117,7 @@ TEST_F(XPButtonTest, PictureSizeCodesAndPixels) {
   EXPECT_EQ(other->PictureSize(), 2);
 }
 
-TEST_F(XPButtonTest, CommandButtonRefusesValueTrueWithAMessageOnlyAtDesignTime) {
+TEST_F(XPButtonPropertiesTest, CommandButtonRefusesValueTrueWithAMessageOnlyAtDesignTime) {
   button->SetValue(true);
   EXPECT_FALSE(button->value());
   EXPECT_TRUE(host().messages.isEmpty());
@@ -136,7 +136,7 @@ TEST_F(XPButtonTest, CommandButtonRefusesValueTrueWithAMessageOnlyAtDesignTime) 
   }
 }
 
-TEST_F(XPButtonTest, ShapesAndPictureAlignmentsForceTheCaptionToTheCentre) {
+TEST_F(XPButtonPropertiesTest, ShapesAndPictureAlignmentsForceTheCaptionToTheCentre) {
   button->SetCaptionAlign(AlignLeft);
   button->SetButtonShape(ShapeSlantBoth);
   EXPECT_EQ(button->CaptionAlign(), AlignCenter);
@@ -155,7 +155,7 @@ TEST_F(XPButtonTest, ShapesAndPictureAlignmentsForceTheCaptionToTheCentre) {
                                                    "button captions can only be center aligned"));
 }
 
-TEST_F(XPButtonTest, AccessKeyIsTheCharacterAfterTheLastSingleAmpersand) {
+TEST_F(XPButtonPropertiesTest, AccessKeyIsTheCharacterAfterTheLastSingleAmpersand) {
   struct Row {
     const char* caption;
     const char* key;
@@ -174,7 +174,7 @@ TEST_F(XPButtonTest, AccessKeyIsTheCharacterAfterTheLastSingleAmpersand) {
   }
 }
 
-TEST_F(XPButtonTest, FontStyleBits) {
+TEST_F(XPButtonPropertiesTest, FontStyleBits) {
   button->SetFontStyle(6);
   EXPECT_TRUE(button->Font().bold());
   EXPECT_TRUE(button->Font().italic());
@@ -186,7 +186,7 @@ TEST_F(XPButtonTest, FontStyleBits) {
   EXPECT_EQ(button->FontStyle(), 10);
 }
 
-TEST_F(XPButtonTest, HoverLocksFollowExplicitHoverColours) {
+TEST_F(XPButtonPropertiesTest, HoverLocksFollowExplicitHoverColours) {
   button->SetBackColor(Rgb(10, 20, 30));
   EXPECT_EQ(button->HoverBackColor(), Rgb(10, 20, 30));
   EXPECT_EQ(button->HoverColorLocks(), LockNone);
@@ -203,7 +203,7 @@ TEST_F(XPButtonTest, HoverLocksFollowExplicitHoverColours) {
   EXPECT_EQ(button->HoverForeColor(), host().fore);
 }
 
-TEST_F(XPButtonTest, BackColorSetsTheHoverColourFromTheGradientOrItself) {
+TEST_F(XPButtonPropertiesTest, BackColorSetsTheHoverColourFromTheGradientOrItself) {
   // A saved gradient button whose hover colour still follows the face.
   PropertyBag saved;
   saved.WriteInteger("Gradient", GradientLeftToRight);
@@ -224,7 +224,7 @@ TEST_F(XPButtonTest, BackColorSetsTheHoverColourFromTheGradientOrItself) {
   EXPECT_EQ(b->HoverColorLocks(), LockHoverBack);
 }
 
-TEST_F(XPButtonTest, ResetDefaultColorsActsOnlyAtDesignTime) {
+TEST_F(XPButtonPropertiesTest, ResetDefaultColorsActsOnlyAtDesignTime) {
   button->SetBackColor(Rgb(1, 2, 3));
   button->SetResetDefaultColors(true);
   EXPECT_EQ(button->BackColor(), Rgb(1, 2, 3));
@@ -244,7 +244,7 @@ TEST_F(XPButtonTest, ResetDefaultColorsActsOnlyAtDesignTime) {
   EXPECT_FALSE(b->ResetDefaultColors());
 }
 
-TEST_F(XPButtonTest, FocusRectangleOnADefaultButton) {
+TEST_F(XPButtonPropertiesTest, FocusRectangleOnADefaultButton) {
   HostOf(button).displayAsDefault = true;
   button->HostAmbientChanged("displayasdefault");
   EXPECT_TRUE(button->Record().Has(ShownAsDefault));
@@ -260,7 +260,7 @@ TEST_F(XPButtonTest, FocusRectangleOnADefaultButton) {
   EXPECT_TRUE(HostOf(b).messages[0].startsWith("The focus rectangle may appear on default buttons ONLY"));
 }
 
-TEST_F(XPButtonTest, MouseIconSetsTheCustomPointerOrReportsTheRefusal) {
+TEST_F(XPButtonPropertiesTest, MouseIconSetsTheCustomPointerOrReportsTheRefusal) {
   EXPECT_TRUE(button->SetMouseIcon(Icon16()));
   EXPECT_EQ(button->MousePointer(), 99);
 
@@ -271,7 +271,7 @@ TEST_F(XPButtonTest, MouseIconSetsTheCustomPointerOrReportsTheRefusal) {
   EXPECT_EQ(HostOf(b).titles, QStringList{"Select .ico Or .cur Files Only"});
 }
 
-TEST_F(XPButtonTest, SavesKeysInOrderAndLeavesOutDefaults) {
+TEST_F(XPButtonPropertiesTest, SavesKeysInOrderAndLeavesOutDefaults) {
   PropertyBag plain;
   button->WriteProperties(plain);
   EXPECT_EQ(plain.Keys(), (QStringList{"Caption", "Font", "cGradient", "Mode", "Value", "ImgSize", "cBack"}));
@@ -304,7 +304,7 @@ TEST_F(XPButtonTest, SavesKeysInOrderAndLeavesOutDefaults) {
                                       "mIcon"}));
 }
 
-TEST_F(XPButtonTest, RoundTripThroughAFormFile) {
+TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
   button->SetCaption("&Left");
   button->SetCaptionAlign(AlignLeft);
   button->SetButtonStyle(StyleBlackRim);
@@ -346,7 +346,7 @@ TEST_F(XPButtonTest, RoundTripThroughAFormFile) {
   EXPECT_FALSE(copy->Record().DelayDrawing);
 }
 
-TEST_F(XPButtonTest, CentredCaptionIsNotWrittenAndLoadsCentred) {
+TEST_F(XPButtonPropertiesTest, CentredCaptionIsNotWrittenAndLoadsCentred) {
   PropertyBag bag;
   button->WriteProperties(bag);
   EXPECT_FALSE(bag.Contains("CapAlign"));
@@ -356,7 +356,7 @@ TEST_F(XPButtonTest, CentredCaptionIsNotWrittenAndLoadsCentred) {
   EXPECT_EQ(copy->CaptionAlign(), AlignCenter);
 }
 
-TEST_F(XPButtonTest, LoadingWithoutBackColourTakesTheContainers) {
+TEST_F(XPButtonPropertiesTest, LoadingWithoutBackColourTakesTheContainers) {
   XPButton* b = MakeButton();
   b->ReadProperties(PropertyBag());
   EXPECT_EQ(b->BackColor(), 0xC0C0C0u);
@@ -366,7 +366,7 @@ TEST_F(XPButtonTest, LoadingWithoutBackColourTakesTheContainers) {
   EXPECT_EQ(b->Record().PicturePixels, 16);
 }
 
-TEST_F(XPButtonTest, BadFormFilesFallBackToDefaults) {
+TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
   struct Row {
     const char* name;
     const char* text;
@@ -404,7 +404,7 @@ TEST_F(XPButtonTest, BadFormFilesFallBackToDefaults) {
   }
 }
 
-TEST_F(XPButtonTest, FormFileOnDiskKeepsOtherControlsAndReadsRelativePictures) {
+TEST_F(XPButtonPropertiesTest, FormFileOnDiskKeepsOtherControlsAndReadsRelativePictures) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QImage img(8, 8, QImage::Format_RGB32);
@@ -432,7 +432,7 @@ TEST_F(XPButtonTest, FormFileOnDiskKeepsOtherControlsAndReadsRelativePictures) {
   EXPECT_EQ(button->caption(), QStringLiteral("XPButton7")) << "a new instance";
 }
 
-TEST_F(XPButtonTest, DelayDrawingSuppressesRedrawsUntilCleared) {
+TEST_F(XPButtonPropertiesTest, DelayDrawingSuppressesRedrawsUntilCleared) {
   button->SetButtonStyle(StyleRoundedBlue);
   button->DelayDrawing(true);
   const QImage before = button->DrawingSurface().Image().copy();
@@ -448,7 +448,7 @@ TEST_F(XPButtonTest, DelayDrawingSuppressesRedrawsUntilCleared) {
 namespace calvox::controls {
 namespace {
 
-TEST_F(XPButtonTest, MainWindowButtonLoadsFromItsSavedForm) {
+TEST_F(XPButtonPropertiesTest, MainWindowButtonLoadsFromItsSavedForm) {
   ASSERT_TRUE(LoadFromFormFile(*button, QStringLiteral("../../resources/forms/frmMain.frm"), "XPButton1"));
   EXPECT_EQ(button->caption(), QStringLiteral("程序主页"));
   EXPECT_EQ(button->ButtonStyle(), StyleRoundedBlue);
