@@ -164,6 +164,23 @@ constexpr std::array<CellFestivalRow, 26> kCellFestivals{{
 static_assert(SortedByMonth(kCellFestivals));
 constexpr auto kCellFestivalMonths = MonthRanges(kCellFestivals);
 
+// [month][day]: whether any row of a table can fall on that day in some year, so that most
+// days skip the table at once.
+template <typename Rows>
+constexpr auto PossibleDays(const Rows& rows) {
+  std::array<std::array<bool, 32>, 13> possible{};
+  for (const auto& row : rows) {
+    if (row.DayRule == Rule::None) {
+      possible[row.Month][row.Day] = true;
+      continue;
+    }
+    for (std::size_t w = 1; w <= 7; ++w) possible[row.Month][kRuleDays[static_cast<std::size_t>(row.DayRule)][w]] = true;
+  }
+  return possible;
+}
+constexpr auto kFestivalDays = PossibleDays(kFestivals);
+constexpr auto kCellFestivalDays = PossibleDays(kCellFestivals);
+
 int RuleDay(Rule rule, int year, int month) noexcept {
   const int w = WeekdayOf(DayNumberOf(year, month, 1));  // [1, 7]
   return kRuleDays[static_cast<std::size_t>(rule)][static_cast<std::size_t>(w)];
@@ -189,6 +206,22 @@ constexpr std::array<StarSignRow, 12> kStarSigns{{
     {723, 822, "狮子座"}, {823, 922, "处女座"}, {923, 1022, "天秤座"}, {1023, 1121, "天蝎座"},
     {1122, 1221, "射手座"}, {1222, 119, "摩羯座"}, {120, 219, "水瓶座"}, {220, 320, "双鱼座"},
 }};
+
+// [month][day] → the sign's number
+constexpr auto kStarSignByDay = [] {
+  std::array<std::array<std::uint8_t, 32>, 13> signs{};
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= 31; ++d) {
+      const int md = m * 100 + d;
+      for (std::size_t i = 0; i < kStarSigns.size(); ++i) {
+        const auto& s = kStarSigns[i];
+        if (s.From <= s.To ? (md >= s.From && md <= s.To) : (md >= s.From || md <= s.To))
+          signs[static_cast<std::size_t>(m)][static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(i + 1);
+      }
+    }
+  return signs;
+}();
+static_assert(kStarSignByDay[1][19] == 10 && kStarSignByDay[1][20] == 11 && kStarSignByDay[12][22] == 10);
 
 // ---- lunar festivals ----
 
@@ -276,7 +309,8 @@ constexpr std::string_view kNewYearsDay = "正月初一";
 
 std::string LookUpGregorianFestivals(int year, int month, int day) {
   std::string text;
-  if (month < 1 || month > 12) return text;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || !kFestivalDays[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)])
+    return text;
   for (std::size_t r = kFestivalMonths[static_cast<std::size_t>(month)]; r < kFestivalMonths[static_cast<std::size_t>(month) + 1]; ++r) {
     const auto& row = kFestivals[r];
     if (!Matches(row, year, month, day)) continue;
@@ -295,7 +329,9 @@ std::vector<std::string_view> GregorianFestivalNamesOf(int year, int month, int 
 
 std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int month, int day) noexcept {
   std::optional<GregorianCellFestival> result;
-  if (month < 1 || month > 12) return result;
+  if (month < 1 || month > 12 || day < 1 || day > 31 ||
+      !kCellFestivalDays[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)])
+    return result;
   for (std::size_t r = kCellFestivalMonths[static_cast<std::size_t>(month)]; r < kCellFestivalMonths[static_cast<std::size_t>(month) + 1]; ++r) {
     const auto& row = kCellFestivals[r];
     if (Matches(row, year, month, day)) result = GregorianCellFestival{row.Text, row.DayNumberColour};
@@ -304,13 +340,9 @@ std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int m
 }
 
 StarSign LookUpStarSign(int month, int day) noexcept {
-  const int md = month * 100 + day;
-  for (std::size_t i = 0; i < kStarSigns.size(); ++i) {
-    const auto& s = kStarSigns[i];
-    const bool in = s.From <= s.To ? (md >= s.From && md <= s.To) : (md >= s.From || md <= s.To);
-    if (in) return {s.Name, static_cast<int>(i) + 1};
-  }
-  return {};
+  if (month < 1 || month > 12 || day < 1 || day > 31) return {};
+  const int sign = kStarSignByDay[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+  return {kStarSigns[static_cast<std::size_t>(sign - 1)].Name, sign};
 }
 
 std::string_view LookUpLunarFestival(std::string_view monthDayText, std::string_view nextDayMonthDayText) noexcept {

@@ -1,6 +1,6 @@
 #include "engine/SolarTerms.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace calvox::engine {
@@ -25,6 +25,16 @@ constexpr std::int64_t YearStartMinute(int year) noexcept {
 
 static_assert(YearStartMinute(1900) == kBaseMinute);
 
+// The term (if any) whose minutes fall on day d after the year's 小寒 day, for d = -1..367:
+// slot d + 1. A day can only hold the term listed for it or for the next slot.
+constexpr auto kTermByDay = [] {
+  std::array<std::int8_t, 370> terms{};
+  terms.fill(-1);
+  for (std::size_t k = 0; k < SolarTermMinutes.size(); ++k)
+    terms[static_cast<std::size_t>(SolarTermMinutes[k] / kMinutesPerDay + 1)] = static_cast<std::int8_t>(k);
+  return terms;
+}();
+
 }  // namespace
 
 DayNumber SolarTermDay(int year, int index) noexcept {
@@ -37,10 +47,17 @@ std::optional<int> SolarTermIndexOf(DayNumber n) noexcept { return detail::Solar
 std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year) noexcept {
   // Only the terms of the day's own Gregorian year can fall on it: 小寒 lies in early January,
   // 冬至 in late December.
+  // The day holds term k when from <= minutes[k] < from + 1440.
   const std::int64_t from = static_cast<std::int64_t>(n) * kMinutesPerDay - YearStartMinute(year);
-  const auto it = std::lower_bound(SolarTermMinutes.begin(), SolarTermMinutes.end(), from);
-  if (it == SolarTermMinutes.end() || *it >= from + kMinutesPerDay) return std::nullopt;
-  return static_cast<int>(it - SolarTermMinutes.begin());
+  const std::int64_t day = FloorDiv(from, kMinutesPerDay);
+  if (day < -1 || day > 366) return std::nullopt;
+  for (std::int64_t slot = day + 1; slot <= day + 2; ++slot) {
+    const int k = kTermByDay[static_cast<std::size_t>(slot)];
+    if (k >= 0 && SolarTermMinutes[static_cast<std::size_t>(k)] >= from &&
+        SolarTermMinutes[static_cast<std::size_t>(k)] < from + kMinutesPerDay)
+      return k;
+  }
+  return std::nullopt;
 }
 
 std::string_view FindSolarTerm(DayNumber n) noexcept {
