@@ -449,7 +449,7 @@ namespace calvox::controls {
 namespace {
 
 TEST_F(XPButtonPropertiesTest, MainWindowButtonLoadsFromItsSavedForm) {
-  ASSERT_TRUE(LoadFromFormFile(*button, QStringLiteral("../../resources/forms/frmMain.frm"), "XPButton1"));
+  ASSERT_TRUE(LoadFromFormFile(*button, QStringLiteral(":/forms/frmMain.frm"), "XPButton1"));
   EXPECT_EQ(button->caption(), QStringLiteral("程序主页"));
   EXPECT_EQ(button->ButtonStyle(), StyleRoundedBlue);
   EXPECT_EQ(button->Mode(), ModeCommand);
@@ -460,7 +460,7 @@ TEST_F(XPButtonPropertiesTest, MainWindowButtonLoadsFromItsSavedForm) {
   EXPECT_DOUBLE_EQ(button->Font().pointSizeF(), 9.0);
   EXPECT_FALSE(button->Font().bold());
   EXPECT_EQ(button->MousePointer(), 99);
-  ASSERT_FALSE(button->MouseIcon().IsNone()) << "the hand cursor beside the form";
+  ASSERT_FALSE(button->MouseIcon().IsNone()) << "the hand cursor beside the form file";
   EXPECT_EQ(button->MouseIcon().hotSpot, QPoint(9, 1));
 }
 
