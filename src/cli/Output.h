@@ -27,6 +27,19 @@ class Output {
   Output& operator<<(long value);
   Output& operator<<(int value) { return *this << static_cast<long>(value); }
 
+  // Room for at most n bytes at the end of the buffer, to be filled and handed back with
+  // Commit(end), for writers that format in place.
+  char* Reserve(std::size_t n) {
+    if (buffer_.size() + n > buffer_.capacity()) Flush();
+    used_ = buffer_.size();
+    buffer_.resize(used_ + n);
+    return buffer_.data() + used_;
+  }
+  void Commit(const char* end) {
+    buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
   // Writes what is buffered; false once a write has failed (a closed pipe, a full disk).
   bool Flush();
   bool Failed() const { return failed_; }
@@ -36,6 +49,7 @@ class Output {
   int fd_;
   std::string buffer_;
   bool failed_ = false;
+  std::size_t used_ = 0;
 };
 
 // Whether standard output should get terminal colours: a terminal and no NO_COLOR.
