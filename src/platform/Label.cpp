@@ -1,6 +1,7 @@
 #include "platform/Label.h"
 
 #include <QFontMetrics>
+#include <cmath>
 #include <QPainter>
 
 #include "platform/Fonts.h"
@@ -73,12 +74,13 @@ QString Label::DisplayText() const {
 }
 
 void Label::FitToText() {
-  const QFontMetrics metrics(font());
-  const QString text = DisplayText();
-  int width = 0;
-  const QStringList lines = text.split(QLatin1Char('\n'));
+  // Fractional advances rounded up, so the painted text never wraps inside its own fit.
+  const QFontMetricsF metrics(font());
+  const QStringList lines = DisplayText().split(QLatin1Char('\n'));
+  qreal width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-  AdoptPixelSize(width, metrics.height() * static_cast<int>(lines.size()));
+  AdoptPixelSize(static_cast<int>(std::ceil(width)),
+                 static_cast<int>(std::ceil(metrics.height())) * static_cast<int>(lines.size()));
 }
 
 void Label::paintEvent(QPaintEvent*) {

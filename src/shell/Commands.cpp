@@ -1,6 +1,7 @@
 #include "shell/Commands.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -9,19 +10,25 @@
 
 namespace calvox::shell {
 
-const std::vector<SettingsProgram>& DateTimeSettingsPrograms() {
-  static const std::vector<SettingsProgram> programs = {
-      {QStringLiteral("gnome-control-center"), {QStringLiteral("datetime")}},
-      {QStringLiteral("systemsettings"), {QStringLiteral("kcm_clock")}},
-      {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_clock")}},
-      {QStringLiteral("systemsettings5"), {QStringLiteral("clock")}},
-      {QStringLiteral("kcmshell5"), {QStringLiteral("clock")}},
-      {QStringLiteral("xfce4-datetime-settings"), {}},
-      {QStringLiteral("cinnamon-settings"), {QStringLiteral("calendar")}},
-      {QStringLiteral("mate-time-admin"), {}},
-      {QStringLiteral("lxqt-config-datetime"), {}},
-      {QStringLiteral("time-admin"), {}},
+std::vector<SettingsProgram> DateTimeSettingsPrograms() {
+  std::vector<SettingsProgram> programs = {
+      {QStringLiteral("gnome-control-center"), {QStringLiteral("datetime")}, QStringLiteral("GNOME")},
+      {QStringLiteral("systemsettings"), {QStringLiteral("kcm_clock")}, QStringLiteral("KDE")},
+      {QStringLiteral("kcmshell6"), {QStringLiteral("kcm_clock")}, QStringLiteral("KDE")},
+      {QStringLiteral("systemsettings5"), {QStringLiteral("clock")}, QStringLiteral("KDE")},
+      {QStringLiteral("kcmshell5"), {QStringLiteral("clock")}, QStringLiteral("KDE")},
+      {QStringLiteral("xfce4-datetime-settings"), {}, QStringLiteral("XFCE")},
+      {QStringLiteral("cinnamon-settings"), {QStringLiteral("calendar")}, QStringLiteral("X-Cinnamon")},
+      {QStringLiteral("mate-time-admin"), {}, QStringLiteral("MATE")},
+      {QStringLiteral("lxqt-config-datetime"), {}, QStringLiteral("LXQt")},
+      {QStringLiteral("time-admin"), {}, QString()},
   };
+  // XDG_CURRENT_DESKTOP is a colon-separated list such as "ubuntu:GNOME".
+  const QStringList running =
+      qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  std::stable_partition(programs.begin(), programs.end(), [&running](const SettingsProgram& p) {
+    return !p.desktop.isEmpty() && running.contains(p.desktop, Qt::CaseInsensitive);
+  });
   return programs;
 }
 

@@ -13,10 +13,12 @@ namespace calvox::shell {
 struct SettingsProgram {
   QString program;
   QStringList arguments;
+  QString desktop;  // the XDG_CURRENT_DESKTOP name it belongs to
 };
 
-// The desktops' own date-and-time settings, tried in this order.
-const std::vector<SettingsProgram>& DateTimeSettingsPrograms();
+// The desktops' own date-and-time settings, those of the running desktop first, then
+// the others in a fixed order.
+std::vector<SettingsProgram> DateTimeSettingsPrograms();
 
 inline const QString kCannotStartSettings =
     QStringLiteral("无法调用操作系统程序！\n请自行查找操作系统中的此项功能。");

@@ -65,10 +65,20 @@ class CommandsTest : public ShellTest {
 TEST_F(CommandsTest, ClockLineStartsTheDesktopsDateAndTimeSettings) {
   InstallFakeProgram(QStringLiteral("xfce4-datetime-settings"));
   InstallFakeProgram(QStringLiteral("systemsettings"));
+  qputenv("XDG_CURRENT_DESKTOP", "");
   auto form = OpenWindow();
   QTest::mouseClick(form->LbBL, Qt::LeftButton, {}, QPoint(3, 3));
   // the first known program that exists wins, with its argument list
   EXPECT_EQ(WaitForStarted(), bin.path() + QStringLiteral("/systemsettings kcm_clock"));
+}
+
+TEST_F(CommandsTest, TheRunningDesktopsOwnSettingsComeFirst) {
+  InstallFakeProgram(QStringLiteral("gnome-control-center"));
+  InstallFakeProgram(QStringLiteral("xfce4-datetime-settings"));
+  qputenv("XDG_CURRENT_DESKTOP", "Debian:XFCE");
+  auto form = OpenWindow();
+  OpenDateTimeSettings(*form);
+  EXPECT_EQ(WaitForStarted(), bin.path() + QStringLiteral("/xfce4-datetime-settings"));
 }
 
 TEST_F(CommandsTest, WhenNoSettingsProgramStartsTheUserIsTold) {
@@ -95,8 +105,11 @@ TEST_F(CommandsTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     EXPECT_FALSE(candidate.program.contains(QLatin1Char(' '))) << candidate.program.toStdString();
     EXPECT_NE(candidate.program, QStringLiteral("sh"));
   }
+  qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
   EXPECT_EQ(DateTimeSettingsPrograms().front().program, QStringLiteral("gnome-control-center"));
   EXPECT_EQ(DateTimeSettingsPrograms().front().arguments, QStringList{QStringLiteral("datetime")});
+  qputenv("XDG_CURRENT_DESKTOP", "KDE");
+  EXPECT_EQ(DateTimeSettingsPrograms().front().program, QStringLiteral("systemsettings"));
 }
 
 TEST_F(CommandsTest, ExitQuestionDefaultsToNoAndEnterKeepsTheProgramRunning) {

@@ -7,6 +7,7 @@
 
 #include "QtApp.h"
 #include "platform/ComboBox.h"
+#include "platform/Fonts.h"
 #include "platform/Form.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
@@ -81,6 +82,16 @@ TEST_F(PlatformControlsTest, AutoSizeLabelFitsItsTextAndKeepsItsPlace) {
   EXPECT_LT(label.Width(), wide);
   EXPECT_EQ(label.Width() % 15, 0);
   EXPECT_EQ(label.width() * 15, label.Width());
+}
+
+TEST_F(PlatformControlsTest, DesignFontsAreSubstitutedByInstalledOnes) {
+  const QFontInfo song(Font(QStringLiteral("宋体"), 10.5, true));
+  EXPECT_TRUE(song.family().contains(QStringLiteral("UMing")) || song.family().contains(QStringLiteral("Noto Sans CJK")))
+      << song.family().toStdString();
+  EXPECT_EQ(song.pixelSize(), 14);
+  const QFontInfo heavy(Font(QStringLiteral("Arial Black"), 9));
+  EXPECT_EQ(heavy.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_TRUE(heavy.bold());
 }
 
 TEST_F(PlatformControlsTest, GeometryKeepsTheTwipsItWasGiven) {
