@@ -1,0 +1,605 @@
+#!/usr/bin/python3
+"""Calvox as its users meet it: the real program on a private X server, driven with
+real input events (xdotool), judged by window geometry (xwininfo), screen pixels
+(ImageMagick's import) and the settings file it writes.
+
+Every case starts its own Xvfb, its own HOME, config and runtime folders, so cases may
+run in parallel. "Today" is fixed with libfaketime.
+
+    calvox_e2e.py --calvox build/calvox                  run every case
+    calvox_e2e.py --calvox build/calvox Cases.test_x     run one case
+    calvox_e2e.py --list                                 print the case names
+
+Exit status 77 means no X server could be started here (CTest shows the case skipped).
+"""
+
+import argparse
+import configparser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SKIP_STATUS = 77
+
+CALVOX = None  # path of the program under test, from --calvox
+
+FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+TODAY = "2026-02-14 09:30:00"  # a Saturday; February 2026 begins on a Sunday
+
+SCREEN_W, SCREEN_H = 1280, 800
+WINDOW_W, WINDOW_H = 558, 362  # 8370 x 5430 twips
+TWIPS = 15
+CENTRED = ((SCREEN_W - WINDOW_W) // 2, (SCREEN_H - WINDOW_H) // 2)  # 361, 219
+
+MAIN_TITLE = r"^Calvox 1\.0\.3$"
+BOX_TITLE = r"^Calvox$"
+
+ROOT_COLOUR = (0, 0, 0)  # Xvfb -br
+WHITE = (255, 255, 255)
+HIGHLIGHT = (192, 192, 255)
+
+WAIT = 20.0  # seconds; generous, the sanitizer build starts slowly
+
+
+def px(twips):
+    return twips // TWIPS
+
+
+# ---- places on the window, in window pixels ----------------------------------------
+
+def cell_rect(day, first_weekday):
+    """Rectangle (x, y, w, h) of a day-number label; first_weekday 1 = Sunday."""
+    slot = first_weekday - 1 + day - 1
+    left = 240 + 720 * (slot % 7)
+    top = 1440 + 540 * (slot // 7)
+    return px(left), px(top), px(660), px(240)
+
+
+def note_rect(day, first_weekday):
+    x, y, w, h = cell_rect(day, first_weekday)
+    return x, y + px(240), w, h
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+FRAME1 = (px(5520), px(600), px(2655), px(3855))
+IMBAR_POINT = (px(720) + 120, px(200))  # on the title bar, clear of the caption's end
+LABEL7_POINT = (px(360) + 60, px(960) + 8)  # the strip over the weekday headers
+LABEL10_POINT = centre((px(5880), px(4680), px(585), px(255)))  # "今天"
+IMMIN_POINT = (px(WINDOW_W * TWIPS - 630) + 8, px(75) + 8)
+IMCLOSE_POINT = (px(WINDOW_W * TWIPS - 315) + 8, px(75) + 8)
+CBOYEAR_POINT = centre((px(2040), px(570), px(1095), px(330)))
+CBOMONTH_POINT = centre((px(3720), px(570), px(735), px(330)))
+
+
+# ---- tools ------------------------------------------------------------------------
+
+def run(args, env, timeout=10.0, check=True):
+    return subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=timeout, check=check, text=True)
+
+
+def poll(what, timeout=WAIT, interval=0.05):
+    """Calls what() until it returns something true; returns that, or the last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = what()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+class Screenshot:
+    """The whole screen, read through ImageMagick as a binary PPM."""
+
+    def __init__(self, env):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=20, check=True).stdout
+        fields = []
+        pos = 0
+        while len(fields) < 4:  # magic, width, height, maxval; comments are not written
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise RuntimeError("unexpected screenshot format %r" % fields)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def count(self, rect, test):
+        x0, y0, w, h = rect
+        return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if test(self.pixel(x, y)))
+
+
+def near(colour, target, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def is_red(c):
+    return c[0] > 200 and c[1] < 70 and c[2] < 70
+
+
+def is_green(c):
+    return c[1] > 90 and c[0] < 60 and c[2] < 60
+
+
+def is_ink(c):
+    return c != WHITE and not near(c, HIGHLIGHT, 8)
+
+
+class XServer:
+    """A private Xvfb, optionally with a window manager on it."""
+
+    def __init__(self, folder, window_manager=False):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        try:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                 "-nolisten", "tcp", "-br", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        self.processes.append(self.xvfb)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.close()
+            raise OSError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=folder)
+        self.env.pop("XAUTHORITY", None)
+        if window_manager:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+            self.processes.append(wm)
+            if not poll(lambda: run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
+                                    check=False).stdout.find("window id") >= 0):
+                raise OSError("openbox did not start")
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+class Calvox:
+    """One run of the program, with the user's folders of a Cases instance."""
+
+    def __init__(self, case, args=()):
+        self.case = case
+        self.log = open(os.path.join(case.folder, "calvox-%d.log" % len(case.started)), "w+")
+        self.process = subprocess.Popen([CALVOX, *args], env=case.calvox_env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        case.started.append(self)
+        self.window = None
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()
+
+    def wait_window(self):
+        """The main window's id once it is mapped, placed and its panel has been shown."""
+        def find():
+            if not self.alive():
+                raise AssertionError("calvox ended before its window showed (status %s):\n%s"
+                                     % (self.process.returncode, self.output()))
+            ids = self.case.visible_windows(MAIN_TITLE, pid=self.process.pid)
+            return ids[0] if ids else None
+        self.window = poll(find)
+        self.case.assertTrue(self.window, "no calvox window appeared:\n" + self.output())
+        return self.window
+
+    def geometry(self):
+        out = run(["xwininfo", "-id", self.window], self.case.env).stdout
+        values = {}
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State"):
+            m = re.search(r"^\s*%s:\s*(\S+)" % re.escape(key), out, re.M)
+            values[key] = m.group(1) if m else None
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]), values["Map State"])
+
+    def origin(self):
+        return self.geometry()[:2]
+
+    def end(self):
+        if self.alive():
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+class Cases(unittest.TestCase):
+    window_manager = False
+
+    def setUp(self):
+        if self.window_manager and not shutil.which("openbox"):
+            self.skipTest("openbox is not installed; minimising needs a window manager")
+        self.folder = tempfile.mkdtemp(prefix="calvox-e2e-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        try:
+            self.x = XServer(self.folder, self.window_manager)
+        except OSError as e:
+            raise unittest.SkipTest("no X server could be started: %s" % e)
+        self.addCleanup(self.x.close)
+        self.env = self.x.env
+        self.config = os.path.join(self.folder, "config")
+        runtime = os.path.join(self.folder, "run")
+        os.makedirs(self.config)
+        os.makedirs(runtime, mode=0o700)
+        env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
+                   QT_QPA_PLATFORM="xcb", TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                   LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1")
+        # libfaketime comes before the sanitizer runtime in a sanitizer build
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        for qt in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+            env.pop(qt, None)
+        self.calvox_env = env
+        self.started = []
+        self.addCleanup(self.end_all)
+
+    def end_all(self):
+        for c in self.started:
+            c.end()
+
+    # ---- looking ----
+
+    def visible_windows(self, title, pid=None):
+        args = ["xdotool", "search", "--all", "--onlyvisible"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        out = run(args + ["--name", title], self.env, check=False).stdout
+        return out.split()
+
+    def shot(self):
+        return Screenshot(self.env)
+
+    def settings(self):
+        path = os.path.join(self.config, "Calvox", "Calvox.ini")
+        if not os.path.exists(path):
+            return None
+        parser = configparser.ConfigParser()
+        parser.optionxform = str
+        parser.read(path, encoding="utf-8")
+        return dict(parser["SetLog"]) if parser.has_section("SetLog") else {}
+
+    def write_settings(self, left, top):
+        folder = os.path.join(self.config, "Calvox")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Calvox.ini"), "w", encoding="utf-8") as f:
+            f.write("[SetLog]\nfrmMainX=%s\nfrmMainY=%s\n" % (left, top))
+
+    def panel_visible(self, origin, shot=None):
+        shot = shot or self.shot()
+        x, y, w, h = FRAME1
+        return shot.count((origin[0] + x, origin[1] + y, w, h), lambda c: c != WHITE) > 200
+
+    def wait_panel(self, origin, shown=True):
+        self.assertTrue(poll(lambda: self.panel_visible(origin) == shown),
+                        "the information panel was %s" % ("never shown" if shown else "not hidden"))
+
+    def highlighted(self, origin, rect, shot):
+        # the label's left margin, outside its centred text
+        x, y, w, h = rect
+        return near(shot.pixel(origin[0] + x + 2, origin[1] + y + h // 2), HIGHLIGHT, 4)
+
+    def highlighted_days(self, origin, first_weekday, days, shot):
+        return [d for d in range(1, days + 1)
+                if self.highlighted(origin, cell_rect(d, first_weekday), shot)
+                and self.highlighted(origin, note_rect(d, first_weekday), shot)]
+
+    def wait_highlight(self, origin, first_weekday, days, expected):
+        got = poll(lambda: self.highlighted_days(origin, first_weekday, days, self.shot()) == expected
+                   and expected)
+        if not got:
+            self.assertEqual(self.highlighted_days(origin, first_weekday, days, self.shot()), expected)
+
+    # ---- input ----
+
+    def xdo(self, *args):
+        run(["xdotool", *map(str, args)], self.env)
+
+    def move_pointer(self, x, y):
+        # xdotool's --sync waits for a motion, and there is none when the pointer is there
+        here = run(["xdotool", "getmouselocation", "--shell"], self.env).stdout
+        if "X=%d\nY=%d\n" % (x, y) not in here:
+            self.xdo("mousemove", "--sync", x, y)
+
+    def click(self, origin, point, button=1):
+        self.move_pointer(origin[0] + point[0], origin[1] + point[1])
+        self.xdo("click", button)
+
+    def drag(self, start, delta, button=1, steps=8):
+        x, y = start
+        self.move_pointer(x, y)
+        self.xdo("mousedown", button)
+        time.sleep(0.05)
+        for i in range(1, steps + 1):
+            self.move_pointer(x + delta[0] * i // steps, y + delta[1] * i // steps)
+            time.sleep(0.02)
+        time.sleep(0.05)
+        self.xdo("mouseup", button)
+
+    def choose_in_list(self, origin, list_point, steps):
+        """Opens a drop-down list with a click and moves the selection with the arrow keys."""
+        self.click(origin, list_point)
+        time.sleep(0.3)  # the popup opens
+        key = "Down" if steps > 0 else "Up"
+        for _ in range(abs(steps)):
+            self.xdo("key", key)
+            time.sleep(0.03)
+        self.xdo("key", "Return")
+
+    def answer_exit_question(self, app, key):
+        box = poll(lambda: self.visible_windows(BOX_TITLE, pid=app.process.pid))
+        self.assertTrue(box, "no exit question")
+        # A key that arrives before the toolkit has made the new box its active window
+        # is dropped; the box is still there then and the key goes again.
+        for _ in range(10):
+            self.xdo("windowfocus", "--sync", box[0])
+            self.xdo("key", key)
+            if poll(lambda: not self.visible_windows(BOX_TITLE, pid=app.process.pid), timeout=1.0):
+                return
+        self.fail("the exit question did not take the key %s" % key)
+
+    def wait_origin(self, app, expected):
+        got = poll(lambda: app.origin() == expected)
+        if not got:
+            self.assertEqual(app.origin(), expected)
+
+    def start_settled(self):
+        app = Calvox(self)
+        app.wait_window()
+        origin = app.origin()
+        self.wait_panel(origin)
+        return app, origin
+
+
+class WindowCases(Cases):
+    """On a bare X server, as the CI and most kiosks run it."""
+
+    def test_first_start_is_centred_on_today(self):
+        app, origin = self.start_settled()
+        self.assertEqual(app.geometry()[:4], (*CENTRED, WINDOW_W, WINDOW_H))
+
+        shot = self.shot()
+        # February 2026: the 1st a Sunday, today the 14th, a Saturday
+        self.assertEqual(self.highlighted_days(origin, 1, 28, shot), [14])
+        for sunday in (1, 22):
+            self.assertGreater(shot.count(self.on_screen(origin, cell_rect(sunday, 1)), is_red), 3,
+                               "day %d is not red" % sunday)
+        for saturday in (7, 21, 28):
+            self.assertGreater(shot.count(self.on_screen(origin, cell_rect(saturday, 1)), is_green), 3,
+                               "day %d is not green" % saturday)
+        for weekday in (2, 3, 4):
+            self.assertEqual(shot.count(self.on_screen(origin, cell_rect(weekday, 1)), is_red), 0)
+        # a weekday of the month has its number and its lunar day under it
+        self.assertGreater(shot.count(self.on_screen(origin, cell_rect(10, 1)), is_ink), 10)
+        self.assertGreater(shot.count(self.on_screen(origin, note_rect(10, 1)), is_ink), 10)
+        # no cells for the 29th to the 31st
+        for day in (29, 30, 31):
+            self.assertEqual(shot.count(self.on_screen(origin, cell_rect(day, 1)), is_ink), 0)
+
+        # rounded corners: the screen behind shows through the corner pixels
+        x, y = origin
+        w, h = WINDOW_W, WINDOW_H
+        for outside in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+            self.assertEqual(shot.pixel(x + outside[0], y + outside[1]), ROOT_COLOUR, outside)
+        for inside in ((5, 0), (0, 5), (w - 6, 0), (w // 2, 0), (w // 2, h - 1)):
+            self.assertNotEqual(shot.pixel(x + inside[0], y + inside[1]), ROOT_COLOUR, inside)
+        # nothing is stored before the window closes
+        self.assertIsNone(self.settings())
+
+    @staticmethod
+    def on_screen(origin, rect):
+        return origin[0] + rect[0], origin[1] + rect[1], rect[2], rect[3]
+
+    def test_clicking_a_day_selects_it(self):
+        app, origin = self.start_settled()
+        self.click(origin, centre(cell_rect(20, 1)))
+        self.wait_highlight(origin, 1, 28, [20])
+        self.wait_panel(origin)
+        # a click on the lunar line under a number selects that day too
+        self.click(origin, centre(note_rect(5, 1)))
+        self.wait_highlight(origin, 1, 28, [5])
+        self.wait_panel(origin)
+
+    def test_choosing_year_and_month_in_the_lists(self):
+        app, origin = self.start_settled()
+        self.choose_in_list(origin, CBOYEAR_POINT, 4)  # 2030
+        # February 2030 begins on a Friday; the 14th stays selected
+        self.wait_highlight(origin, 6, 28, [14])
+        self.choose_in_list(origin, CBOMONTH_POINT, 3)  # May 2030, a Wednesday first
+        self.wait_highlight(origin, 4, 31, [14])
+        self.wait_panel(origin)
+        shot = self.shot()
+        for blank in (1, 2, 3):  # the Sunday to Tuesday before the 1st are empty
+            self.assertEqual(shot.count(self.on_screen(origin, cell_rect(blank, 1)), is_ink), 0)
+        self.assertGreater(shot.count(self.on_screen(origin, cell_rect(31, 4)), is_ink), 10, "no 31st in May")
+
+        # "今天" brings back today's month, cell and panel
+        self.click(origin, LABEL10_POINT)
+        self.wait_highlight(origin, 1, 28, [14])
+        self.wait_panel(origin)
+
+    def test_a_day_the_next_month_lacks(self):
+        app, origin = self.start_settled()
+        self.choose_in_list(origin, CBOMONTH_POINT, -1)  # January 2026, a Thursday first
+        self.wait_highlight(origin, 5, 31, [14])
+        self.click(origin, centre(cell_rect(31, 5)))
+        self.wait_highlight(origin, 5, 31, [31])
+        self.wait_panel(origin)
+        self.choose_in_list(origin, CBOMONTH_POINT, 1)  # February has no 31st
+        time.sleep(0.5)  # both passes have had their time
+        shot = self.shot()
+        self.assertEqual(self.highlighted_days(origin, 1, 31, shot), [])
+        self.assertFalse(self.panel_visible(origin, shot), "the panel shows a day that was not selected")
+        self.choose_in_list(origin, CBOMONTH_POINT, 1)  # March: the 30th
+        self.wait_highlight(origin, 1, 31, [30])
+        self.wait_panel(origin)
+
+    def test_dragging_by_the_title_bar_and_by_a_label(self):
+        app, origin = self.start_settled()
+        x, y = origin
+        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (120, 70))
+        self.wait_origin(app, (x + 120, y + 70))
+        x, y = x + 120, y + 70
+        # the weekday header strip drags with any button
+        self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (-200, -150), button=3)
+        self.wait_origin(app, (x - 200, y - 150))
+
+    def test_close_asks_first_and_stores_the_position(self):
+        app, origin = self.start_settled()
+        x, y = origin
+        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (60, 40))
+        self.wait_origin(app, (x + 60, y + 40))
+
+        self.click(app.origin(), IMCLOSE_POINT)
+        self.answer_exit_question(app, "Return")  # the default answer is No
+        time.sleep(0.3)
+        self.assertTrue(app.alive(), "No ended the program")
+        self.assertTrue(self.visible_windows(MAIN_TITLE, pid=app.process.pid))
+        self.assertIsNone(self.settings())
+
+        self.click(app.origin(), IMCLOSE_POINT)
+        self.answer_exit_question(app, "y")
+        try:
+            status = app.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.fail("Yes did not end the program")
+        self.assertEqual(status, 0, app.output())
+        self.assertEqual(self.settings(), {"frmMainX": str((x + 60) * TWIPS), "frmMainY": str((y + 40) * TWIPS)})
+
+    def test_next_start_at_the_stored_position(self):
+        max_left, max_top = SCREEN_W - WINDOW_W, SCREEN_H - WINDOW_H
+        rows = [
+            ("3000", "1500", (200, 100)),
+            ("-450", "-1", (0, 0)),
+            ("99999", "12000", (max_left, max_top)),
+            ("abc", "", CENTRED),        # not numbers: the centred place
+            (" 4500.4 ", "1E3", (300, CENTRED[1])),
+        ]
+        for left, top, expected in rows:
+            with self.subTest(stored=(left, top)):
+                self.write_settings(left, top)
+                app = Calvox(self)
+                app.wait_window()
+                self.wait_origin(app, expected)
+                app.end()
+
+    def test_a_second_instance_ends_at_once(self):
+        first, origin = self.start_settled()
+        second = Calvox(self)
+        try:
+            status = second.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.fail("the second instance kept running")
+        self.assertEqual(status, 0, second.output())
+        self.assertTrue(first.alive())
+        self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
+        # the first still answers
+        self.click(origin, centre(cell_rect(3, 1)))
+        self.wait_highlight(origin, 1, 28, [3])
+
+    def test_twenty_at_once_leave_exactly_one(self):
+        runs = [Calvox(self) for _ in range(20)]
+        deadline = time.monotonic() + 3 * WAIT
+        while time.monotonic() < deadline and sum(r.alive() for r in runs) > 1:
+            time.sleep(0.05)
+        alive = [r for r in runs if r.alive()]
+        self.assertEqual(len(alive), 1, "%d copies running" % len(alive))
+        for r in runs:
+            if not r.alive():
+                self.assertEqual(r.process.returncode, 0, r.output())
+        alive[0].wait_window()
+        time.sleep(0.5)
+        self.assertTrue(alive[0].alive())
+        self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
+
+
+class ManagedWindowCases(Cases):
+    """Under a window manager (openbox), which the minimise and the system move need."""
+
+    window_manager = True
+
+    def test_minimise_and_restore_return_to_the_start_position(self):
+        app, origin = self.start_settled()
+        self.assertEqual(origin, CENTRED)
+        x, y = origin
+        self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (150, 100))
+        self.wait_origin(app, (x + 150, y + 100))
+
+        self.click(app.origin(), IMMIN_POINT)
+        self.assertTrue(poll(lambda: app.geometry()[4] != "IsViewable"), "the window was not minimised")
+        self.xdo("windowactivate", app.window)
+        self.assertTrue(poll(lambda: app.geometry()[4] == "IsViewable"), "the window was not restored")
+        self.wait_origin(app, CENTRED)
+        self.wait_panel(CENTRED)
+
+
+def main():
+    global CALVOX
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--calvox", help="the program to test")
+    parser.add_argument("--list", action="store_true", help="print the case names and exit")
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args()
+    loader = unittest.TestLoader()
+    suite = loader.loadTestsFromModule(sys.modules[__name__])
+    if args.list:
+        def names(s):
+            for t in s:
+                yield from (names(t) if isinstance(t, unittest.TestSuite) else [t.id().split(".", 1)[1]])
+        print("\n".join(names(suite)))
+        return 0
+    if not args.calvox or not os.access(args.calvox, os.X_OK):
+        parser.error("--calvox must name the program")
+    CALVOX = os.path.abspath(args.calvox)
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "import"):
+        if not shutil.which(tool):
+            print("SKIP: %s is not installed; no X server can be started for the window cases" % tool)
+            return SKIP_STATUS
+    if not os.path.exists(FAKETIME_LIBRARY):
+        print("SKIP: libfaketime is not installed (%s)" % FAKETIME_LIBRARY)
+        return SKIP_STATUS
+    if args.cases:
+        suite = loader.loadTestsFromNames(args.cases, sys.modules[__name__])
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    if result.skipped and not (result.failures or result.errors) and len(result.skipped) == result.testsRun:
+        for _, reason in result.skipped:
+            print("SKIP:", reason)
+        return SKIP_STATUS
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
