@@ -25,11 +25,15 @@ std::uint32_t ApplyRop3(std::uint32_t rop, std::uint32_t pattern, std::uint32_t 
 void Surface::SelectBitmap(int w, int h) {
   image_ = QImage(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
   image_.fill(0xFF000000u);
+  width_ = image_.width();
+  height_ = image_.height();
+  stride_ = image_.isNull() ? 0 : static_cast<int>(image_.bytesPerLine() / sizeof(QRgb));
   ClearClip();
 }
 
 void Surface::ReleaseBitmap() {
   image_ = QImage();
+  width_ = height_ = stride_ = 0;
   ClearClip();
 }
 
@@ -51,30 +55,28 @@ void Surface::SetPen(ColorRef color, int width, PenStyle style) {
 }
 
 bool Surface::Writable(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return false;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   return !clip_ || clip_->Contains(x, y);
 }
 
-void Surface::Plot(int x, int y, QRgb pixel) {
-  if (Writable(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pixel;
-}
-
-void Surface::PenPlot(int x, int y) {
+void Surface::PenPlot(QRgb* bits, int x, int y) {
   if (penStyle_ == PenStyle::Dot) {
     const bool on = (dotPhase_++ % 2) == 0;
     if (!on) return;
   }
-  Plot(x, y, ToQRgb(penColor_));
+  Plot(bits, x, y, ToQRgb(penColor_));
 }
 
 void Surface::FillRectangle(int left, int top, int right, int bottom, ColorRef color) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
+  QRgb* bits = Bits();
+  if (bits == nullptr) return;
   const QRgb pixel = ToQRgb(color);
-  const int x0 = std::max(left, 0), x1 = std::min(right, image_.width());
-  const int y0 = std::max(top, 0), y1 = std::min(bottom, image_.height());
+  const int x0 = std::max(left, 0), x1 = std::min(right, width_);
+  const int y0 = std::max(top, 0), y1 = std::min(bottom, height_);
   for (int y = y0; y < y1; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    QRgb* line = bits + static_cast<std::ptrdiff_t>(y) * stride_;
     if (!clip_) {
       std::fill(line + x0, line + std::max(x0, x1), pixel);
       continue;
@@ -84,27 +86,29 @@ void Surface::FillRectangle(int left, int top, int right, int bottom, ColorRef c
   }
 }
 
-void Surface::SetPixel(int x, int y, ColorRef color) { Plot(x, y, ToQRgb(color)); }
+void Surface::SetPixel(int x, int y, ColorRef color) {
+  if (QRgb* bits = Bits()) Plot(bits, x, y, ToQRgb(color));
+}
 
 ColorRef Surface::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return 0xFFFFFFFFu;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFFu;
   return FromQRgb(image_.pixel(x, y));
 }
 
 void Surface::Line(int x0, int y0, int x1, int y1) {
   // Bresenham along the major axis; the last point is left out so that lines joined end
   // to start draw each corner once.
+  QRgb* bits = Bits();
+  if (bits == nullptr) return;
   const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   const int steps = std::max(dx, dy);
   int err = (dx > dy ? dx : -dy) / 2;
   int x = x0, y = y0;
   for (int i = 0; i < steps; ++i) {
-    PenPlot(x, y);
-    if (penWidth_ > 1) {
-      // A wider pen grows toward the inside of the stroke (only used on ellipses).
-      for (int w = 1; w < penWidth_; ++w) dx > dy ? PenPlot(x, y + w) : PenPlot(x + w, y);
-    }
+    PenPlot(bits, x, y);
+    // A wider pen grows below or right of the stroke.
+    for (int w = 1; w < penWidth_; ++w) dx > dy ? PenPlot(bits, x, y + w) : PenPlot(bits, x + w, y);
     const int e = err;
     if (e > -dx) { err -= dy; x += sx; }
     if (e < dy) { err += dx; y += sy; }
@@ -117,6 +121,8 @@ void Surface::Polyline(std::span<const QPoint> points) {
 }
 
 void Surface::EllipseOutline(int left, int top, int right, int bottom) {
+  QRgb* bits = Bits();
+  if (bits == nullptr) return;
   const QRgb pixel = ToQRgb(penColor_);
   auto ring = [&](int l, int t, int r, int b) {
     const Region inside = Region::FromEllipse(l, t, r + 1, b + 1);
@@ -124,16 +130,17 @@ void Surface::EllipseOutline(int left, int top, int right, int bottom) {
       for (int x = l; x < r; ++x)
         if (inside.Contains(x, y) && (!inside.Contains(x - 1, y) || !inside.Contains(x + 1, y) ||
                                       !inside.Contains(x, y - 1) || !inside.Contains(x, y + 1)))
-          Plot(x, y, pixel);
+          Plot(bits, x, y, pixel);
   };
   for (int w = 0; w < penWidth_; ++w) ring(left + w, top + w, right - w, bottom - w);
 }
 
 void Surface::DrawFocusRect(const Rect& r) {
-  if (r.right - r.left < 1 || r.bottom - r.top < 1) return;
+  QRgb* bits = Bits();
+  if (bits == nullptr || r.right - r.left < 1 || r.bottom - r.top < 1) return;
   auto invert = [&](int x, int y) {
     if (Writable(x, y)) {
-      QRgb* p = reinterpret_cast<QRgb*>(image_.scanLine(y)) + x;
+      QRgb* p = bits + static_cast<std::ptrdiff_t>(y) * stride_ + x;
       *p = 0xFF000000u | (~*p & 0xFFFFFFu);
     }
   };
@@ -179,6 +186,8 @@ void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
   const QImage source = src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32
                             ? src
                             : src.convertToFormat(QImage::Format_RGB32);
+  QRgb* bits = Bits();
+  if (bits == nullptr) return;
   const std::uint32_t pattern = ToQRgb(brush) & 0xFFFFFF;
   for (int j = 0; j < h; ++j) {
     const int srcY = sy + j;
@@ -187,20 +196,22 @@ void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
     for (int i = 0; i < w; ++i) {
       const int srcX = sx + i;
       if (srcX < 0 || srcX >= source.width() || !Writable(x + i, y + j)) continue;
-      QRgb* d = reinterpret_cast<QRgb*>(image_.scanLine(y + j)) + x + i;
+      QRgb* d = bits + static_cast<std::ptrdiff_t>(y + j) * stride_ + x + i;
       *d = 0xFF000000u | ApplyRop3(rop, pattern, srcLine[srcX] & 0xFFFFFF, *d & 0xFFFFFF);
     }
   }
 }
 
 void Surface::DrawIcon(int x, int y, const QImage& icon) {
+  QRgb* bits = Bits();
+  if (bits == nullptr) return;
   const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
   for (int j = 0; j < argb.height(); ++j) {
     const QRgb* s = reinterpret_cast<const QRgb*>(argb.constScanLine(j));
     for (int i = 0; i < argb.width(); ++i) {
       const int a = qAlpha(s[i]);
       if (a == 0 || !Writable(x + i, y + j)) continue;
-      QRgb* d = reinterpret_cast<QRgb*>(image_.scanLine(y + j)) + x + i;
+      QRgb* d = bits + static_cast<std::ptrdiff_t>(y + j) * stride_ + x + i;
       if (a == 255) { *d = s[i] | 0xFF000000u; continue; }
       auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
       *d = qRgb(mix(qRed(s[i]), qRed(*d)), mix(qGreen(s[i]), qGreen(*d)), mix(qBlue(s[i]), qBlue(*d)));

@@ -42,10 +42,9 @@ class Surface {
   void SelectBitmap(int w, int h);
   void ReleaseBitmap();
   bool HasBitmap() const { return !image_.isNull(); }
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   const QImage& Image() const { return image_; }
-  QImage& Image() { return image_; }
 
   void SetClip(const Region& region);
   void ClearClip();
@@ -87,11 +86,16 @@ class Surface {
 
  private:
   bool Writable(int x, int y) const;
-  void Plot(int x, int y, QRgb pixel);
-  void PenPlot(int x, int y);
+  // The pixels, detached from any copy of the image; taken once per drawing call.
+  QRgb* Bits() { return image_.isNull() ? nullptr : reinterpret_cast<QRgb*>(image_.bits()); }
+  void Plot(QRgb* bits, int x, int y, QRgb pixel) {
+    if (Writable(x, y)) bits[static_cast<std::ptrdiff_t>(y) * stride_ + x] = pixel;
+  }
+  void PenPlot(QRgb* bits, int x, int y);
   int TextQtFlags(unsigned flags) const;
 
   QImage image_;
+  int width_ = 0, height_ = 0, stride_ = 0;  // of image_, in pixels
   std::optional<Region> clip_;
   QRegion qtClip_;
   ColorRef penColor_ = 0;
