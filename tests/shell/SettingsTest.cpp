@@ -64,6 +64,15 @@ TEST_F(SettingsTest, SavingKeepsOtherContentAndWritesDecimalText) {
       << "no temporary file is left behind";
 }
 
+TEST_F(SettingsTest, ABrokenOldFileIsReplacedByAGoodOne) {
+  WriteSettingsFile(QByteArray("\x00\xff\xfe garbage [[[ = =\n\x01", 19));
+  ASSERT_TRUE(platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection,
+                                     {{kLeftKey, QStringLiteral("2160")}, {kTopKey, QStringLiteral("1200")}}));
+  const StartPlace place = ReadStartPlace(kScreen);
+  EXPECT_EQ(place.StartLeft, 2160);
+  EXPECT_EQ(place.StartTop, 1200);
+}
+
 TEST_F(SettingsTest, AFolderThatCannotBeMadeFailsWithAReason) {
   // the configuration folder's place is taken by a plain file
   QFile blocker(config.path() + QStringLiteral("/Calvox"));
