@@ -161,6 +161,8 @@ void FormHost::SetMousePointer(int pointer) {
 }
 
 QString FormHost::SetMouseIcon(const Picture& icon) {
+  // A pointer needs a mask: plain bitmaps are refused, as the form designer refuses them.
+  if (!icon.IsNone() && icon.kind != Picture::kIcon) return QStringLiteral("Invalid picture");
   mouseIcon_ = icon;
   ApplyCursor();
   return QString();

@@ -305,7 +305,7 @@ TEST_F(XPButtonPropertiesTest, SavesKeysInOrderAndLeavesOutDefaults) {
 }
 
 TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
-  button->SetCaption("&Left");
+  button->SetCaption("&Left \"quoted\"||next line");
   button->SetCaptionAlign(AlignLeft);
   button->SetButtonStyle(StyleBlackRim);
   button->SetGradientColor(Rgb(9, 8, 7));
@@ -327,7 +327,7 @@ TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
   ASSERT_NE(bag, nullptr);
   XPButton* copy = MakeButton();
   copy->ReadProperties(*bag);
-  EXPECT_EQ(copy->caption(), "&Left");
+  EXPECT_EQ(copy->caption(), "&Left \"quoted\"||next line");
   EXPECT_EQ(copy->AccessKey(), "L");
   EXPECT_EQ(copy->CaptionAlign(), AlignLeft);
   EXPECT_EQ(copy->ButtonStyle(), StyleBlackRim);
