@@ -80,7 +80,13 @@ int Main(int argc, char** argv) {
                                           .arg(platform::App::Minor)
                                           .arg(platform::App::Revision));
   QApplication::setDesktopFileName(QStringLiteral("org.example.calvox"));
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  // The window was designed light: white surface, black text. A dark desktop palette
+  // would turn the "window text" of the labels pale on that white, so the program keeps
+  // the style's own light palette.
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(fusion);
+    QApplication::setPalette(fusion->standardPalette());
+  }
   platform::InstallFontSubstitutes();
   QApplication::setFont(platform::DefaultFont());
 
