@@ -1,6 +1,5 @@
 #include "view/frmMain.h"
 
-#include <QPushButton>
 #include <vector>
 
 #include "controls/FormHost.h"
