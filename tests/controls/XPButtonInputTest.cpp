@@ -243,6 +243,40 @@ TEST_F(XPButtonInputTest, AltAccessKeyReachesTheButtonThroughTheFormHost) {
   EXPECT_EQ(log.events, QStringList{"Click"});
 }
 
+TEST_F(XPButtonInputTest, DefaultButtonAnswersEnterAndShowsAsDefault) {
+  auto* b = new XPButton(&form);
+  b->setGeometry(10, 10, 73, 25);
+  auto* other = new QWidget(&form);
+  other->setGeometry(10, 50, 50, 20);
+  other->setFocusPolicy(Qt::StrongFocus);
+  ShowForm();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  other->setFocus();
+  QTRY_VERIFY(other->hasFocus());
+  auto* host = dynamic_cast<FormHost*>(&b->Host());
+  ASSERT_NE(host, nullptr);
+  host->SetDefault(true);
+  EXPECT_TRUE(b->Record().Has(ShownAsDefault));
+  EventLog log(b);
+  QTest::keyClick(other, Qt::Key_Return);
+  EXPECT_EQ(log.events, QStringList{"Click"});
+}
+
+TEST_F(XPButtonInputTest, ContainerBackColourChangeReachesTheButton) {
+  XPButton* b = MakeButton();
+  b->SetButtonShape(ShapeOval);
+  hosts[b]->ambientBack = 0x00336699;
+  b->HostAmbientChanged("backcolor");
+  EXPECT_EQ(b->Record().ContainerBackColor, 0x00336699u);
+
+  auto* real = new XPButton(&form);
+  QPalette pal = form.palette();
+  pal.setColor(QPalette::Window, QColor(10, 20, 30));
+  form.setPalette(pal);
+  EXPECT_EQ(real->Record().ContainerBackColor, platform::gdi::Rgb(10, 20, 30));
+}
+
 TEST_F(XPButtonInputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
   XPButton* b = MakeButton();
   ShowForm();

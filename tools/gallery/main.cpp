@@ -117,7 +117,7 @@ QWidget* BuildSheet() {
   outer->addLayout(grid);
 
   // pictures: each alignment in each size, in look 2 and look 0
-  outer->addWidget(Label(QStringLiteral("Pictures (icon in look 2, transparent bitmap in look 0, disabled below)"), sheet, true));
+  outer->addWidget(Label(QStringLiteral("Pictures (icon in look 2, transparent bitmap in look 0; each size enabled, then disabled)"), sheet, true));
   auto* pics = new QGridLayout;
   pics->setHorizontalSpacing(6);
   pics->setVerticalSpacing(4);
