@@ -83,8 +83,12 @@ TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
   for (int i = 0; i < 4; ++i) Start();
   for (auto& p : started) ASSERT_TRUE(p->waitForStarted());
   ASSERT_TRUE(WaitForLock());
-  QTest::qWait(1500);
+  QElapsedTimer clock;
+  clock.start();
+  while (Running() > 1 && clock.elapsed() < 10000) QTest::qWait(20);
   EXPECT_EQ(Running(), 1);
+  QTest::qWait(300);
+  EXPECT_EQ(Running(), 1) << "the one that won keeps running";
   for (auto& p : started) {
     if (p->state() == QProcess::NotRunning) {
       EXPECT_EQ(p->exitCode(), 0);
@@ -108,7 +112,21 @@ TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
   first.kill();  // no chance to clean up
   first.waitForFinished(3000);
   QProcess& next = Start();
-  EXPECT_FALSE(next.waitForFinished(1500)) << "the new copy keeps running";
+  ASSERT_TRUE(next.waitForStarted());
+  // the lock file names its holder's process first
+  const QString lock_file =
+      RuntimeDir() + QLatin1Char('/') + QDir(RuntimeDir()).entryList({QStringLiteral("calvox-*.lock")}).value(0);
+  QElapsedTimer clock;
+  clock.start();
+  QByteArray holder;
+  while (clock.elapsed() < 10000 && next.state() == QProcess::Running) {
+    QFile file(lock_file);
+    if (file.open(QIODevice::ReadOnly)) holder = file.readLine().trimmed();
+    if (holder == QByteArray::number(next.processId())) break;
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(holder, QByteArray::number(next.processId()));
+  EXPECT_EQ(next.state(), QProcess::Running);
 }
 
 }  // namespace
