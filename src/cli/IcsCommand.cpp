@@ -73,7 +73,7 @@ class EventWriter {
     icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(category).c_str()));
     std::string description;
     if (day.Lunar) {
-      description = "农历:" + day.Lunar->LunarYearText + day.Lunar->LunarMonthDayText;
+      description = std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
     } else {
       description = kRangeNotice;
     }

@@ -59,7 +59,7 @@ std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
 namespace detail {
 
 CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std::string_view solarTerm,
-                            const LunarDate* lunar) {
+                            const LunarDateView* lunar) {
   CellAnnotation cell;
   // The layout leaves the Sunday column red and the Saturday column green.
   cell.DayNumberColour = weekday == 1 ? kRed : (weekday == 7 ? kGreen : kBlack);
@@ -107,8 +107,8 @@ CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std
 
 CellAnnotation CellAnnotationOf(DayNumber n) {
   const CivilDate date = CivilDateOf(n);
-  std::optional<LunarDate> lunar;
-  if (IsInLunarRange(date.Year, date.Month, date.Day)) detail::ConvertToLunarInto(n, date, lunar);
+  std::optional<LunarDateView> lunar;
+  if (IsInLunarRange(date.Year, date.Month, date.Day)) lunar = detail::ViewLunarDate(n, date);
   std::string_view term;
   if (const auto k = detail::SolarTermIndexOf(n, date.Year)) term = SolarTermNames[static_cast<std::size_t>(*k)];
   return detail::AnnotateCell(n, date, WeekdayOf(n), term, lunar ? &*lunar : nullptr);

@@ -28,11 +28,11 @@ CellAnnotation CellAnnotationOf(DayNumber n);
 // none falls. The label has no tooltip of its own.
 std::string SolarTermListOf(DayNumber monthStart);
 
-struct LunarDate;
+struct LunarDateView;
 namespace detail {
 // The annotation from the parts already computed: lunar is null outside the supported range.
 CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std::string_view solarTerm,
-                            const LunarDate* lunar);
+                            const LunarDateView* lunar);
 }  // namespace detail
 
 }  // namespace calvox::engine

@@ -10,7 +10,7 @@ DayRecord DayRecordOf(DayNumber n) {
   r.Day = n;
   r.Date = CivilDateOf(n);
   r.Weekday = WeekdayOf(n);
-  if (IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day)) detail::ConvertToLunarInto(n, r.Date, r.Lunar);
+  if (IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day)) r.Lunar = detail::ViewLunarDate(n, r.Date);
   if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(*term)];
   r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
   r.GregorianFestivalText = LookUpGregorianFestivals(r.Date.Year, r.Date.Month, r.Date.Day);

@@ -16,7 +16,7 @@ struct DayRecord {
   DayNumber Day = 0;
   CivilDate Date;
   int Weekday = 0;                  // 1 = Sunday .. 7 = Saturday
-  std::optional<LunarDate> Lunar;   // only inside the supported range
+  std::optional<LunarDateView> Lunar;  // only inside the supported range
   std::string_view Nayin;           // of the year text, or empty
   int ZodiacNumber = 0;             // of the year text, or 0
   std::string_view SolarTermName;   // or empty

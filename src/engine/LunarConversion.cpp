@@ -133,16 +133,9 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept {
   return LunarNumbers{m.Year, m.Month, n - m.Start + 1};
 }
 
-std::optional<LunarDate> ConvertToLunar(DayNumber n) {
-  std::optional<LunarDate> r;
-  detail::ConvertToLunarInto(n, CivilDateOf(n), r);
-  return r;
-}
-
-void detail::ConvertToLunarInto(DayNumber n, const CivilDate& g, std::optional<LunarDate>& into) {
-  into.reset();
+std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {
   const auto numbers = LunarNumbersOf(n);
-  if (!numbers) return;
+  if (!numbers) return std::nullopt;
   const int year = numbers->LunarYear;
   const int month = numbers->LunarMonth < 0 ? -numbers->LunarMonth : numbers->LunarMonth;  // [1, 12]
   const int day = numbers->LunarDay;
@@ -154,19 +147,26 @@ void detail::ConvertToLunarInto(DayNumber n, const CivilDate& g, std::optional<L
   const int monthPair = FloorMod((pairYear - 1888) * 12 + month - 1, 60);  // 1888's first month is 甲寅
   const int dayPair = FloorMod(n + 4028, 60);  // day -4028 (1888-12-19) is 甲子
 
-  // A copy of a constant 15 bytes, then the true length: no branch on the text's size, and
-  // still inside the short-string buffer.
-  const auto text = [](const FixedText& t) {
-    std::string s(t.Bytes, 15);
-    s.resize(t.Size);
-    return s;
-  };
-  into.emplace(
+  return LunarDateView{
       year, numbers->LunarMonth, day,
-      text(kYearTexts[static_cast<std::size_t>(yearPair)]),
-      text(kMonthDayTexts[numbers->LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)]),
-      text(kMonthGanzhiTexts[static_cast<std::size_t>(monthPair)]),
-      text(kDayGanzhiTexts[static_cast<std::size_t>(dayPair)]));
+      kYearTexts[static_cast<std::size_t>(yearPair)].View(),
+      kMonthDayTexts[numbers->LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View(),
+      kMonthGanzhiTexts[static_cast<std::size_t>(monthPair)].View(),
+      kDayGanzhiTexts[static_cast<std::size_t>(dayPair)].View()};
+}
+
+std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept { return detail::ViewLunarDate(n, CivilDateOf(n)); }
+
+std::optional<LunarDate> ConvertToLunar(DayNumber n) {
+  const auto v = ViewLunarDate(n);
+  if (!v) return std::nullopt;
+  return LunarDate{v->LunarYear,
+                   v->LunarMonth,
+                   v->LunarDay,
+                   std::string(v->LunarYearText),
+                   std::string(v->LunarMonthDayText),
+                   std::string(v->MonthGanzhiText),
+                   std::string(v->DayGanzhiText)};
 }
 
 void ConvertToLunar(CalendarState& state) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/CalendarState.h"
 #include "engine/DayNumber.h"
@@ -31,6 +32,18 @@ struct LunarDate {
   std::string DayGanzhiText;      // 壬辰日
 };
 
+// The same seven results with the texts as views into the engine's constant tables, which
+// stay valid for the whole run: a conversion that copies nothing.
+struct LunarDateView {
+  int LunarYear = 0;
+  int LunarMonth = 0;
+  int LunarDay = 0;
+  std::string_view LunarYearText;
+  std::string_view LunarMonthDayText;
+  std::string_view MonthGanzhiText;
+  std::string_view DayGanzhiText;
+};
+
 // Day n in lunar numbers; empty before 1900-01-31 and after kLastConvertibleDay.
 // Constant time.
 std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
@@ -40,9 +53,12 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
 // callers test IsInLunarRange first, as the window does.
 std::optional<LunarDate> ConvertToLunar(DayNumber n);
 
+// ConvertToLunar without copies; empty where ConvertToLunar is.
+std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept;
+
 namespace detail {
-// ConvertToLunar for a caller that has the Gregorian date at hand, building the result in place.
-void ConvertToLunarInto(DayNumber n, const CivilDate& date, std::optional<LunarDate>& into);
+// ViewLunarDate for a caller that has the Gregorian date of day n at hand.
+std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
 }  // namespace detail
 
 // The step on the calendar state: reads QueryDate, writes LunarYear, LunarMonth, LunarDay

@@ -19,7 +19,7 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
     ASSERT_EQ(r.Date, d);
     ASSERT_EQ(r.Weekday, WeekdayOf(n));
     ASSERT_EQ(r.Lunar.has_value(), IsInLunarRange(n)) << n;
-    const std::string yearText = r.Lunar ? r.Lunar->LunarYearText : "";
+    const std::string_view yearText = r.Lunar ? r.Lunar->LunarYearText : std::string_view{};
     ASSERT_EQ(r.Nayin, NayinOf(yearText)) << n;
     ASSERT_EQ(r.ZodiacNumber, ZodiacNumberOf(yearText)) << n;
     ASSERT_EQ(r.SolarTermName, FindSolarTerm(n)) << n;
@@ -45,7 +45,12 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
         ASSERT_EQ(byText->Text, byNumber->Text) << n;
       }
       ASSERT_EQ(LookUpLunarFestival(r.Lunar->LunarMonthDayText, next), LookUpLunarFestival(numbers, next == "正月初一"));
-      ASSERT_EQ(r.Cell.Tooltip, "农历:" + r.Lunar->LunarMonthDayText) << n;
+      ASSERT_EQ(r.Cell.Tooltip, "农历:" + std::string(r.Lunar->LunarMonthDayText)) << n;
+      const auto full = ConvertToLunar(n);
+      ASSERT_EQ(full->LunarYearText, r.Lunar->LunarYearText) << n;
+      ASSERT_EQ(full->LunarMonthDayText, r.Lunar->LunarMonthDayText) << n;
+      ASSERT_EQ(full->MonthGanzhiText, r.Lunar->MonthGanzhiText) << n;
+      ASSERT_EQ(full->DayGanzhiText, r.Lunar->DayGanzhiText) << n;
     } else {
       ASSERT_EQ(r.Cell.Tooltip, "") << n;
     }
