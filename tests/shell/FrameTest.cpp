@@ -37,6 +37,22 @@ TEST_F(FrameTest, CaptionIsTheTitleOneBlankAndTheVersion) {
   EXPECT_EQ(form->size(), QSize(558, 362));
 }
 
+TEST_F(FrameTest, StartUpShowsTheWindowWithThePanelHiddenUntilTheFirstDetailPass) {
+  auto form = OpenWindow();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->Frame1->isVisible());
+  for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear, form->cbomonth, form->lblnumber[0],
+                                                        form->Label6, form->LbBL, form->LbBR})
+    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+  EXPECT_EQ(form->cboyear->ListCount(), 151);
+  EXPECT_EQ(form->cbomonth->ListCount(), 12);
+  EXPECT_NE(form->LbBL->Caption(), QStringLiteral("左下提示框")) << "the clock line has its first text";
+  EXPECT_EQ(form->Frame1->Caption(), QStringLiteral("今天(本机日期)信息"));
+  EXPECT_TRUE(form->Timer4->isActive());
+  QTest::qWait(400);
+  EXPECT_TRUE(form->Frame1->isVisible()) << "the detail pass shows the panel";
+}
+
 TEST_F(FrameTest, ResizePlacesTheFrameControls) {
   auto form = OpenWindow();
   const int W = form->Width();
