@@ -64,6 +64,25 @@ TEST_F(WindowOnScreenTest, TheWindowIsCutToItsRoundedShape) {
   EXPECT_TRUE(shape.contains(QPoint(0, 5)));
 }
 
+// What the X server shows: outside the shape the screen behind, inside the painted frame.
+TEST_F(WindowOnScreenTest, TheScreenShowsTheShapeNotTheSquare) {
+  // bottom left, a corner no other case of this program uses
+  WriteSettingsFile("[SetLog]\nfrmMainX=-5000\nfrmMainY=999999\n");
+  auto form = OpenAndExpose();
+  QTest::qWait(200);
+  const QImage surface = form->Surface().convertToFormat(QImage::Format_RGB32);
+  const QImage screen = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, form->x(), form->y(), form->width(), form->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(screen.size(), form->size());
+  EXPECT_EQ(screen.pixelColor(5, 0), surface.pixelColor(5, 0));
+  EXPECT_EQ(screen.pixelColor(0, 5), surface.pixelColor(0, 5));
+  EXPECT_EQ(screen.pixelColor(300, 10), surface.pixelColor(300, 10));
+  EXPECT_NE(screen.pixelColor(0, 0), surface.pixelColor(0, 0));
+  EXPECT_NE(screen.pixelColor(557, 0), surface.pixelColor(557, 0));
+}
+
 TEST_F(WindowOnScreenTest, DraggingByTheWeekdayRowWithTheRightButtonMovesTheWindow) {
   auto form = OpenAndExpose();
   const QPoint start = form->pos();
