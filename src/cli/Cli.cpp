@@ -77,6 +77,13 @@ std::optional<int> Run(int argc, char** argv) {
 
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
+  app.footer(
+      "Dates are YYYY-MM-DD in the years 1..9999; lunar dates exist from 1900-01-31 to 2050-01-22.\n"
+      "dump columns: date, day number (0 = 1899-12-30), weekday (1 = Sunday), lunar year, lunar month\n"
+      "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
+      "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
+      "cell text, its colour, bold (0/1), day number colour, cell tooltip.\n"
+      "Errors go to standard error with exit status 2.");
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
 

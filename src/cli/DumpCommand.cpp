@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kLineRoom = 384;
 
 char* Put(char* p, std::string_view text) {
+  if (text.empty()) return p;  // an empty view may carry no pointer at all
   std::memcpy(p, text.data(), text.size());
   return p + text.size();
 }
