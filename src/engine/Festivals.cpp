@@ -119,7 +119,14 @@ constexpr std::array<FestivalRow, 63> kFestivals{{
     {12, 26, Rule::None, 0, "毛泽东诞辰纪念日"},
 }};
 
-static_assert(SortedByMonth(kFestivals));
+template <typename Rows>
+constexpr bool EveryRowIsFilled(const Rows& rows) {
+  for (const auto& row : rows)
+    if (row.Month < 1 || row.Month > 12 || (row.Day == 0) != (row.DayRule != Rule::None)) return false;
+  return true;
+}
+
+static_assert(SortedByMonth(kFestivals) && EveryRowIsFilled(kFestivals));
 constexpr auto kFestivalMonths = MonthRanges(kFestivals);
 
 struct CellFestivalRow {
@@ -161,7 +168,7 @@ constexpr std::array<CellFestivalRow, 26> kCellFestivals{{
     {12, 25, Rule::None, 0, "圣诞节", kBlue},
 }};
 
-static_assert(SortedByMonth(kCellFestivals));
+static_assert(SortedByMonth(kCellFestivals) && EveryRowIsFilled(kCellFestivals));
 constexpr auto kCellFestivalMonths = MonthRanges(kCellFestivals);
 
 // [month][day]: whether any row of a table can fall on that day in some year, so that most
@@ -221,6 +228,19 @@ constexpr auto kStarSignByDay = [] {
     }
   return signs;
 }();
+constexpr bool EveryDayHasOneSign() {
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= 31; ++d) {
+      int signs = 0;
+      for (const auto& s : kStarSigns) {
+        const int md = m * 100 + d;
+        signs += s.From <= s.To ? (md >= s.From && md <= s.To) : (md >= s.From || md <= s.To);
+      }
+      if (signs != 1) return false;
+    }
+  return true;
+}
+static_assert(EveryDayHasOneSign(), "the twelve signs cover every day of the year exactly once");
 static_assert(kStarSignByDay[1][19] == 10 && kStarSignByDay[1][20] == 11 && kStarSignByDay[12][22] == 10);
 
 // ---- lunar festivals ----

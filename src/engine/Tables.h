@@ -92,6 +92,7 @@ static_assert(detail::CodesAreWellFormed(), "the year codes must describe 55 lea
 static_assert(YearLengthOf(LunarYearCodes[0]) == 384 && YearLengthOf(LunarYearCodes[1]) == 354);
 static_assert(YearLengthOf(LunarYearCodes[106]) == 385 && YearLengthOf(LunarYearCodes[149]) == 355);
 static_assert(YearLengthOf(LunarYearCodes[133]) == 384 && LeapMonthOf(LunarYearCodes[133]) == 11);
+static_assert(LunarYearCodes.size() == 151 && LunarYearCodes[150] == 0, "150 codes and the empty slot of 2050");
 static_assert(YearLengthOf(LunarYearCodes[150]) == 348);
 
 }  // namespace calvox::engine
