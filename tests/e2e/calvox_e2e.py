@@ -259,8 +259,11 @@ class Cases(unittest.TestCase):
         env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8",
                    LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1")
-        # libfaketime comes before the sanitizer runtime in a sanitizer build
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+        # In a sanitizer build: libfaketime comes before the sanitizer's runtime; and the
+        # X keyboard library copies its keymap names with a bounded strndup from buffers
+        # without a terminating NUL, which is sound C that strict string checks reject.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+                                                     "strict_string_checks=0"]))
         for qt in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
             env.pop(qt, None)
         self.calvox_env = env
