@@ -12,6 +12,7 @@
 #include "shell/Commands.h"
 #include "shell/Links.h"
 #include "shell/SkinFrame.h"
+#include "shell/StartupTrace.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
@@ -94,6 +95,7 @@ int Main(int argc, char** argv) {
   StartPlace place;
   AttachShell(form, place);
   LoadMainWindow(form, place);
+  TraceStartup(form);
   return QApplication::exec();
 }
 

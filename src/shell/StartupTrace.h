@@ -1,0 +1,15 @@
+#pragma once
+
+namespace calvox::view {
+class frmMain;
+}
+
+namespace calvox::shell {
+
+// With CALVOX_STARTUP_TRACE set in the environment, writes a line on standard error when
+// the window is first mapped ("calvox: window mapped") and when the grid has been
+// annotated and the panel first shown ("calvox: grid annotated and panel shown"), so
+// the start-up can be timed from outside. Without it, does nothing.
+void TraceStartup(view::frmMain& form);
+
+}  // namespace calvox::shell
