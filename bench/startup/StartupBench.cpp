@@ -1,0 +1,210 @@
+// How long the program takes to start, as a user waits for it: the time from starting
+// the process to its window being mapped, and to the grid being annotated and the panel
+// shown (both one-shot passes done), with the peak resident memory up to then.
+//
+// Each run starts calvox afresh on a private Xvfb with an empty config and runtime
+// folder (a first start), the xcb platform and CALVOX_STARTUP_TRACE set, reads the
+// markers the program writes on stderr, reads VmHWM from /proc/<pid>/status and ends
+// the process. CALVOX_BINARY in the environment names another program to measure.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr const char* kMappedMarker = "calvox: window mapped";
+constexpr const char* kPanelMarker = "calvox: grid annotated and panel shown";
+constexpr int kTimeoutMs = 20000;
+
+std::string Program() {
+  const char* chosen = std::getenv("CALVOX_BINARY");
+  return chosen && *chosen ? chosen : CALVOX_BINARY;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdout_fd,
+            int stderr_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
+  if (stderr_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stderr_fd, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(failed));
+  return pid;
+}
+
+void End(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// One Xvfb for the whole benchmark run.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    const std::string fd = std::to_string(fds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    pid_ = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"},
+                 {environ, environ + EnvCount()}, null, null);
+    close(null);
+    close(fds[1]);
+    char number[32] = {};
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, kTimeoutMs) <= 0 || read(fds[0], number, sizeof number - 1) <= 0) {
+      close(fds[0]);
+      throw std::runtime_error("Xvfb did not start");
+    }
+    close(fds[0]);
+    display_ = std::string(":") + std::to_string(std::atoi(number));
+  }
+  ~PrivateDisplay() { End(pid_); }
+  const std::string& Name() const { return display_; }
+
+ private:
+  static std::size_t EnvCount() {
+    std::size_t n = 0;
+    while (environ[n]) ++n;
+    return n;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+PrivateDisplay& Display() {
+  static PrivateDisplay display;
+  return display;
+}
+
+struct StartFigures {
+  double mapped_s = 0;
+  double panel_s = 0;
+  double peak_rss_kb = 0;
+};
+
+double PeakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+  return 0;
+}
+
+StartFigures StartOnce() {
+  const fs::path home = fs::temp_directory_path() / ("calvox-startup-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "config");
+  fs::create_directories(home / "run");
+  fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+
+  const auto ours = [](const std::string& entry) {
+    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+      if (entry.rfind(name, 0) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!ours(*e)) env.emplace_back(*e);
+  env.push_back("DISPLAY=" + Display().Name());
+  env.push_back("HOME=" + home.string());
+  env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  env.push_back("CALVOX_STARTUP_TRACE=1");
+
+  int err[2];
+  if (pipe(err) != 0) throw std::runtime_error("pipe");
+  const int null = open("/dev/null", O_WRONLY);
+  const auto started = Clock::now();
+  const pid_t pid = Spawn({Program()}, env, null, err[1]);
+  close(null);
+  close(err[1]);
+
+  StartFigures figures;
+  std::string pending;
+  bool mapped = false;
+  bool panel = false;
+  while (!panel) {
+    pollfd p{err[0], POLLIN, 0};
+    if (poll(&p, 1, kTimeoutMs) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = read(err[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    const auto now = Clock::now();
+    pending.append(buffer, static_cast<std::size_t>(n));
+    if (!mapped && pending.find(kMappedMarker) != std::string::npos) {
+      mapped = true;
+      figures.mapped_s = std::chrono::duration<double>(now - started).count();
+    }
+    if (pending.find(kPanelMarker) != std::string::npos) {
+      panel = true;
+      figures.panel_s = std::chrono::duration<double>(now - started).count();
+      figures.peak_rss_kb = PeakResidentKb(pid);
+    }
+  }
+  End(pid);
+  close(err[0]);
+  fs::remove_all(home);
+  if (!mapped || !panel) throw std::runtime_error("calvox did not report its start-up; output:\n" + pending);
+  return figures;
+}
+
+void Measure(benchmark::State& state, bool to_panel) {
+  double peak = 0;
+  for (auto _ : state) {
+    StartFigures f;
+    try {
+      f = StartOnce();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime(to_panel ? f.panel_s : f.mapped_s);
+    peak = std::max(peak, f.peak_rss_kb);
+  }
+  state.counters["peak_rss_MB"] = peak / 1024.0;
+}
+
+void BM_StartUntilWindowMapped(benchmark::State& state) { Measure(state, false); }
+void BM_StartUntilGridAnnotatedAndPanelShown(benchmark::State& state) { Measure(state, true); }
+
+BENCHMARK(BM_StartUntilWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUntilGridAnnotatedAndPanelShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
