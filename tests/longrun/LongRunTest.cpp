@@ -203,7 +203,9 @@ TEST_F(LongRunTest, MonthChangesDayClicksAndADayOfClockTicksKeepTheWindowConsist
               actions, ResidentBytes() / 1024, growth / 1024, Resident("RssFile") / 1024);
   ASSERT_GT(baseline, 0) << "no RssAnon in /proc/self/status";
 #if defined(CALVOX_ASAN)
-  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine; the leak check is LeakSanitizer's here";
+  // Not a skip: the run above still counts, and LeakSanitizer's verdict at the exit
+  // must be able to fail it.
+  std::printf("AddressSanitizer keeps freed memory in quarantine: no growth limit here, LeakSanitizer checks\n");
 #else
   EXPECT_LE(growth, kAllowedGrowth);
 #endif
