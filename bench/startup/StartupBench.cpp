@@ -199,7 +199,12 @@ void Measure(benchmark::State& state, bool to_panel) {
 void BM_StartUntilWindowMapped(benchmark::State& state) { Measure(state, false); }
 void BM_StartUntilGridAnnotatedAndPanelShown(benchmark::State& state) { Measure(state, true); }
 
-BENCHMARK(BM_StartUntilWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(21)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUntilWindowMapped)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUntilGridAnnotatedAndPanelShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
