@@ -44,6 +44,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // What the event loop does between loads in the program: caches tidy themselves up,
+  // deferred deletions happen.
+  static unsigned runs = 0;
+  if (++runs % 256 == 0) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   FormFile form = FormFile::Parse(text, pictures->path());
   (void)FormFile::Parse(form.Serialize(), pictures->path());
