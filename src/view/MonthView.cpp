@@ -94,7 +94,9 @@ void MonthView::WriteTodayWeekdayLine(const CivilDate& today) {
   form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(weekday)]));
 }
 
-void MonthView::LoadToday() {
+// Today becomes the selected date and its month is laid out: the part that the start-up
+// and "今天" share, before each goes on with the lists.
+CivilDate MonthView::SelectTodayAndLayOut() {
   const CivilDate today = Today();
   auto& cal = form_.cal;
   cal.SelYear = static_cast<std::int16_t>(today.Year);
@@ -107,6 +109,11 @@ void MonthView::LoadToday() {
   LayOutMonthGrid();
   WriteTodayDateLine(today);
   cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+  return today;
+}
+
+void MonthView::LoadToday() {
+  const CivilDate today = SelectTodayAndLayOut();
 
   FillMonthList();
   FillYearList();
@@ -124,18 +131,7 @@ void MonthView::GoToToday() {
   form_.Label11->SetVisible(false);
   form_.Image2[0]->SetVisible(false);
 
-  const CivilDate today = Today();
-  auto& cal = form_.cal;
-  cal.SelYear = static_cast<std::int16_t>(today.Year);
-  cal.SelMonth = static_cast<std::int16_t>(today.Month);
-  cal.SelDay = static_cast<std::int16_t>(today.Day);
-  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
-  form_.Timer4->start();
-
-  cal.MonthStart = engine::DayNumberOf(today.Year, today.Month, 1);
-  LayOutMonthGrid();
-  WriteTodayDateLine(today);
-  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+  const CivilDate today = SelectTodayAndLayOut();
   SelectTodayInLists();
   WriteTodayWeekdayLine(today);
 

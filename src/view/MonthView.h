@@ -75,6 +75,7 @@ class MonthView : public QObject {
   int ListYear() const;
   static std::optional<int> DaysInMonth(int month, int year);
   engine::CivilDate Today() const;
+  engine::CivilDate SelectTodayAndLayOut();
   void WriteTodayDateLine(const engine::CivilDate& today);
   void WriteTodayWeekdayLine(const engine::CivilDate& today);
   void MoveSelectionBy(int days);
