@@ -53,7 +53,8 @@ QColor SysColorByIndex(int index) {
     case 22: return palette.color(QPalette::Active, QPalette::Midlight);    // 3-D light
     case 23: return palette.color(QPalette::Active, QPalette::ToolTipText);
     case 24: return palette.color(QPalette::Active, QPalette::ToolTipBase);
-    default: return Qt::black;
+    case 26: return palette.color(QPalette::Active, QPalette::Link);        // hot-tracked item
+    default: return {};
   }
 }
 

@@ -25,7 +25,7 @@ namespace calvox::platform {
 
 // The platform's system colour by its classic index (the n in a stored 0x80000000 + n
 // colour): 5 window, 8 window text, 15 button face, 16 button shadow, 18 button text,
-// 20 button highlight, and so on. Unknown indices give black.
+// 20 button highlight, and so on. Unknown indices give an invalid colour.
 QColor SysColorByIndex(int index);
 
 }  // namespace calvox::platform

@@ -1,7 +1,8 @@
 #include "platform/gdi/Color.h"
 
 #include <QGuiApplication>
-#include <QPalette>
+
+#include "platform/SystemColors.h"
 
 namespace calvox::platform::gdi {
 
@@ -26,36 +27,9 @@ ColorRef ClassicSystemColor(int n) {
 ColorRef SystemColor(int n) {
   n &= 0xFF;
   if (QGuiApplication::instance() == nullptr) return ClassicSystemColor(n);
-  const QPalette pal = QGuiApplication::palette();
-  auto c = [&](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
-    return FromQRgb(pal.color(group, role).rgb());
-  };
-  // The same roles as the window's own colour table, so the button and the window agree.
-  switch (n) {
-    case 0: return c(QPalette::Button);             // scroll bar
-    case 1: return c(QPalette::Window);             // desktop
-    case 2: case 13: return c(QPalette::Highlight); // active caption, highlight
-    case 3: return c(QPalette::Highlight, QPalette::Inactive);
-    case 4: return c(QPalette::Window);             // menu
-    case 5: return c(QPalette::Base);               // window
-    case 6: case 21: return c(QPalette::Shadow);    // window frame, 3-D dark shadow
-    case 7: return c(QPalette::WindowText);         // menu text
-    case 8: return c(QPalette::Text);               // window text
-    case 9: case 14: return c(QPalette::HighlightedText);
-    case 10: case 11: return c(QPalette::Button);   // borders
-    case 12: return c(QPalette::Mid);               // application workspace
-    case 15: return c(QPalette::Button);            // button face
-    case 16: return c(QPalette::Dark);              // button shadow
-    case 17: return c(QPalette::Text, QPalette::Disabled);  // grey text
-    case 18: return c(QPalette::ButtonText);        // button text
-    case 19: return c(QPalette::HighlightedText, QPalette::Inactive);
-    case 20: return c(QPalette::Light);             // button highlight
-    case 22: return c(QPalette::Midlight);          // 3-D light
-    case 23: return c(QPalette::ToolTipText);
-    case 24: return c(QPalette::ToolTipBase);
-    case 26: return c(QPalette::Link);              // hot-tracked item
-    default: return ClassicSystemColor(n);
-  }
+  // The window's own colour table, so the button and the window agree.
+  const QColor color = platform::SysColorByIndex(n);
+  return color.isValid() ? FromQRgb(color.rgb()) : ClassicSystemColor(n);
 }
 
 ColorRef ResolveColor(ColorRef c) { return IsSystemColor(c) ? SystemColor(static_cast<int>(c & 0xFF)) : c; }
