@@ -169,9 +169,30 @@ class XServer:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
             self.processes.append(wm)
-            if not poll(lambda: run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env,
-                                    check=False).stdout.find("window id") >= 0):
-                raise OSError("openbox did not start")
+            self.wait_for_window_manager()
+
+    def wait_for_window_manager(self):
+        # openbox claims the screen before it looks at the windows already there and
+        # enters its loop; a window mapped in between may stay unmanaged and unmapped.
+        # A probe window that gets managed shows the loop is running; a probe caught in
+        # that gap is replaced by the next.
+        def probe_managed():
+            probe = subprocess.Popen(["xmessage", "-name", "calvox-e2e-probe", "probe"], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                def managed():
+                    ids = run(["xdotool", "search", "--classname", "calvox-e2e-probe"], self.env,
+                              check=False).stdout.split()
+                    clients = run(["xprop", "-root", "_NET_CLIENT_LIST"], self.env, check=False).stdout
+                    return any("0x%x" % int(i) in clients for i in ids)
+                return poll(managed, timeout=2.0)
+            finally:
+                probe.terminate()
+                probe.wait()
+        if not poll(probe_managed, interval=0):
+            raise OSError("openbox did not start managing windows")
+        poll(lambda: not run(["xdotool", "search", "--classname", "calvox-e2e-probe"], self.env,
+                             check=False).stdout.split())
 
     def close(self):
         for p in reversed(self.processes):
@@ -212,7 +233,17 @@ class Calvox:
             ids = self.case.visible_windows(MAIN_TITLE, pid=self.process.pid)
             return ids[0] if ids else None
         self.window = poll(find)
-        self.case.assertTrue(self.window, "no calvox window appeared:\n" + self.output())
+        if not self.window:
+            tree = run(["xwininfo", "-root", "-tree"], self.case.env, check=False).stdout
+            servers = ", ".join("%s %s" % (p.args[0], "running" if p.poll() is None else "ended %s" % p.returncode)
+                                for p in self.case.x.processes)
+            try:
+                with open("/proc/%d/wchan" % self.process.pid) as f:
+                    waiting = f.read()
+            except OSError:
+                waiting = "?"
+            self.case.fail("no calvox window appeared on %s (%s; calvox waits in %s); its output:\n%s\n"
+                           "the windows:\n%s" % (self.case.x.display, servers, waiting, self.output(), tree))
         return self.window
 
     def geometry(self):
@@ -587,7 +618,7 @@ def main():
     if not args.calvox or not os.access(args.calvox, os.X_OK):
         parser.error("--calvox must name the program")
     CALVOX = os.path.abspath(args.calvox)
-    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "import"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "xmessage", "import"):
         if not shutil.which(tool):
             print("SKIP: %s is not installed; no X server can be started for the window cases" % tool)
             return SKIP_STATUS
