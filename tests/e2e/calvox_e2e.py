@@ -511,6 +511,30 @@ class WindowCases(Cases):
         self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (-200, -150), button=3)
         self.wait_origin(app, (x - 200, y - 150))
 
+    def test_close_image_hover_look(self):
+        app, origin = self.start_settled()
+        x, y, w, h = px(WINDOW_W * TWIPS - 315), px(75), px(255), px(240)
+        close = (origin[0] + x, origin[1] + y, w, h)
+
+        def look():
+            shot = self.shot()
+            return [shot.pixel(cx, cy) for cy in range(close[1], close[1] + h) for cx in range(close[0], close[0] + w)]
+
+        def differs(a, b):
+            return sum(p != q for p, q in zip(a, b)) > 10
+
+        normal = look()
+        self.move_pointer(origin[0] + IMCLOSE_POINT[0], origin[1] + IMCLOSE_POINT[1])
+        hover = poll(lambda: (lambda now: now if differs(now, normal) else None)(look()))
+        self.assertTrue(hover, "no hover look over the close image")
+        # a label other than the title bar keeps the look
+        self.move_pointer(origin[0] + px(360) + 40, origin[1] + px(645) + 8)  # "选择公历日期："
+        time.sleep(0.3)
+        self.assertFalse(differs(look(), hover), "the hover look went away over a label")
+        # the bare window surface clears it
+        self.move_pointer(origin[0] + px(5280) + 6, origin[1] + 200)
+        self.assertTrue(poll(lambda: not differs(look(), normal)), "the hover look stayed over the window surface")
+
     def test_close_asks_first_and_stores_the_position(self):
         app, origin = self.start_settled()
         x, y = origin
