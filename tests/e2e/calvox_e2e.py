@@ -7,7 +7,8 @@ Every case starts its own Xvfb, its own HOME, config and runtime folders, so cas
 run in parallel. "Today" is fixed with libfaketime.
 
     calvox_e2e.py --calvox build/calvox                  run every case
-    calvox_e2e.py --calvox build/calvox Cases.test_x     run one case
+    calvox_e2e.py --calvox build/calvox WindowCases.test_clicking_a_day_selects_it
+                                                         run one case
     calvox_e2e.py --list                                 print the case names
 
 Exit status 77 means no X server could be started here (CTest shows the case skipped).
