@@ -3,7 +3,7 @@
 // computed from it for a screen of the input's size.
 //
 // Input: two bytes of screen width and two of height in pixels (little-endian), then the
-// settings file's content. Whatever the file says, the window must start on the screen
+// settings file's content, which is also handed to the coordinate reader as one text. Whatever the file says, the window must start on the screen
 // when it fits there, and a coordinate the program writes must read back unchanged.
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (sizes.screen_height >= kWindowHeight &&
       (place.StartTop < 0 || place.StartTop > sizes.screen_height - kWindowHeight))
     Fail("the window starts off the screen's height", place, sizes);
+
+  // The same bytes as a stored text straight into the coordinate reader: whatever it
+  // accepts is a whole number that reads back from its own decimal text.
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 4), static_cast<qsizetype>(size - 4));
+  if (const auto read = calvox::shell::ParseStoredCoordinate(text)) {
+    const auto again = calvox::shell::ParseStoredCoordinate(QString::number(*read));
+    if (!again || *again != *read) {
+      std::fprintf(stderr, "stored text \"%s\" reads as %d, which does not read back\n", qPrintable(text), *read);
+      std::abort();
+    }
+  }
+  const StartPlace direct = calvox::shell::ComputeStartPlace(sizes, text, text);
+  if (sizes.screen_width >= kWindowWidth && (direct.StartLeft < 0 || direct.StartLeft > sizes.screen_width - kWindowWidth))
+    Fail("the window starts off the screen's width", direct, sizes);
 
   // Any 32-bit value the program might write reads back as itself.
   std::int32_t value = 0;
