@@ -616,6 +616,10 @@ class ManagedWindowCases(Cases):
         x, y = origin
         self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (150, 100))
         self.wait_origin(app, (x + 150, y + 100))
+        # once the window manager has moved the window, its own move takes the next drag
+        x, y = x + 150, y + 100
+        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-60, -40))
+        self.wait_origin(app, (x - 60, y - 40))
 
         self.click(app.origin(), IMMIN_POINT)
         self.assertTrue(poll(lambda: app.geometry()[4] != "IsViewable"), "the window was not minimised")
