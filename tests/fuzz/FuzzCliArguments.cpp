@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,9 +52,12 @@ void CheckDateParsers(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The subcommands print; the fuzzer's own report goes to stderr, which stays.
+  // The subcommands print, and nearly every input earns a one-line error on std::cerr;
+  // both would flood the log. The fuzzer's and the sanitizers' own reports write to the
+  // stderr descriptor directly, which stays open.
   const int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0) ::dup2(null, STDOUT_FILENO);
+  std::cerr.setstate(std::ios::badbit);
   return 0;
 }
 
