@@ -4,12 +4,6 @@
 namespace calvox::view::testing {
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kGreen(0, 128, 0);
-const QColor kBlack(0, 0, 0);
-const QColor kSolarTerm(0, 0, 192);
-
 struct Cell {
   int year, month, day;
   const char* text;

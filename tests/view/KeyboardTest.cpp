@@ -4,8 +4,6 @@
 namespace calvox::view::testing {
 namespace {
 
-const QColor kHighlight(192, 192, 255);
-
 class KeyboardTest : public MonthViewTest {
  protected:
   void Press(Qt::Key key) { QTest::keyClick(form->Picture1, key); }

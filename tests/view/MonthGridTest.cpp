@@ -4,12 +4,6 @@
 namespace calvox::view::testing {
 namespace {
 
-const QColor kHighlight(192, 192, 255);
-const QColor kWhite(255, 255, 255);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kBlack(0, 0, 0);
-
 int VisibleDayCells(const frmMain& form) {
   int n = 0;
   for (int i = 0; i < 31; ++i) {

@@ -4,10 +4,6 @@
 namespace calvox::view::testing {
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kHighlight(192, 192, 255);
-
 const char kRangeNotice[] = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
 const char kTodayNotice[] = "提示:本程序中的“今天”为本地计算机时间，请确保设置准确。";
 

@@ -14,6 +14,16 @@
 
 namespace calvox::view::testing {
 
+// The colours the window's labels take, as the tests compare them.
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlue(0, 0, 255);
+inline const QColor kGreen(0, 128, 0);
+inline const QColor kBlack(0, 0, 0);
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kNavy(0, 0, 128);
+inline const QColor kSolarTerm(0, 0, 192);
+inline const QColor kHighlight(192, 192, 255);
+
 // The clock the window asks for "now"; the tests set it.
 class FakeClock final : public platform::Clock {
  public:
