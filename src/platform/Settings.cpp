@@ -3,71 +3,267 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "platform/IniText.h"
 
 namespace calvox::platform {
+namespace {
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+// The path with every symbolic link along the file's own name followed, so that a save
+// replaces the file the link points to and the link stays. A dangling link names the
+// file to create.
+std::optional<QString> FollowLinks(const QString& path, QString* why) {
+  QString current = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    char target[4096];
+    const ssize_t n = ::readlink(Encoded(current).constData(), target, sizeof target - 1);
+    if (n < 0) {
+      if (errno == EINVAL || errno == ENOENT) return current;  // not a link, or nothing there
+      *why = QStringLiteral("cannot follow %1: %2").arg(current, Reason(errno));
+      return std::nullopt;
+    }
+    const QString next = QFile::decodeName(QByteArray(target, n));
+    current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).absolutePath() + QLatin1Char('/') + next;
+  }
+  *why = QStringLiteral("cannot follow %1: %2").arg(path, Reason(ELOOP));
+  return std::nullopt;
+}
+
+struct FileContent {
+  enum class State { Missing, Read, NotSettings, Unreadable } state = State::Missing;
+  QByteArray bytes;
+  QString why;  // for NotSettings and Unreadable
+  mode_t mode = 0600;
+};
+
+// Reads the file without ever waiting: anything but a regular file is refused before it
+// is opened, and the open itself does not wait for a writer should a FIFO have taken the
+// file's place meanwhile.
+FileContent ReadFile(const QString& path) {
+  FileContent content;
+  const auto refuse = [&content](FileContent::State state, const QString& why) {
+    content.state = state;
+    content.why = why;
+    content.bytes.clear();
+    return content;
+  };
+  struct stat info{};
+  if (::stat(Encoded(path).constData(), &info) != 0) {
+    if (errno == ENOENT) return content;
+    return refuse(FileContent::State::Unreadable, Reason(errno));
+  }
+  if (!S_ISREG(info.st_mode)) return refuse(FileContent::State::Unreadable, QStringLiteral("it is not a regular file"));
+  const int fd = ::open(Encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(FileContent::State::Unreadable, Reason(errno));
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return refuse(FileContent::State::Unreadable, QStringLiteral("it is not a regular file"));
+  }
+  content.mode = info.st_mode & 07777;
+  // one byte more than allowed tells a file that is too large, even one that grows
+  content.bytes.resize(kMaxSettingsBytes + 1);
+  qsizetype have = 0;
+  while (have < content.bytes.size()) {
+    const ssize_t n = ::read(fd, content.bytes.data() + have, static_cast<std::size_t>(content.bytes.size() - have));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return refuse(FileContent::State::Unreadable, Reason(error));
+    }
+    if (n == 0) break;
+    have += n;
+  }
+  ::close(fd);
+  content.bytes.resize(have);
+  if (have > kMaxSettingsBytes)
+    return refuse(FileContent::State::NotSettings,
+                  QStringLiteral("it is larger than %1 KiB").arg(kMaxSettingsBytes / 1024));
+  if (const auto problem = IniText::Problem(content.bytes)) return refuse(FileContent::State::NotSettings, *problem);
+  content.state = FileContent::State::Read;
+  return content;
+}
+
+// One line on standard error the first time a file is found unusable, not once per key.
+void ReportUnusable(const QString& path, const FileContent& content) {
+  static QSet<QString> reported;
+  const QString line = QStringLiteral("%1|%2").arg(path, content.why);
+  if (reported.contains(line)) return;
+  reported.insert(line);
+  if (content.state == FileContent::State::NotSettings)
+    std::fprintf(stderr, "calvox: %s is not a settings file (%s); the defaults are used and the next save keeps it as %s.bad\n",
+                 qPrintable(path), qPrintable(content.why), qPrintable(QFileInfo(path).fileName()));
+  else
+    std::fprintf(stderr, "calvox: cannot read %s: %s; the defaults are used\n", qPrintable(path),
+                 qPrintable(content.why));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+void SyncFolder(const QString& folder) {
+  const int fd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// "<name>." and six letters or digits: the temporary file of a save.
+bool IsTemporaryName(const QString& entry, const QString& name) {
+  if (entry.size() != name.size() + 7 || !entry.startsWith(name + QLatin1Char('.'))) return false;
+  for (qsizetype i = name.size() + 1; i < entry.size(); ++i) {
+    const char16_t c = entry[i].unicode();
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+void RemoveLeftoversIn(const QString& folder, const QString& name) {
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& entry : entries) {
+    const bool lock = entry == name + QStringLiteral(".lock") ||
+                      (entry.endsWith(QStringLiteral(".lock")) && IsTemporaryName(entry.chopped(5), name));
+    if (!lock && !IsTemporaryName(entry, name)) continue;
+    const QByteArray path = Encoded(folder + QLatin1Char('/') + entry);
+    struct stat info{};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    // A save makes its temporary file private; a user's copy named like one (cp keeps
+    // the usual 0644) is not ours to remove.
+    if (!lock && (info.st_mode & 0777) != 0600) continue;
+    if (lock && info.st_size > 1024) continue;
+    ::unlink(path.constData());
+  }
+}
+
+}  // namespace
 
 QString SettingsFile(const QString& application) {
-  // Resolves the same path QSettings would use for (application, application) without
-  // creating anything.
-  const QSettings probe(QSettings::IniFormat, QSettings::UserScope, application, application);
-  return probe.fileName();
+  // The folder QSettings would use for (application, application), honouring
+  // QSettings::setPath and XDG_CONFIG_HOME. QSettings reads the file it is made for, which
+  // waits for good on a FIFO, so the probe asks for a file of its own format that exists
+  // nowhere and reads nothing.
+  static const QSettings::Format probe_format = QSettings::registerFormat(
+      QStringLiteral("calvox-settings-probe"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
+      [](QIODevice&, const QSettings::SettingsMap&) { return false; });
+  const QSettings probe(probe_format, QSettings::UserScope, application, application);
+  return QFileInfo(probe.fileName()).absolutePath() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback) {
   const QString path = SettingsFile(application);
-  if (!QFileInfo(path).isReadable()) return fallback;
-  QSettings store(path, QSettings::IniFormat);
-  if (store.status() != QSettings::NoError) return fallback;
-  const QVariant value = store.value(section + QLatin1Char('/') + key);
-  if (!value.isValid() || value.typeId() != QMetaType::QString) return fallback;
-  return value.toString();
+  const FileContent content = ReadFile(path);
+  if (content.state == FileContent::State::Missing) return fallback;
+  if (content.state != FileContent::State::Read) {
+    ReportUnusable(path, content);
+    return fallback;
+  }
+  return IniText(content.bytes).Value(section, key).value_or(fallback);
 }
 
 bool SaveSettings(const QString& application, const QString& section, const QList<SettingWrite>& values,
                   QString* error) {
-  const auto fail = [error](const QString& why) {
+  QString why;
+  const auto fail = [error, &why](const QString& reason) {
+    why = reason;
     if (error) *error = why;
     return false;
   };
   const QString path = SettingsFile(application);
-  const QFileInfo info(path);
-  if (!QDir().mkpath(info.absolutePath())) return fail(QStringLiteral("cannot create %1").arg(info.absolutePath()));
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create %1").arg(folder));
+  const std::optional<QString> target = FollowLinks(path, &why);
+  if (!target) return fail(why);
 
-  // The new content is built in a private file beside the old one and renamed over it,
-  // which replaces the file in one step on the same file system.
-  QTemporaryFile next(info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".XXXXXX"));
-  if (!next.open()) return fail(QStringLiteral("cannot write in %1: %2").arg(info.absolutePath(), next.errorString()));
-  QFile old(path);
-  if (old.exists() && old.open(QIODevice::ReadOnly)) {
-    const QByteArray content = old.readAll();
-    if (next.write(content) != content.size() || !next.flush())
-      return fail(QStringLiteral("cannot write %1: %2").arg(next.fileName(), next.errorString()));
+  const FileContent old = ReadFile(*target);
+  if (old.state == FileContent::State::Unreadable)
+    return fail(QStringLiteral("cannot read %1: %2; it is left as it is").arg(*target, old.why));
+  if (old.state != FileContent::State::Missing) {
+    // Permission bits are the owner's word even where the system would let us through
+    // (root): a file made read-only is not replaced.
+    if ((old.mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR) || ::access(Encoded(*target).constData(), R_OK | W_OK) != 0)
+      return fail(QStringLiteral("%1 may not be %2 (mode %3); it is left as it is")
+                      .arg(*target, (old.mode & S_IRUSR) ? QStringLiteral("written") : QStringLiteral("read"))
+                      .arg(old.mode & 07777, 4, 8, QLatin1Char('0')));
   }
-  next.close();
-  {
-    QSettings store(next.fileName(), QSettings::IniFormat);
-    if (store.status() != QSettings::NoError) {
-      // An old file that is not valid INI is not worth keeping: start a clean one.
-      store.clear();
+  IniText text(old.state == FileContent::State::Read ? old.bytes : QByteArray());
+  for (const SettingWrite& write : values) text.Set(section, write.key, write.value);
+  const QByteArray bytes = text.Bytes();
+  if (bytes.size() > kMaxSettingsBytes)
+    return fail(QStringLiteral("%1 would grow beyond %2 KiB").arg(*target).arg(kMaxSettingsBytes / 1024));
+
+  // The new content goes into a private file beside the old one, reaches the disk, and
+  // is renamed over it, which replaces the file in one step.
+  const QString target_folder = QFileInfo(*target).absolutePath();
+  QByteArray temporary = Encoded(*target) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(QStringLiteral("cannot write in %1: %2").arg(target_folder, Reason(errno)));
+  const auto discard = [&](const QString& reason) {
+    ::close(fd);
+    ::unlink(temporary.constData());
+    return fail(reason);
+  };
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    return discard(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), Reason(errno)));
+  // the old file's mode, once the content is whole (until then the file is private)
+  if (old.state != FileContent::State::Missing) ::fchmod(fd, old.mode & 07777);
+  if (::close(fd) != 0) {
+    ::unlink(temporary.constData());
+    return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), Reason(errno)));
+  }
+  if (old.state == FileContent::State::NotSettings) {
+    const QByteArray bad = Encoded(*target) + ".bad";
+    if (::rename(Encoded(*target).constData(), bad.constData()) != 0) {
+      const int e = errno;
+      ::unlink(temporary.constData());
+      return fail(QStringLiteral("cannot set %1 aside: %2; it is left as it is").arg(*target, Reason(e)));
     }
-    store.beginGroup(section);
-    for (const SettingWrite& write : values) store.setValue(write.key, write.value);
-    store.endGroup();
-    store.sync();
-    if (store.status() != QSettings::NoError)
-      return fail(QStringLiteral("cannot write %1").arg(next.fileName()));
+    std::fprintf(stderr, "calvox: %s was not a settings file (%s); it is kept as %s and a new one written\n",
+                 qPrintable(*target), qPrintable(old.why), bad.constData());
   }
-  QFile::setPermissions(next.fileName(), QFile::ReadOwner | QFile::WriteOwner);
-  if (std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-    return fail(QStringLiteral("cannot replace %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-  next.setAutoRemove(false);
+  if (::rename(temporary.constData(), Encoded(*target).constData()) != 0) {
+    const int e = errno;
+    ::unlink(temporary.constData());
+    return fail(QStringLiteral("cannot replace %1: %2").arg(*target, Reason(e)));
+  }
+  SyncFolder(target_folder);
   return true;
+}
+
+void RemoveSettingsLeftovers(const QString& application) {
+  const QString path = SettingsFile(application);
+  const QString name = QFileInfo(path).fileName();
+  RemoveLeftoversIn(QFileInfo(path).absolutePath(), name);
+  QString why;
+  if (const auto target = FollowLinks(path, &why); target && *target != path)
+    RemoveLeftoversIn(QFileInfo(*target).absolutePath(), QFileInfo(*target).fileName());
 }
 
 }  // namespace calvox::platform

@@ -1,13 +1,23 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace calvox::platform {
 
 // The per-user settings store: an INI file per application in the user's configuration
 // folder (~/.config/<application>/<application>.ini), sections as groups.
+//
+// The file is the user's: it is read as it is and never rewritten at start. Only a
+// regular file of at most kMaxSettingsBytes is read, without ever waiting (a FIFO or a
+// device in its place is no settings file). A file that is not a settings file (see
+// IniText::Problem) reads as missing, with one line on standard error, and is set aside
+// as "<name>.bad" by the next save, which then starts a new one. A settings file that is
+// a symbolic link is read and written through the link.
+
+inline constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 // The stored text, or `fallback` when the key is missing, the file cannot be read or
-// is not a valid INI file, or the value is not a plain text.
+// is not a settings file, or the value is not a plain text.
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback);
 
@@ -16,11 +26,17 @@ struct SettingWrite {
   QString value;
 };
 
-// Writes the keys into the section in one step: the new file replaces the old one only
-// when it has been written completely, so a failure leaves the old file as it was. On
-// failure returns false and puts the reason into `error`.
+// Writes the keys into the section in one step, keeping every other line of the file:
+// the new file replaces the old one only when it has been written completely and
+// flushed to the disk, so a failure leaves the old file as it was. A file its owner may
+// not read or write (mode 000, 0444), or that is not a regular file, cannot be saved
+// and is left as it is. On failure returns false and puts the reason into `error`.
 bool SaveSettings(const QString& application, const QString& section, const QList<SettingWrite>& values,
                   QString* error = nullptr);
+
+// Removes what a save that was killed half-way left beside the file (its temporary
+// "<name>.XXXXXX" and lock files). Only for the one process that may save, at its start.
+void RemoveSettingsLeftovers(const QString& application);
 
 // Where the store of an application lives.
 QString SettingsFile(const QString& application);

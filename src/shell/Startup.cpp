@@ -8,6 +8,7 @@
 #include "platform/App.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
+#include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "shell/Commands.h"
 #include "shell/Links.h"
@@ -90,6 +91,8 @@ int Main(int argc, char** argv) {
   }
   platform::InstallFontSubstitutes();
   QApplication::setFont(platform::DefaultFont());
+  // Holding the lock, this is the one copy that saves: what a killed save left is ours.
+  platform::RemoveSettingsLeftovers(platform::App::Title);
 
   view::frmMain form;
   StartPlace place;

@@ -4,8 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "platform/Settings.h"
@@ -130,6 +138,219 @@ TEST_F(SettingsTest, AFailedSaveAtCloseIsReportedAndTheWindowStillCloses) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("window position was not saved"), std::string::npos) << err;
   EXPECT_FALSE(form->isVisible());
+}
+
+
+bool SavePosition(const QString& left, const QString& top, QString* error = nullptr) {
+  return platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection, {{kLeftKey, left}, {kTopKey, top}}, error);
+}
+
+int LinesOf(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(SettingsTest, WritingOneGroupKeepsEveryOtherLineByteForByte) {
+  const QByteArray before =
+      "; my calendar\n"
+      "[Options]\n"
+      "SolarTerms=astronomical\n"
+      "Holidays = hide\n"
+      "\n"
+      "[SetLog]\n"
+      "frmMainX=1\n"
+      "frmMainY=2\n"
+      "\n"
+      "[Links]\n"
+      "HomePage=https://example.org/calvox?lang=zh,en\n";
+  WriteSettingsFile(before);
+  ASSERT_TRUE(SavePosition(QStringLiteral("2160"), QStringLiteral("-30")));
+  QByteArray expected = before;
+  expected.replace("frmMainX=1\n", "frmMainX=2160\n").replace("frmMainY=2\n", "frmMainY=-30\n");
+  EXPECT_EQ(ReadSettingsFile().toStdString(), expected.toStdString());
+  EXPECT_EQ(platform::GetSetting(QStringLiteral("Calvox"), QStringLiteral("Links"), QStringLiteral("HomePage"), {}),
+            QStringLiteral("https://example.org/calvox?lang=zh,en"));
+}
+
+// Files that cannot be read as settings: each reads as missing with one line on standard
+// error, and the next save keeps it whole as Calvox.ini.bad and writes a new file.
+class NotASettingsFileTest : public SettingsTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  static QByteArray Content(const std::string& name) {
+    if (name == "bom") return "\xEF\xBB\xBF[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n";
+    if (name == "nul") return QByteArray("[SetLog]\nfrmMainX=2160\0\nfrmMainY=1200\n", 38);
+    if (name == "utf16") {
+      const QString text = QStringLiteral("[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n");
+      return QByteArray("\xFF\xFE") +
+             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    if (name == "random") {
+      QByteArray bytes(4096, '\0');
+      QRandomGenerator generator(20061030);
+      for (char& c : bytes) c = static_cast<char>(generator.bounded(256));
+      return bytes;
+    }
+    if (name == "toolarge")  // a valid file, only too large to be one
+      return "[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n[Padding]\n" + QByteArray(64 * 1024, ';') + "\n";
+    return {};
+  }
+};
+
+TEST_P(NotASettingsFileTest, ReadsAsMissingAndTheNextSaveSetsItAsideWhole) {
+  const QByteArray old = Content(GetParam());
+  ASSERT_FALSE(old.isEmpty());
+  WriteSettingsFile(old);
+  ::testing::internal::CaptureStderr();
+  const StartPlace place = ReadStartPlace(kScreen);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(place.StartLeft, 5415);
+  EXPECT_EQ(place.StartTop, 3285);
+  EXPECT_EQ(LinesOf(said), 1) << said;
+  EXPECT_NE(said.find("Calvox.ini"), std::string::npos) << said;
+  EXPECT_EQ(ReadSettingsFile(), old) << "reading never rewrites the file";
+
+  QString error;
+  ASSERT_TRUE(SavePosition(QStringLiteral("3000"), QStringLiteral("1500"), &error)) << error.toStdString();
+  EXPECT_EQ(ReadSettingsFile().toStdString(), "[SetLog]\nfrmMainX=3000\nfrmMainY=1500\n");
+  QFile bad(SettingsPath() + QStringLiteral(".bad"));
+  ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bad.readAll(), old);
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 3000);
+
+  // the next save finds a good file and keeps the old one as it is
+  ASSERT_TRUE(SavePosition(QStringLiteral("4000"), QStringLiteral("1500")));
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 4000);
+  bad.seek(0);
+  EXPECT_EQ(bad.readAll(), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotASettingsFileTest, ::testing::Values("bom", "nul", "utf16", "random", "toolarge"));
+
+// Runs the read on a thread of its own: should it wait on the FIFO, a writer opened here
+// releases it, so the test fails instead of hanging.
+StartPlace ReadStartPlaceWithin(const QString& fifo, bool* waited) {
+  auto reading = std::async(std::launch::async, [] { return ReadStartPlace(kScreen); });
+  *waited = reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+  if (*waited) {
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  return reading.get();
+}
+
+TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsNeverWaitedFor) {
+  QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsPath()).constData(), 0600), 0);
+  bool waited = false;
+  ::testing::internal::CaptureStderr();
+  const StartPlace place = ReadStartPlaceWithin(SettingsPath(), &waited);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(waited) << "the start waited for a writer";
+  EXPECT_EQ(place.StartLeft, 5415);
+  QString error;
+  EXPECT_FALSE(SavePosition(QStringLiteral("1"), QStringLiteral("2"), &error));
+  EXPECT_NE(error.indexOf(QStringLiteral("not a regular file")), -1) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(SettingsPath()).isFile() == false && QFileInfo::exists(SettingsPath())) << "the FIFO is kept";
+}
+
+TEST_F(SettingsTest, AHugeFileOrALinkToADeviceIsNotReadWhole) {
+  QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+  {
+    // a gibibyte that takes no room: reading it whole would take as much memory
+    QFile huge(SettingsPath());
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.write("[SetLog]\nfrmMainX=2160\n") > 0);
+    ASSERT_TRUE(huge.resize(qint64(1) << 30));
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 5415);
+  ASSERT_TRUE(SavePosition(QStringLiteral("3000"), QStringLiteral("1500")));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(QFileInfo(SettingsPath() + QStringLiteral(".bad")).size(), qint64(1) << 30) << "set aside, not copied";
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 3000);
+
+  ASSERT_TRUE(QFile::remove(SettingsPath()));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), SettingsPath()));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 5415);
+  ::testing::internal::GetCapturedStderr();
+  QString error;
+  EXPECT_FALSE(SavePosition(QStringLiteral("1"), QStringLiteral("2"), &error));
+  EXPECT_EQ(QFileInfo(SettingsPath()).symLinkTarget(), QStringLiteral("/dev/zero")) << "the link is kept";
+}
+
+TEST_F(SettingsTest, ASaveWritesThroughASymbolicLink) {
+  // dotfiles kept in a folder of their own, linked into place
+  const QString real_folder = config.path() + QStringLiteral("/dotfiles");
+  QDir().mkpath(real_folder);
+  QDir().mkpath(QFileInfo(SettingsPath()).absolutePath());
+  {
+    QFile real(real_folder + QStringLiteral("/calvox.ini"));
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.write("[Other]\nkept=yes\n");
+  }
+  ASSERT_EQ(::symlink("../dotfiles/calvox.ini", QFile::encodeName(SettingsPath()).constData()), 0);
+  ASSERT_TRUE(SavePosition(QStringLiteral("2160"), QStringLiteral("1200")));
+  EXPECT_TRUE(QFileInfo(SettingsPath()).isSymLink());
+  QFile real(real_folder + QStringLiteral("/calvox.ini"));
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  EXPECT_EQ(real.readAll().toStdString(), "[Other]\nkept=yes\n\n[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n");
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 2160);
+
+  // a link to a file not made yet: the save makes it
+  ASSERT_TRUE(QFile::remove(real.fileName()));
+  ASSERT_TRUE(SavePosition(QStringLiteral("3000"), QStringLiteral("1200")));
+  EXPECT_TRUE(QFileInfo(SettingsPath()).isSymLink());
+  EXPECT_EQ(ReadStartPlace(kScreen).StartLeft, 3000);
+}
+
+// Whoever runs the program (root included), a file its owner may not read or not write
+// is theirs to keep as it is.
+TEST_F(SettingsTest, AnUnreadableOrReadOnlyFileIsKeptAndTheCloseSaysSo) {
+  const QByteArray old = "[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n[Mine]\nnote=keep me\n";
+  for (const auto mode : {QFile::Permissions(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+    WriteSettingsFile(old);
+    ASSERT_TRUE(QFile::setPermissions(SettingsPath(), mode));
+    QString error;
+    EXPECT_FALSE(SavePosition(QStringLiteral("1"), QStringLiteral("2"), &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("left as it is")), -1) << error.toStdString();
+    auto form = OpenWindow();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(form->close());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LinesOf(said), 1) << said;
+    EXPECT_NE(said.find("window position was not saved"), std::string::npos) << said;
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(SettingsPath()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode == QFile::Permissions() ? 0u : 0444u);
+    QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ReadSettingsFile(), old);
+  }
+}
+
+TEST_F(SettingsTest, TheLeftoversOfAKilledSaveAreRemovedAndNothingElse) {
+  const QString folder = QFileInfo(SettingsPath()).absolutePath();
+  QDir().mkpath(folder);
+  WriteSettingsFile("[SetLog]\nfrmMainX=2160\n");
+  const auto make = [&folder](const char* name, QFile::Permissions mode) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SetLog]\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(mode));
+  };
+  const QFile::Permissions private_file = QFile::ReadOwner | QFile::WriteOwner;
+  const QFile::Permissions ordinary = private_file | QFile::ReadGroup | QFile::ReadOther;
+  make("Calvox.ini.a8Zq3X", private_file);       // a save's temporary file
+  make("Calvox.ini.a8Zq3X.lock", ordinary);      // and the lock an older save took
+  make("Calvox.ini.lock", ordinary);
+  make("Calvox.ini.backup", ordinary);           // the user's own copy
+  make("Calvox.ini.bad", private_file);
+  make("Calvox.ini.a8Zq3", private_file);
+  platform::RemoveSettingsLeftovers(QStringLiteral("Calvox"));
+  QStringList left = QDir(folder).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{QStringLiteral("Calvox.ini"), QStringLiteral("Calvox.ini.a8Zq3"),
+                               QStringLiteral("Calvox.ini.backup"), QStringLiteral("Calvox.ini.bad")}));
 }
 
 }  // namespace

@@ -129,5 +129,22 @@ TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
   EXPECT_EQ(next.state(), QProcess::Running);
 }
 
+TEST_F(SingleInstanceTest, TheCopyThatRunsRemovesWhatAKilledSaveLeft) {
+  const QString folder = ConfigDir() + QStringLiteral("/Calvox");
+  QDir().mkpath(folder);
+  QFile leftover(folder + QStringLiteral("/Calvox.ini.Qw3rTy"));
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.write("[SetLog]\n");
+  leftover.close();
+  ASSERT_TRUE(leftover.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+  QProcess& first = Start();
+  ASSERT_TRUE(WaitForLock());
+  QElapsedTimer clock;
+  clock.start();
+  while (leftover.exists() && clock.elapsed() < 10000 && first.state() == QProcess::Running) QTest::qWait(20);
+  EXPECT_FALSE(leftover.exists());
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 }  // namespace
 }  // namespace calvox::shell::testing
