@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/DayNumber.h"
+
+namespace calvox::holidays {
+
+// The festivals a notice arranges days off for; 中秋节、国庆节 is the combined period of
+// the years in which the Mid-Autumn Festival falls next to National Day.
+enum class Festival : std::uint8_t { NewYear, SpringFestival, Qingming, Labour, DragonBoat, MidAutumn, National, MidAutumnNational };
+
+// Indexed by Festival.
+inline constexpr std::array<std::string_view, 8> FestivalNames{
+    "元旦", "春节", "清明节", "劳动节", "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
+
+constexpr std::string_view NameOf(Festival f) noexcept { return FestivalNames[static_cast<std::size_t>(f)]; }
+
+// A run of days off, both ends included; the ordinary weekends inside it belong to it.
+struct Period {
+  engine::DayNumber From = 0;
+  engine::DayNumber To = 0;
+  Festival Name = Festival::NewYear;
+  int Line = 0;  // where the file lists it, for messages
+  friend bool operator==(const Period&, const Period&) = default;
+};
+
+// A make-up working day (调休上班), usually a Saturday or Sunday, of one festival's period.
+struct WorkingDay {
+  engine::DayNumber Day = 0;
+  Festival Name = Festival::NewYear;
+  int Line = 0;
+  friend bool operator==(const WorkingDay&, const WorkingDay&) = default;
+};
+
+// One year's notice of the State Council's General Office: what it says and where it
+// was published. Periods and working days keep the notice's order.
+struct Arrangement {
+  int Year = 0;
+  std::string Title;
+  std::string Published;  // YYYY-MM-DD
+  std::string Source;     // the notice's address
+  std::vector<std::string> Amendments;  // "title date address" of each later amendment
+  std::vector<Period> Periods;
+  std::vector<WorkingDay> WorkingDays;
+};
+
+// What is wrong with a file, and on which line (0 when the fault is something missing).
+struct ParseError {
+  int Line = 0;
+  std::string Message;
+};
+
+// The dates a year's file may name: a notice can begin its first period in the December
+// before its year.
+constexpr engine::DayNumber FirstDayOf(int year) noexcept { return engine::DayNumberOf(year - 1, 12, 1); }
+constexpr engine::DayNumber LastDayOf(int year) noexcept { return engine::DayNumberOf(year, 12, 31); }
+
+// Reads the text of one year's file (format in data/holidays/README.md). A file that does
+// not parse, names a date outside its year's range or contradicts itself (a day off twice,
+// or both off and working) gives the first fault found.
+std::variant<Arrangement, ParseError> ParseArrangement(std::string_view text, int year);
+
+}  // namespace calvox::holidays
