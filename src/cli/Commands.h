@@ -14,7 +14,12 @@ int RunDay(engine::DayNumber day, bool json);
 // One tab-separated line of 22 columns per day, from..to both included.
 int RunDump(engine::DayNumber from, engine::DayNumber to);
 
-// An iCalendar file of the festivals and solar terms of the Gregorian years from..to.
-int RunIcs(int fromYear, int toYear);
+// An iCalendar file of the festivals and solar terms of the Gregorian years from..to; with
+// holidays, also the days off and the make-up working days of the holiday arrangements.
+int RunIcs(int fromYear, int toYear, bool holidays = false);
+
+// The holiday arrangement of a year: its notice, periods and make-up working days. For a
+// year without one, the notice that it is not recorded on standard error, and status 0.
+int RunHolidays(int year, bool json);
 
 }  // namespace calvox::cli

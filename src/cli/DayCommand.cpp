@@ -4,10 +4,12 @@
 
 #include "cli/Commands.h"
 #include "cli/DateArguments.h"
+#include "cli/Holidays.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "engine/DayDetails.h"
 #include "engine/Tables.h"
+#include "holidays/HolidayTexts.h"
 
 namespace calvox::cli {
 namespace {
@@ -23,7 +25,26 @@ std::string_view AnimalOf(int zodiacNumber) {
                                                  : std::string_view{};
 }
 
-int PrintJson(engine::DayNumber n, const engine::DayDetails& p) {
+// The day's holiday line, or the notice that its year has no arrangement, or nothing.
+struct HolidayPart {
+  std::optional<holidays::HolidayMark> Mark;
+  std::string Line;
+  std::string Notice;
+};
+
+HolidayPart HolidayPartOf(engine::DayNumber n) {
+  holidays::HolidayCalendar calendar;
+  HolidayPart part;
+  part.Mark = calendar.MarkOf(n);
+  if (part.Mark) {
+    part.Line = holidays::HolidayLineOf(*part.Mark);
+  } else if (!calendar.HasArrangementFor(n)) {
+    part.Notice = holidays::MissingArrangementNotice(engine::CivilDateOf(n).Year);
+  }
+  return part;
+}
+
+int PrintJson(engine::DayNumber n, const engine::DayDetails& p, const HolidayPart& h) {
   nlohmann::ordered_json j;
   j["date"] = IsoDate(n);
   j["dayNumber"] = n;
@@ -50,6 +71,8 @@ int PrintJson(engine::DayNumber n, const engine::DayDetails& p) {
   j["lunarFestivalText"] = p.LunarFestivalText;
   j["gregorianFestivalText"] = p.GregorianFestivalText;
   j["festivalLine"] = p.FestivalLine;
+  j["holiday"] = HolidayJson(h.Mark);
+  j["holidayNotice"] = h.Notice;
   Output out;
   out << j.dump(2) << '\n';
   return out.Flush() ? 0 : 1;
@@ -59,7 +82,8 @@ int PrintJson(engine::DayNumber n, const engine::DayDetails& p) {
 
 int RunDay(engine::DayNumber n, bool json) {
   const engine::DayDetails p = engine::DayDetailsOf(n);
-  if (json) return PrintJson(n, p);
+  const HolidayPart h = HolidayPartOf(n);
+  if (json) return PrintJson(n, p, h);
 
   const bool colour = ColourWanted();
   Output out;
@@ -74,6 +98,8 @@ int RunDay(engine::DayNumber n, bool json) {
   out << "星座:" << p.StarSignName << '\n';
   if (!p.SolarTermName.empty()) out << "节气:" << p.SolarTermTooltip << '\n';
   if (!p.FestivalLine.empty()) out << "节日:" << p.FestivalLine << '\n';
+  if (!h.Line.empty()) out << h.Line << '\n';
+  if (!h.Notice.empty()) out << h.Notice << '\n';
   if (!p.InLunarRange) out << kRangeNotice << '\n';
   return out.Flush() ? 0 : 1;
 }

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
+#include "holidays/HolidayCalendar.h"
 
 namespace calvox::cli {
 namespace {
@@ -18,6 +21,8 @@ namespace {
 constexpr std::string_view kLunarFestival = "农历节日";
 constexpr std::string_view kGregorianFestival = "公历节日";
 constexpr std::string_view kSolarTerm = "节气";
+constexpr std::string_view kHoliday = "法定节假日";
+constexpr std::string_view kWorkingDay = "调休上班";
 constexpr std::string_view kRangeNotice = "农历查询界限为1900年1月31日至2050年1月22日，本日无农历日期。";
 
 struct ComponentDeleter {
@@ -63,20 +68,27 @@ class EventWriter {
   explicit EventWriter(Output& out) : out_(out), stamp_(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())) {}
 
   void Write(const engine::DayRecord& day, std::string_view uidKind, std::string_view category, std::string_view name) {
-    Component event{icalcomponent_new_vevent()};
-    const std::string uid = Compact(day.Date) + "-" + std::string(uidKind) + "-" + NameKey(name) + "@calvox";
-    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(day.Date)));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(day.Day + 1))));
-    icalcomponent_add_property(event.get(), icalproperty_new_summary(std::string(name).c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(category).c_str()));
     std::string description;
     if (day.Lunar) {
       description = std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
     } else {
       description = kRangeNotice;
     }
+    Write(day.Day, day.Day, uidKind, category, name, name, description);
+  }
+
+  // An all-day event over the days first..last, both included.
+  void Write(engine::DayNumber first, engine::DayNumber last, std::string_view uidKind, std::string_view category,
+             std::string_view uidName, std::string_view summary, const std::string& description) {
+    Component event{icalcomponent_new_vevent()};
+    const engine::CivilDate date = engine::CivilDateOf(first);
+    const std::string uid = Compact(date) + "-" + std::string(uidKind) + "-" + NameKey(uidName) + "@calvox";
+    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(date)));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(last + 1))));
+    icalcomponent_add_property(event.get(), icalproperty_new_summary(std::string(summary).c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(category).c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     out_ << Serialised(event.get());
@@ -87,9 +99,49 @@ class EventWriter {
   icaltimetype stamp_;
 };
 
+std::string LongDate(engine::DayNumber n) {
+  const engine::CivilDate d = engine::CivilDateOf(n);
+  return std::to_string(d.Year) + "年" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
+}
+
+// The periods and working days of the arrangements that touch the years from..to: one
+// event per period of days off (a period running over New Year's Day in full), one per
+// working day. A December day named by two notices is written once, for the later one.
+void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
+  holidays::HolidayCalendar calendar;
+  const engine::DayNumber first = engine::DayNumberOf(fromYear, 1, 1);
+  const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
+  std::set<std::tuple<engine::DayNumber, engine::DayNumber, holidays::Festival>> written;
+  for (int year = fromYear; year <= toYear + 1; ++year) {
+    const holidays::Arrangement* a = calendar.ArrangementOf(year);
+    if (a == nullptr) continue;
+    for (const auto& p : a->Periods) {
+      if (p.To < first || p.From > last) continue;
+      const auto mark = calendar.MarkOf(p.From);
+      const int length = p.To - p.From + 1;
+      if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->PeriodLength != length) continue;
+      if (!written.emplace(p.From, p.To, p.Name).second) continue;
+      const std::string name(holidays::NameOf(p.Name));
+      std::string description = name + "：" + LongDate(p.From);
+      if (p.To != p.From) description += "至" + LongDate(p.To);
+      description += "放假，共" + std::to_string(length) + "天。" + a->Title;
+      events.Write(p.From, p.To, "holiday", kHoliday, name, name + " 放假", description);
+    }
+    for (const auto& w : a->WorkingDays) {
+      if (w.Day < first || w.Day > last) continue;
+      const auto mark = calendar.MarkOf(w.Day);
+      if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name) continue;
+      if (!written.emplace(w.Day, w.Day, w.Name).second) continue;
+      const std::string name(holidays::NameOf(w.Name));
+      events.Write(w.Day, w.Day, "workday", kHoliday, name, kWorkingDay,
+                   name + "调休上班：" + LongDate(w.Day) + "上班。" + a->Title);
+    }
+  }
+}
+
 }  // namespace
 
-int RunIcs(int fromYear, int toYear) {
+int RunIcs(int fromYear, int toYear, bool holidays) {
   Output out;
   // The calendar's own lines come from libical; the events are written one by one between
   // its BEGIN and END, so that a long export streams.
@@ -116,6 +168,7 @@ int RunIcs(int fromYear, int toYear) {
     if (!day.SolarTermName.empty()) events.Write(day, "term", kSolarTerm, day.SolarTermName);
     if (out.Failed()) return 1;
   }
+  if (holidays) WriteHolidays(events, fromYear, toYear);
   out << std::string_view(frame).substr(end);
   return out.Flush() ? 0 : 1;
 }

@@ -5,18 +5,22 @@
 
 #include "cli/Commands.h"
 #include "cli/DateArguments.h"
+#include "cli/Holidays.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "engine/CellAnnotation.h"
 #include "engine/SolarTerms.h"
+#include "holidays/HolidayTexts.h"
 
 namespace calvox::cli {
 namespace {
 
 using engine::CellAnnotation;
 using engine::DayNumber;
+using Marks = std::vector<std::optional<holidays::HolidayMark>>;
 
 constexpr int kCellWidth = 8;  // a day number or three Chinese characters, and a gap
+constexpr int kBadgeWidth = 2;  // 休 or 班 after a day number, in a month that has them
 constexpr std::string_view kRangeNotice = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
 
 int DaysInMonth(int year, int month) {
@@ -34,7 +38,8 @@ std::string Padded(std::string_view text, int width, bool right) {
   return s;
 }
 
-int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>& cells) {
+int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>& cells, const Marks& marks,
+              const std::string& holidayNotice) {
   const engine::CivilDate first = engine::CivilDateOf(monthStart);
   nlohmann::ordered_json j;
   j["year"] = first.Year;
@@ -51,6 +56,7 @@ int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>&
     d["bold"] = c.Bold;
     d["dayNumberColour"] = HexColour(c.DayNumberColour);
     d["tooltip"] = c.Tooltip;
+    d["holiday"] = HolidayJson(marks[static_cast<std::size_t>(i)]);
     j["days"].push_back(std::move(d));
   }
   j["solarTerms"] = nlohmann::ordered_json::array();
@@ -59,6 +65,7 @@ int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>&
     if (!term.empty()) j["solarTerms"].push_back({{"name", term}, {"date", IsoDate(monthStart + i)}});
   }
   j["solarTermList"] = engine::SolarTermListOf(monthStart);
+  j["holidayNotice"] = holidayNotice;
   Output out;
   out << j.dump(2) << '\n';
   return out.Flush() ? 0 : 1;
@@ -72,7 +79,16 @@ int RunMonth(DayNumber monthStart, bool json) {
   std::vector<CellAnnotation> cells;
   cells.reserve(static_cast<std::size_t>(days));
   for (int i = 0; i < days; ++i) cells.push_back(engine::CellAnnotationOf(monthStart + i));
-  if (json) return PrintJson(monthStart, days, cells);
+  holidays::HolidayCalendar calendar;
+  Marks marks;
+  bool marked = false;
+  for (int i = 0; i < days; ++i) {
+    marks.push_back(calendar.MarkOf(monthStart + i));
+    marked = marked || marks.back().has_value();
+  }
+  const std::string holidayNotice =
+      calendar.HasArrangementFor(monthStart) ? std::string() : holidays::MissingArrangementNotice(first.Year);
+  if (json) return PrintJson(monthStart, days, cells, marks, holidayNotice);
 
   const bool colour = ColourWanted();
   const DayNumber today = Today();
@@ -100,7 +116,10 @@ int RunMonth(DayNumber monthStart, bool json) {
         continue;
       }
       const CellAnnotation& cell = cells[static_cast<std::size_t>(i)];
-      const std::string number = Padded(std::to_string(i + 1), kCellWidth - 2, true);
+      const auto& mark = marks[static_cast<std::size_t>(i)];
+      // In a month with badges every number gives up the badge's room, so that the
+      // numbers of a column stay aligned.
+      const std::string number = Padded(std::to_string(i + 1), kCellWidth - 2 - (marked ? kBadgeWidth : 0), true);
       const std::string text = Padded(cell.Text, kCellWidth - 1, true);
       if (colour) {
         numbers += Styled(number, cell.DayNumberColour, false, monthStart + i == today);
@@ -108,6 +127,15 @@ int RunMonth(DayNumber monthStart, bool json) {
       } else {
         numbers += number;
         texts += text;
+      }
+      if (marked) {
+        if (!mark) {
+          numbers.append(kBadgeWidth, ' ');
+        } else if (colour) {
+          numbers += StyledBadge(mark->Kind);
+        } else {
+          numbers += holidays::BadgeTextOf(mark->Kind);
+        }
       }
       numbers += "  ";
       texts += ' ';
@@ -117,6 +145,13 @@ int RunMonth(DayNumber monthStart, bool json) {
     out << numbers << '\n' << texts << '\n';
   }
 
+  if (marked) {
+    using holidays::DayKind;
+    const auto badge = [colour](DayKind kind) {
+      return colour ? StyledBadge(kind) : std::string(holidays::BadgeTextOf(kind));
+    };
+    out << '\n' << badge(DayKind::Off) << " 法定节假日  " << badge(DayKind::Working) << " 调休上班\n";
+  }
   const std::string terms = engine::SolarTermListOf(monthStart);
   if (!terms.empty()) {
     out << '\n';
@@ -125,6 +160,7 @@ int RunMonth(DayNumber monthStart, bool json) {
   }
   if (!engine::IsInLunarRange(monthStart) || !engine::IsInLunarRange(monthStart + days - 1))
     out << '\n' << kRangeNotice << '\n';
+  if (!holidayNotice.empty()) out << '\n' << holidayNotice << '\n';
   return out.Flush() ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/Colours.h"
 #include "holidays/HolidayCalendar.h"
 
 namespace calvox::holidays {
@@ -14,5 +15,14 @@ std::string MissingArrangementNotice(int year);
 
 // The grid's badge text: "休" or "班".
 std::string_view BadgeTextOf(DayKind kind) noexcept;
+
+// The badge's back colour (the text is white): red like the 放假 mark of printed
+// calendars, a dark grey for a working day.
+inline constexpr engine::Rgb kOffBadgeColour{255, 0, 0};
+inline constexpr engine::Rgb kWorkingBadgeColour{88, 88, 88};
+inline constexpr engine::Rgb kBadgeTextColour{255, 255, 255};
+constexpr engine::Rgb BadgeColourOf(DayKind kind) noexcept {
+  return kind == DayKind::Off ? kOffBadgeColour : kWorkingBadgeColour;
+}
 
 }  // namespace calvox::holidays

@@ -1,0 +1,104 @@
+#include <nlohmann/json.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "cli/DateArguments.h"
+#include "cli/Holidays.h"
+#include "cli/Output.h"
+#include "holidays/HolidayTexts.h"
+
+namespace calvox::cli {
+namespace {
+
+using holidays::Arrangement;
+
+std::string DateWithWeekday(engine::DayNumber n) {
+  return IsoDate(n) + "（" + std::string(engine::WeekdayNames[static_cast<std::size_t>(engine::WeekdayOf(n))]) + "）";
+}
+
+int PrintJson(const Arrangement& a) {
+  nlohmann::ordered_json j;
+  j["year"] = a.Year;
+  j["title"] = a.Title;
+  j["published"] = a.Published;
+  j["source"] = a.Source;
+  j["amendments"] = a.Amendments;
+  j["periods"] = nlohmann::ordered_json::array();
+  for (const auto& p : a.Periods)
+    j["periods"].push_back({{"festival", holidays::NameOf(p.Name)},
+                            {"from", IsoDate(p.From)},
+                            {"to", IsoDate(p.To)},
+                            {"days", p.To - p.From + 1}});
+  j["workingDays"] = nlohmann::ordered_json::array();
+  for (const auto& w : a.WorkingDays)
+    j["workingDays"].push_back(
+        {{"festival", holidays::NameOf(w.Name)}, {"date", IsoDate(w.Day)}, {"weekday", engine::WeekdayOf(w.Day)}});
+  Output out;
+  out << j.dump(2) << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+// One line per period in the notice's order, with the working days of its festival.
+int PrintText(const Arrangement& a) {
+  Output out;
+  out << a.Title << '\n' << "发布:" << a.Published << '\n' << "来源:" << a.Source << '\n';
+  for (const auto& amendment : a.Amendments) out << "修订:" << amendment << '\n';
+  out << '\n';
+  std::vector<bool> told(a.WorkingDays.size(), false);
+  auto workingDaysOf = [&](holidays::Festival name) {
+    std::string list;
+    for (std::size_t i = 0; i < a.WorkingDays.size(); ++i) {
+      if (told[i] || a.WorkingDays[i].Name != name) continue;
+      told[i] = true;
+      list.append(list.empty() ? "；调休上班 " : "、").append(DateWithWeekday(a.WorkingDays[i].Day));
+    }
+    return list;
+  };
+  for (const auto& p : a.Periods) {
+    out << holidays::NameOf(p.Name) << " 放假 " << IsoDate(p.From);
+    if (p.To != p.From) out << "至" << IsoDate(p.To);
+    out << "，共" << (p.To - p.From + 1) << "天" << workingDaysOf(p.Name) << '\n';
+  }
+  // Working days of a festival without a period of its own in this notice.
+  for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
+    if (!told[i])
+      out << holidays::NameOf(a.WorkingDays[i].Name) << " 调休上班 " << DateWithWeekday(a.WorkingDays[i].Day) << '\n';
+  return out.Flush() ? 0 : 1;
+}
+
+}  // namespace
+
+nlohmann::ordered_json HolidayJson(const std::optional<holidays::HolidayMark>& mark) {
+  if (!mark) return nullptr;
+  nlohmann::ordered_json j;
+  j["kind"] = mark->Kind == holidays::DayKind::Off ? "off" : "working";
+  j["festival"] = holidays::NameOf(mark->Name);
+  j["dayOfPeriod"] = mark->DayOfPeriod;
+  j["periodLength"] = mark->PeriodLength;
+  j["line"] = holidays::HolidayLineOf(*mark);
+  return j;
+}
+
+std::string StyledBadge(holidays::DayKind kind) {
+  const engine::Rgb back = holidays::BadgeColourOf(kind);
+  const engine::Rgb text = holidays::kBadgeTextColour;
+  return "\x1b[38;2;" + std::to_string(text.R) + ";" + std::to_string(text.G) + ";" + std::to_string(text.B) +
+         ";48;2;" + std::to_string(back.R) + ";" + std::to_string(back.G) + ";" + std::to_string(back.B) + "m" +
+         std::string(holidays::BadgeTextOf(kind)) + "\x1b[0m";
+}
+
+int RunHolidays(int year, bool json) {
+  holidays::HolidayCalendar calendar;
+  const Arrangement* arrangement = calendar.ArrangementOf(year);
+  if (arrangement == nullptr) {
+    // Not an error: the notice for the year has not been recorded (or not yet published).
+    std::cerr << holidays::MissingArrangementNotice(year) << std::endl;
+    return 0;
+  }
+  return json ? PrintJson(*arrangement) : PrintText(*arrangement);
+}
+
+}  // namespace calvox::cli
