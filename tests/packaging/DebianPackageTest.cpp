@@ -210,6 +210,25 @@ TEST_F(DebianPackage, UnpackedProgramDescribesADay) {
   }
 }
 
+TEST_F(DebianPackage, UnpackedProgramReadsItsInstalledHolidayData) {
+  // Every year file of the sources is installed, and the program finds them next to itself.
+  std::vector<std::string> years;
+  for (const auto& e : fs::directory_iterator(CALVOX_SOURCE_DIR "/data/holidays")) {
+    const std::string name = e.path().filename().string();
+    if (name.size() != 8 || !name.ends_with(".txt")) continue;
+    years.push_back(name.substr(0, 4));
+    EXPECT_EQ(ReadFile(root_ / "usr/share/calvox/holidays" / name), ReadFile(e.path())) << name;
+  }
+  if (years.empty()) GTEST_SKIP() << "the sources hold no holiday data";
+  std::sort(years.begin(), years.end());
+  setenv("XDG_DATA_HOME", (scratch_ / "no-user-data").c_str(), 1);
+  const std::vector<std::string> argv = {(root_ / "usr/bin/calvox").string(), "holidays", years.back()};
+  const Result r = RunHere(argv, 30s);
+  EXPECT_EQ(r.status, 0) << Describe(argv, r);
+  EXPECT_EQ(r.err, "") << Describe(argv, r);
+  EXPECT_EQ(r.out.rfind("国务院办公厅关于" + years.back() + "年", 0), 0u) << Describe(argv, r);
+}
+
 TEST_F(DebianPackage, VersionAndArchitectureMatchTheChangelogAndTheMachine) {
   const std::string version = Field("Version");
   EXPECT_EQ(version, CALVOX_VERSION "-1");
