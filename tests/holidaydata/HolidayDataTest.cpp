@@ -286,6 +286,8 @@ TEST(HolidayData, NoDayIsNamedByTwoYearsFiles) {
 
 enum class Kind { Off, Working, Ordinary };
 
+const char* NameOf(Kind k) { return k == Kind::Off ? "休" : k == Kind::Working ? "班" : "ordinary"; }
+
 struct KnownDay {
   int FileYear;
   int Y, M, D;
@@ -329,7 +331,7 @@ TEST(HolidayData, KnownDaysOfTheNotices) {
     const auto working = std::find_if(file.WorkingDays.begin(), file.WorkingDays.end(),
                                       [&](const WorkingDay& w) { return w.Day == day; });
     const Kind found = period ? Kind::Off : working != file.WorkingDays.end() ? Kind::Working : Kind::Ordinary;
-    EXPECT_EQ(found, k.Expected) << k.FileYear << ".txt " << Iso(day);
+    EXPECT_STREQ(NameOf(found), NameOf(k.Expected)) << k.FileYear << ".txt " << Iso(day);
     if (found == Kind::Off && k.Expected == Kind::Off) {
       EXPECT_EQ(period->Name, k.Name) << Iso(day);
     }
