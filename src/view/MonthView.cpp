@@ -118,25 +118,49 @@ void MonthView::LoadToday() {
   FillMonthList();
   FillYearList();
   SelectTodayInLists();
-  WriteTodayWeekdayLine(today);
+  // The start-up's own pass over the year list is behind us, also when today's year
+  // has no entry and the list was never set: the user's first choice counts.
+  yearListArmed_ = true;
+  KeepTodaySelected(today);
 
   form_.Frame1->SetCaption(kTodayCaption);
   form_.Label6->SetCaption(kTodayNotice);
 }
 
 void MonthView::GoToToday() {
+  // The stem-branch line too: a today outside the lunar range would keep the last
+  // selected day's pairs on show.
   form_.Frame1->SetVisible(false);
   form_.Label3->SetVisible(false);
+  form_.Label14->SetVisible(false);
   form_.Label4->SetVisible(false);
   form_.Label11->SetVisible(false);
   form_.Image2[0]->SetVisible(false);
 
   const CivilDate today = SelectTodayAndLayOut();
   SelectTodayInLists();
-  WriteTodayWeekdayLine(today);
+  KeepTodaySelected(today);
 
   form_.Frame1->SetCaption(kTodayCaption);
   form_.Label6->SetCaption(kTodayNotice);
+}
+
+// Setting the lists year first passes through the old month of today's year, and the
+// list handlers select a day there (one less when that month lacks it). Whatever they
+// did on the way, today is the one selected day and the panel describes it.
+void MonthView::KeepTodaySelected(const CivilDate& today) {
+  auto& cal = form_.cal;
+  for (int i = 0; i < 2 * kCellCount; ++i) form_.lblnumber[i]->SetBackColor(kWhite);
+  form_.lblnumber[today.Day - 1]->SetBackColor(kHighlight);
+  form_.lblnumber[today.Day - 1 + kAnnotationBase]->SetBackColor(kHighlight);
+  cal.SelYear = static_cast<std::int16_t>(today.Year);
+  cal.SelMonth = static_cast<std::int16_t>(today.Month);
+  cal.SelDay = static_cast<std::int16_t>(today.Day);
+  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
+  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+  form_.Timer4->start();
+  WriteTodayDateLine(today);
+  WriteTodayWeekdayLine(today);
 }
 
 void MonthView::Label10_MouseMove() {
@@ -174,14 +198,12 @@ std::optional<int> MonthView::DaysInMonth(int month, int year) {
 
 void MonthView::SelectTodayInLists() {
   const CivilDate today = Today();
-  if (today.Year >= kFirstListYear && today.Year <= kLastListYear) {
-    form_.cboyear->SetListIndex(today.Year - kFirstListYear);
-    form_.cbomonth->SetListIndex(today.Month - 1);
-  } else if (const auto days = DaysInMonth(today.Month, today.Year)) {
-    // A clock outside the list's years: the lists have no entry for today, so they keep
-    // their place, and the grid already laid out for today's month shows its own days.
-    ShowDayCells(*days);
-  }
+  // A clock outside the list's years: the year list has no entry for today and shows
+  // none, the month list shows today's month, and the grid today's month of that year.
+  const bool listed = today.Year >= kFirstListYear && today.Year <= kLastListYear;
+  form_.cboyear->SetListIndex(listed ? today.Year - kFirstListYear : -1);
+  form_.cbomonth->SetListIndex(today.Month - 1);
+  RefreshDayCells();
   const int cell = today.Day - 1;
   form_.lblnumber[cell]->SetBackColor(kHighlight);
   form_.lblnumber[cell + kAnnotationBase]->SetBackColor(kHighlight);
@@ -261,15 +283,21 @@ void MonthView::ShowDayCells(int count) {
 }
 
 void MonthView::RefreshDayCells() {
-  if (const auto days = DaysInMonth(ListMonth(), ListYear())) ShowDayCells(*days);
+  const CivilDate shown = ShownMonth();
+  if (const auto days = DaysInMonth(shown.Month, shown.Year)) ShowDayCells(*days);
 }
+
+CivilDate MonthView::ShownMonth() const { return engine::CivilDateOf(form_.cal.MonthStart); }
 
 void MonthView::ShowSelectedMonth() {
   // Every step runs even when an earlier one had nothing to work on.
   form_.Label6->SetCaption(kRangeNotice);
-  const int month = form_.cbomonth->ListIndex() + 1;
-  const int year = form_.cboyear->ListIndex() + kFirstListYear;
-  if (engine::IsValidDate(year, month, 1)) form_.cal.MonthStart = engine::DayNumberOf(year, month, 1);
+  // A list without a selection (the year list while today lies beyond its years) keeps
+  // the shown month's year or month, so the grid is always the month the lists name.
+  const CivilDate shown = ShownMonth();
+  const int month = form_.cbomonth->ListIndex() >= 0 ? ListMonth() : shown.Month;
+  const int year = form_.cboyear->ListIndex() >= 0 ? ListYear() : shown.Year;
+  form_.cal.MonthStart = engine::DayNumberOf(year, month, 1);
   LayOutMonthGrid();
   RefreshDayCells();
   SelectDay(form_.cal.GridSelDay - 1);
@@ -301,8 +329,10 @@ void MonthView::SelectDay(int index) {
   if (!form_.Picture1->SetFocus()) return;
 
   cal.GridSelDay = static_cast<std::int16_t>(index + 1);
-  const int m = form_.cbomonth->ListIndex() + 1;
-  const int y = form_.cboyear->ListIndex() + kFirstListYear;
+  // The day of the month on show, which is the month the lists name whenever they name one.
+  const CivilDate shown = ShownMonth();
+  const int m = shown.Month;
+  const int y = shown.Year;
   const int d = index + 1;
   if (!engine::IsValidDate(y, m, d)) {
     // The day the previous month had and this one lacks: the next month change tries one
@@ -384,6 +414,13 @@ void MonthView::ShowDayDetails() {
     form_.Label4->SetVisible(true);
     form_.Label11->SetVisible(true);
     form_.Image2[0]->SetVisible(true);
+  } else {
+    // Nothing lunar applies to the day: no hidden label keeps another day's texts.
+    for (platform::Label* label : {form_.Label4, form_.Label3, form_.Label14}) {
+      label->SetCaption(QString());
+      label->SetToolTipText(QString());
+    }
+    form_.Image2[0]->SetToolTipText(QString());
   }
   ShowGregorianFestivals();
 }

@@ -76,6 +76,9 @@ class MonthView : public QObject {
   static std::optional<int> DaysInMonth(int month, int year);
   engine::CivilDate Today() const;
   engine::CivilDate SelectTodayAndLayOut();
+  void KeepTodaySelected(const engine::CivilDate& today);
+  // The year and month of MonthStart.
+  engine::CivilDate ShownMonth() const;
   void WriteTodayDateLine(const engine::CivilDate& today);
   void WriteTodayWeekdayLine(const engine::CivilDate& today);
   void MoveSelectionBy(int days);
