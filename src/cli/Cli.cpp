@@ -9,13 +9,14 @@
 #include <variant>
 
 #include "cli/Commands.h"
+#include "cli/DatesCommand.h"
 #include "cli/DateArguments.h"
 
 namespace calvox::cli {
 namespace {
 
 constexpr std::string_view kVersion = "Calvox 1.0.3";
-constexpr std::array<std::string_view, 5> kSubcommands{"month", "day", "dump", "ics", "holidays"};
+constexpr std::array<std::string_view, 6> kSubcommands{"month", "day", "dump", "ics", "holidays", "dates"};
 
 // Options Qt takes for the window; the value-taking ones swallow the next argument.
 constexpr std::array<std::string_view, 12> kWindowOptionsWithValue{
@@ -73,7 +74,7 @@ int Fail(std::string_view message) {
 std::optional<int> Run(int argc, char** argv) {
   if (OnlyWindowArguments(argc, argv)) return std::nullopt;
   if (const std::string_view first = argv[1]; !first.empty() && first[0] != '-' && !Contains(kSubcommands, first))
-    return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump, ics or holidays)");
+    return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump, ics, holidays or dates)");
 
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
@@ -111,13 +112,17 @@ std::optional<int> Run(int argc, char** argv) {
   ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2050")->required();
   ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2050 (default: FROM_YEAR)");
   bool icsHolidays = false;
-  ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
+  auto* icsHolidaysFlag = ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
+  bool icsDates = false;
+  ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead, each occurrence its own event")->excludes(icsHolidaysFlag);
 
   bool holidaysJson = false;
   std::string holidaysYearArg;
   auto* holidays = app.add_subcommand("holidays", "The year's public holidays and make-up working days, with the notice");
   holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY")->required();
   holidays->add_flag("--json", holidaysJson, "Write JSON");
+
+  DatesCommand dates(app);
 
   try {
     app.parse(argc, argv);
@@ -152,9 +157,10 @@ std::optional<int> Run(int argc, char** argv) {
       for (int year : {from, to})
         if (year < 1900 || year > 2050) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2050"};
       if (from > to) throw UsageError{"FROM_YEAR " + fromYearArg + " is after TO_YEAR " + toYearArg};
-      return RunIcs(from, to, icsHolidays);
+      return icsDates ? RunIcsDates(from, to) : RunIcs(from, to, icsHolidays);
     }
     if (holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
+    if (dates.Parsed()) return dates.Run();
   } catch (const UsageError& e) {
     return Fail(e.Message);
   }

@@ -50,6 +50,19 @@ constexpr auto kMonths = [] {
 static_assert(kMonths[kMonthCount].Start == kLastConvertibleDay + 1);
 static_assert(kMonths[8].Month == -8 && kMonths[8].Start == DayNumberOf(1900, 9, 24));
 
+// kYearFirstMonth[i] is the index in kMonths of the first month of lunar year 1900 + i.
+constexpr auto kYearFirstMonth = [] {
+  std::array<std::size_t, 151> first{};
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < LunarYearCodes.size(); ++i) {
+    first[i] = j;
+    j += static_cast<std::size_t>(MonthCountOf(LunarYearCodes[i]));
+  }
+  return first;
+}();
+
+static_assert(kMonths[kYearFirstMonth[106]].Year == 2006 && kMonths[kYearFirstMonth[106]].Month == 1);
+
 // Mean synodic month in 1e-4 days: a first guess of the month index, off by at most one or two.
 constexpr std::int64_t kMeanMonth = 295306;
 
@@ -131,6 +144,16 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept {
   while (kMonths[j + 1].Start <= n) ++j;
   const MonthEntry& m = kMonths[j];
   return LunarNumbers{m.Year, m.Month, n - m.Start + 1};
+}
+
+std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept {
+  // Lunar year 2050 holds only the empty slot's stand-in months: not a real year.
+  if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || month == 0 || month < -12 || month > 12)
+    return std::nullopt;
+  const auto i = static_cast<std::size_t>(lunarYear - kFirstLunarYear);
+  for (std::size_t j = kYearFirstMonth[i]; kMonths[j].Year == lunarYear; ++j)
+    if (kMonths[j].Month == month) return LunarMonthSpan{kMonths[j].Start, kMonths[j].Length};
+  return std::nullopt;
 }
 
 std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {

@@ -61,6 +61,18 @@ namespace detail {
 std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
 }  // namespace detail
 
+// One lunar month of the table: the day it begins and its length.
+struct LunarMonthSpan {
+  DayNumber Start = 0;
+  int Length = 0;  // 29 or 30
+  friend constexpr bool operator==(const LunarMonthSpan&, const LunarMonthSpan&) = default;
+};
+
+// Month `month` (1..12; negated for the leap month that follows it) of lunar year
+// `lunarYear` 1900..2049; empty when the year is outside the supported range or has no such
+// month (a leap month it lacks). The inverse of LunarNumbersOf.
+std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept;
+
 // The step on the calendar state: reads QueryDate, writes LunarYear, LunarMonth, LunarDay
 // and the four texts. A day the table cannot convert leaves zeros and empty texts.
 void ConvertToLunar(CalendarState& state);

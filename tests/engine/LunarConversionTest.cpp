@@ -160,5 +160,23 @@ TEST(ConvertToLunar, StepWritesTheCalendarState) {
   EXPECT_TRUE(state.LunarMonthDayText.empty());
 }
 
+// The month look-up is the inverse of the conversion on every day of the table, and finds
+// no month a year lacks.
+TEST(LunarMonthOf, ContainsEveryDayItsConversionNames) {
+  for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
+    const auto lunar = *LunarNumbersOf(n);
+    const auto month = LunarMonthOf(lunar.LunarYear, lunar.LunarMonth);
+    ASSERT_TRUE(month.has_value()) << n;
+    ASSERT_EQ(month->Start, n - lunar.LunarDay + 1) << n;
+    ASSERT_GE(month->Length, lunar.LunarDay) << n;
+  }
+  EXPECT_EQ(LunarMonthOf(2006, -7), (LunarMonthSpan{DayNumberOf(2006, 8, 24), 29}));
+  EXPECT_FALSE(LunarMonthOf(2006, -6).has_value());
+  EXPECT_FALSE(LunarMonthOf(1899, 12).has_value());
+  EXPECT_FALSE(LunarMonthOf(2050, 1).has_value()) << "lunar 2050 lies outside the supported range";
+  EXPECT_FALSE(LunarMonthOf(2026, 13).has_value());
+  EXPECT_FALSE(LunarMonthOf(2026, 0).has_value());
+}
+
 }  // namespace
 }  // namespace calvox::engine

@@ -1,0 +1,123 @@
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/DatesCommand.h"
+#include "cli/Output.h"
+#include "dates/Occurrence.h"
+#include "engine/LunarConversion.h"
+
+namespace calvox::cli {
+namespace {
+
+using engine::DayNumber;
+
+struct ComponentDeleter {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+std::string Serialised(icalcomponent* c) {
+  char* text = icalcomponent_as_ical_string_r(c);
+  std::string s = text != nullptr ? text : "";
+  std::free(text);
+  return s;
+}
+
+icaltimetype DateOf(DayNumber n) {
+  const engine::CivilDate d = engine::CivilDateOf(n);
+  icaltimetype t = icaltime_null_date();
+  t.year = d.Year;
+  t.month = d.Month;
+  t.day = d.Day;
+  t.is_date = 1;
+  return t;
+}
+
+// The reminder as an alarm at 09:00 of its day: the day itself, or so many days before.
+icalcomponent* AlarmOf(int daysBefore, const std::string& text) {
+  icalcomponent* alarm = icalcomponent_new_valarm();
+  icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+  icalcomponent_add_property(alarm, icalproperty_new_description(text.c_str()));
+  struct icaltriggertype trigger{};
+  trigger.time = icaltime_null_time();
+  trigger.duration = icaldurationtype_from_int((9 - 24 * daysBefore) * 3600);
+  icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+  return alarm;
+}
+
+}  // namespace
+
+int RunIcsDates(int fromYear, int toYear) {
+  std::vector<dates::PersonalDate> all;
+  try {
+    all = OpenDatesStore()->All();
+  } catch (const dates::StoreError& e) {
+    return Complain(e.what(), 1);
+  }
+
+  Output out;
+  Component calendar{icalcomponent_new_vcalendar()};
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Calvox//Calvox 1.0.3//ZH"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+  icalproperty* name = icalproperty_new_x("Calvox 纪念日");
+  icalproperty_set_x_name(name, "X-WR-CALNAME");
+  icalcomponent_add_property(calendar.get(), name);
+  const std::string frame = Serialised(calendar.get());
+  const std::size_t end = frame.rfind("END:VCALENDAR");
+  if (end == std::string::npos) return 1;
+  out << std::string_view(frame).substr(0, end);
+
+  const icaltimetype stamp = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+  const DayNumber from = engine::DayNumberOf(fromYear, 1, 1);
+  const DayNumber to = engine::DayNumberOf(toYear, 12, 31);
+  struct Event {
+    DayNumber Day;
+    const dates::PersonalDate* Date;
+    int Year;
+  };
+  std::vector<Event> events;
+  for (const auto& d : all)
+    for (const auto& o : dates::OccurrencesBetween(d, from, to)) events.push_back({o.Day, &d, o.Year});
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.Day < b.Day; });
+
+  for (const Event& e : events) {
+    const dates::PersonalDate& d = *e.Date;
+    // One event per 纪念日 and year of its own calendar: the same UID in every export, so a
+    // calendar that imports it again updates instead of doubling.
+    const std::string uid = "date-" + std::to_string(d.Id) + "-" + std::to_string(e.Year) + "@calvox";
+    std::string summary = d.Name;
+    if (const std::string count = dates::CountText(d, e.Year); !count.empty()) summary += "（" + count + "）";
+    std::string description = dates::DateText(d);
+    if (engine::IsInLunarRange(e.Day)) {
+      const auto lunar = engine::ViewLunarDate(e.Day);
+      description += "\n农历:" + std::string(lunar->LunarYearText) + std::string(lunar->LunarMonthDayText);
+    }
+    if (!d.Note.empty()) description += "\n" + d.Note;
+
+    Component event{icalcomponent_new_vevent()};
+    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(e.Day)));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(e.Day + 1)));
+    icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(dates::NameOf(d.DateKind)).c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
+    icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (d.RemindDaysBefore) icalcomponent_add_component(event.get(), AlarmOf(*d.RemindDaysBefore, summary));
+    out << Serialised(event.get());
+    if (out.Failed()) return Complain("cannot write the output", 1);
+  }
+  out << std::string_view(frame).substr(end);
+  return out.Flush() ? 0 : Complain("cannot write the output", 1);
+}
+
+}  // namespace calvox::cli

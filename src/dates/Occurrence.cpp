@@ -1,0 +1,130 @@
+#include "dates/Occurrence.h"
+
+#include <algorithm>
+
+#include "engine/LunarConversion.h"
+#include "engine/Tables.h"
+
+namespace calvox::dates {
+namespace {
+
+using engine::DayNumber;
+
+// The leap month of a lunar year of the table, 0 when it has none.
+int LeapMonthIn(int lunarYear) noexcept {
+  return engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(lunarYear - engine::kFirstLunarYear)]);
+}
+
+bool IsGregorianLeapYear(int year) noexcept { return engine::IsValidDate(year, 2, 29); }
+
+// The lunar year day n belongs to, for a day of the supported range.
+std::optional<int> LunarYearOf(DayNumber n) noexcept {
+  if (!engine::IsInLunarRange(n)) return std::nullopt;
+  return engine::LunarNumbersOf(n)->LunarYear;
+}
+
+// The first year whose occurrence can fall on or after day n: the year of n itself (a
+// Gregorian year, or the lunar year for lunar dates, clamped to the table).
+int YearAround(const PersonalDate& date, DayNumber n) noexcept {
+  if (date.Calendar == CalendarKind::Solar) return engine::CivilDateOf(n).Year;
+  if (n < engine::kFirstLunarDay) return engine::kFirstLunarYear;
+  if (n > engine::kLastLunarDay) return engine::kLastLunarYear + 1;
+  return *LunarYearOf(n);
+}
+
+int LastYear(const PersonalDate& date) noexcept {
+  return date.Calendar == CalendarKind::Solar ? kFirstYearMax : engine::kLastLunarYear;
+}
+
+}  // namespace
+
+std::optional<DayNumber> DayIn(const PersonalDate& date, int year) noexcept {
+  if (date.Month < 1 || date.Month > 12 || date.Day < 1) return std::nullopt;
+  if (date.Calendar == CalendarKind::Solar) {
+    if (year < kFirstYearMin || year > kFirstYearMax) return std::nullopt;
+    int day = date.Day;
+    if (date.Month == 2 && day == 29 && !IsGregorianLeapYear(year)) day = 28;
+    if (!engine::IsValidDate(year, date.Month, day)) return std::nullopt;
+    return engine::DayNumberOf(year, date.Month, day);
+  }
+  if (date.Day > 30) return std::nullopt;
+  std::optional<engine::LunarMonthSpan> month;
+  if (date.Leap) month = engine::LunarMonthOf(year, -date.Month);
+  if (!month) month = engine::LunarMonthOf(year, date.Month);
+  if (!month) return std::nullopt;
+  return month->Start + std::min(date.Day, month->Length) - 1;
+}
+
+std::optional<Occurrence> NextOccurrence(const PersonalDate& date, DayNumber from) {
+  int year = YearAround(date, from);
+  if (date.FirstYear) year = std::max(year, *date.FirstYear);
+  // The occurrence of the year around `from` may lie before it; the next year's does not.
+  for (const int last = std::min(year + 1, LastYear(date)); year <= last; ++year) {
+    const auto day = DayIn(date, year);
+    if (day && *day >= from) return Occurrence{*day, year};
+  }
+  return std::nullopt;
+}
+
+std::vector<Occurrence> OccurrencesBetween(const PersonalDate& date, DayNumber from, DayNumber to) {
+  std::vector<Occurrence> found;
+  if (from > to) return found;
+  int year = YearAround(date, from);
+  if (date.FirstYear) year = std::max(year, *date.FirstYear);
+  const int last = std::min(YearAround(date, to), LastYear(date));
+  for (; year <= last; ++year) {
+    const auto day = DayIn(date, year);
+    if (day && *day >= from && *day <= to) found.push_back({*day, year});
+  }
+  return found;
+}
+
+DayIndex::DayIndex(const std::vector<PersonalDate>& dates) {
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    const PersonalDate& d = dates[i];
+    if (d.Month < 1 || d.Month > 12 || d.Day < 1) continue;
+    const Entry entry{i, d.FirstYear.value_or(0)};
+    if (d.Calendar == CalendarKind::Lunar) {
+      if (d.Day > 30) continue;
+      lunar_[LunarKey(d.Leap, d.Month, d.Day)].push_back(entry);
+    } else {
+      if (d.Day > 31) continue;
+      solar_[SolarKey(d.Month, d.Day)].push_back(entry);
+    }
+    empty_ = false;
+  }
+}
+
+void DayIndex::Collect(const std::vector<Entry>& entries, int year, std::vector<Hit>& hits) const {
+  for (const Entry& e : entries)
+    if (e.FirstYear == 0 || e.FirstYear <= year) hits.push_back({e.Index, year});
+}
+
+std::vector<DayIndex::Hit> DayIndex::On(DayNumber n) const {
+  std::vector<Hit> hits;
+  if (empty_) return hits;
+
+  const engine::CivilDate g = engine::CivilDateOf(n);
+  Collect(solar_[SolarKey(g.Month, g.Day)], g.Year, hits);
+  if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year)) Collect(solar_[SolarKey(2, 29)], g.Year, hits);
+
+  if (engine::IsInLunarRange(n)) {
+    const engine::LunarNumbers lunar = *engine::LunarNumbersOf(n);
+    const bool inLeapMonth = lunar.LunarMonth < 0;
+    const int month = inLeapMonth ? -lunar.LunarMonth : lunar.LunarMonth;
+    const int length = engine::LunarMonthOf(lunar.LunarYear, lunar.LunarMonth)->Length;
+    // The last day of a 29-day month also holds the dates of day 30.
+    const bool alsoDay30 = lunar.LunarDay == 29 && length == 29;
+    // A leap-month date of a year without that leap month falls in the ordinary month.
+    const bool leapDatesHere = inLeapMonth || LeapMonthIn(lunar.LunarYear) != month;
+    for (const bool leap : {false, true}) {
+      if (leap ? !leapDatesHere : inLeapMonth) continue;
+      Collect(lunar_[LunarKey(leap, month, lunar.LunarDay)], lunar.LunarYear, hits);
+      if (alsoDay30) Collect(lunar_[LunarKey(leap, month, 30)], lunar.LunarYear, hits);
+    }
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Index < b.Index; });
+  return hits;
+}
+
+}  // namespace calvox::dates

@@ -1,0 +1,157 @@
+#include "dates/PersonalDate.h"
+
+#include <algorithm>
+
+#include "engine/DayNumber.h"
+#include "engine/Tables.h"
+
+namespace calvox::dates {
+
+std::string_view NameOf(Kind kind) noexcept { return KindNames[static_cast<std::size_t>(kind)]; }
+
+std::optional<Kind> KindNamed(std::string_view name) noexcept {
+  for (std::size_t i = 0; i < KindNames.size(); ++i)
+    if (KindNames[i] == name) return static_cast<Kind>(i);
+  return std::nullopt;
+}
+
+bool IsReminderChoice(int daysBefore) noexcept {
+  return std::find(ReminderChoices.begin(), ReminderChoices.end(), daysBefore) != ReminderChoices.end();
+}
+
+std::string ReminderText(std::optional<int> daysBefore) {
+  if (!daysBefore) return "不提醒";
+  if (*daysBefore == 0) return "当天";
+  return "提前" + std::to_string(*daysBefore) + "天";
+}
+
+std::optional<std::size_t> CharacterCount(std::string_view s) noexcept {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size(); ++count) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      length = 1;
+      cp = c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      cp = c & 0x1FU;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      cp = c & 0x0FU;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      cp = c & 0x07U;
+    } else {
+      return std::nullopt;
+    }
+    if (i + length > s.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0U) != 0x80U) return std::nullopt;
+      cp = (cp << 6) | (next & 0x3FU);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return std::nullopt;
+    i += length;
+  }
+  return count;
+}
+
+namespace {
+
+bool HasControlCharacter(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+  });
+}
+
+std::optional<std::string> TextError(std::string_view what, std::string_view text, std::size_t max) {
+  const auto count = CharacterCount(text);
+  if (!count) return std::string(what) + " is not valid UTF-8";
+  if (*count > max) return std::string(what) + " has " + std::to_string(*count) + " characters, at most " + std::to_string(max) + " are allowed";
+  if (HasControlCharacter(text)) return std::string(what) + " holds a control character";
+  return std::nullopt;
+}
+
+// Blank: only ASCII spaces and ideographic spaces (U+3000).
+bool IsBlank(std::string_view s) {
+  constexpr std::string_view kIdeographicSpace = "\u3000";
+  while (!s.empty()) {
+    if (s.front() == ' ') {
+      s.remove_prefix(1);
+    } else if (s.substr(0, kIdeographicSpace.size()) == kIdeographicSpace) {
+      s.remove_prefix(kIdeographicSpace.size());
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LeapMonthExistsSomewhere(int month) {
+  for (int i = 0; i < engine::kLastLunarYear - engine::kFirstLunarYear + 1; ++i)
+    if (engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(i)]) == month) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> NameError(std::string_view name) {
+  if (name.empty() || IsBlank(name)) return std::string("the name is empty");
+  return TextError("the name", name, kMaxNameLength);
+}
+
+std::optional<std::string> ValidationError(const PersonalDate& d) {
+  if (auto e = NameError(d.Name)) return e;
+  if (auto e = TextError("the note", d.Note, kMaxNoteLength)) return e;
+  if (static_cast<std::size_t>(d.DateKind) >= KindNames.size()) return std::string("unknown kind");
+  if (d.RemindDaysBefore && !IsReminderChoice(*d.RemindDaysBefore))
+    return "a reminder comes 0, 1, 3 or 7 days before, not " + std::to_string(*d.RemindDaysBefore);
+  if (d.FirstYear && (*d.FirstYear < kFirstYearMin || *d.FirstYear > kFirstYearMax))
+    return "the first year " + std::to_string(*d.FirstYear) + " is outside 1..9999";
+  if (d.Month < 1 || d.Month > 12) return "there is no month " + std::to_string(d.Month);
+  if (d.Calendar == CalendarKind::Lunar) {
+    if (d.Day < 1 || d.Day > 30) return "a lunar month has no day " + std::to_string(d.Day);
+    if (d.Leap) {
+      const bool inTable = d.FirstYear && *d.FirstYear >= engine::kFirstLunarYear && *d.FirstYear <= engine::kLastLunarYear;
+      if (inTable) {
+        if (engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(*d.FirstYear - engine::kFirstLunarYear)]) != d.Month)
+          return "lunar year " + std::to_string(*d.FirstYear) + " has no leap month " + std::to_string(d.Month);
+      } else if (!LeapMonthExistsSomewhere(d.Month)) {
+        return "no lunar year from 1900 to 2049 has a leap month " + std::to_string(d.Month);
+      }
+    }
+  } else {
+    if (d.Leap) return "a Gregorian date has no leap month";
+    // Any leap year serves to test the day; a first year must have the day itself.
+    if (!engine::IsValidDate(2000, d.Month, d.Day))
+      return "there is no Gregorian date " + std::to_string(d.Month) + "-" + std::to_string(d.Day);
+    if (d.FirstYear && !engine::IsValidDate(*d.FirstYear, d.Month, d.Day))
+      return "the year " + std::to_string(*d.FirstYear) + " has no " + std::to_string(d.Month) + "-" + std::to_string(d.Day);
+  }
+  return std::nullopt;
+}
+
+std::string DateText(const PersonalDate& d) {
+  if (d.Calendar == CalendarKind::Solar)
+    return "公历" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
+  std::string text = "农历";
+  if (d.Leap) text += "闰";
+  text += engine::LunarMonthNames[static_cast<std::size_t>(std::clamp(d.Month, 1, 12))];
+  text += "月";
+  text += engine::LunarDayNames[static_cast<std::size_t>(std::clamp(d.Day, 1, 30))];
+  return text;
+}
+
+std::string CountText(const PersonalDate& d, int occurrenceYear) {
+  if (!d.FirstYear || occurrenceYear <= *d.FirstYear) return {};
+  const int count = occurrenceYear - *d.FirstYear;
+  return std::to_string(count) + (d.DateKind == Kind::Birthday ? "岁" : "周年");
+}
+
+}  // namespace calvox::dates

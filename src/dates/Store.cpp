@@ -1,0 +1,414 @@
+#include "dates/Store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace calvox::dates {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kWhat = "the personal-dates database";
+
+// The schema of each version; migration i brings version i to version i + 1. A change of
+// the schema appends a migration and never edits an earlier one: stored files rely on them.
+constexpr std::string_view kMigrations[] = {
+    // 0 -> 1
+    R"sql(
+CREATE TABLE personal_dates (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL CHECK (length(name) BETWEEN 1 AND 40),
+  kind TEXT NOT NULL CHECK (kind IN ('生日', '纪念日', '忌日', '其他')),
+  calendar TEXT NOT NULL CHECK (calendar IN ('lunar', 'solar')),
+  month INTEGER NOT NULL CHECK (month BETWEEN 1 AND 12),
+  day INTEGER NOT NULL CHECK (day BETWEEN 1 AND 31),
+  leap INTEGER NOT NULL DEFAULT 0 CHECK (leap IN (0, 1)),
+  first_year INTEGER CHECK (first_year BETWEEN 1 AND 9999),
+  remind_days_before INTEGER CHECK (remind_days_before IN (0, 1, 3, 7)),
+  note TEXT NOT NULL DEFAULT '' CHECK (length(note) <= 200)
+);
+CREATE TABLE shown_reminders (
+  date_id INTEGER NOT NULL REFERENCES personal_dates (id) ON DELETE CASCADE,
+  occurrence_day INTEGER NOT NULL,
+  shown_at TEXT NOT NULL DEFAULT (datetime('now')),
+  PRIMARY KEY (date_id, occurrence_day)
+) WITHOUT ROWID;
+)sql",
+};
+static_assert(std::size(kMigrations) == Store::kSchemaVersion, "one migration per schema version");
+
+constexpr std::string_view kColumns =
+    "id, name, kind, calendar, month, day, leap, first_year, remind_days_before, note";
+
+std::string Message(sqlite3* db, int rc) {
+  const int primary = rc & 0xFF;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return std::string(kWhat) + " is locked by another program; gave up after " +
+           std::to_string(kBusyTimeoutMs / 1000) + " s";
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return std::string(kWhat) + ": " + text;
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc) { throw StoreError(Message(db, rc)); }
+
+// One prepared statement; values go in only through its parameters.
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) Fail(db, rc);
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int i, std::int64_t v) { return Check(sqlite3_bind_int64(stmt_, i, v)); }
+  Statement& Bind(int i, std::string_view v) {
+    return Check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+  }
+  Statement& Bind(int i, std::optional<int> v) {
+    return v ? Bind(i, static_cast<std::int64_t>(*v)) : Check(sqlite3_bind_null(stmt_, i));
+  }
+
+  // True while there is a row; throws on an error.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(db_, rc);
+  }
+  // The result code of a step, for the callers that tell errors apart.
+  int StepCode() { return sqlite3_step(stmt_); }
+
+  std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+  std::string Text(int col) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return p != nullptr ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+  }
+
+ private:
+  Statement& Check(int rc) {
+    if (rc != SQLITE_OK) Fail(db_, rc);
+    return *this;
+  }
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Execute(sqlite3* db, std::string_view sql) {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    sqlite3_free(error);
+    Fail(db, rc);
+  }
+}
+
+// What a file at the database's place turned out to be.
+struct Inspection {
+  enum class Verdict { Fresh, Calvox, SetAside } What = Verdict::Fresh;
+  int Version = 0;
+  std::string Reason;  // why it is set aside
+};
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// One integer from a PRAGMA or a query; a damaged file ends the inspection with its reason.
+std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::string& damage) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  std::optional<std::int64_t> value;
+  if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+  const std::string error = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_ROW) return value;
+  if (IsDamage(rc)) {
+    damage = "cannot be read (" + error + ")";
+    return std::nullopt;
+  }
+  Fail(db, rc);
+}
+
+Inspection Inspect(sqlite3* db) {
+  Inspection result;
+  std::string& damage = result.Reason;
+  const auto appId = Scalar(db, "PRAGMA application_id", damage);
+  if (!appId) return {Inspection::Verdict::SetAside, 0, damage};
+  const auto version = Scalar(db, "PRAGMA user_version", damage);
+  if (!version) return {Inspection::Verdict::SetAside, 0, damage};
+  const auto objects = Scalar(db, "SELECT count(*) FROM sqlite_schema", damage);
+  if (!objects) return {Inspection::Verdict::SetAside, 0, damage};
+
+  if (*appId == 0 && *version == 0 && *objects == 0) return {Inspection::Verdict::Fresh, 0, {}};
+  if (*appId != Store::kApplicationId)
+    return {Inspection::Verdict::SetAside, 0, "is not a Calvox database"};
+
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  std::string verdict;
+  if (rc == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    verdict = p != nullptr ? p : "";
+  }
+  const std::string error = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_ROW && verdict == "ok") return {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
+  if (rc == SQLITE_ROW || IsDamage(rc))
+    return {Inspection::Verdict::SetAside, 0, "fails the integrity check (" + (rc == SQLITE_ROW ? verdict : error) + ")"};
+  Fail(db, rc);
+}
+
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// Renames the file and its journal aside, so that nothing the user had is lost and a new
+// database does not pick up the old one's log. Returns the new name.
+fs::path SetAside(const fs::path& path) {
+  fs::path target = path.string() + ".damaged-" + LocalStamp();
+  for (int n = 2; fs::exists(fs::symlink_status(target)); ++n)
+    target = path.string() + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) throw StoreError(std::string(kWhat) + " " + Quoted(path) + " is damaged and cannot be set aside: " + ec.message());
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const fs::path log = path.string() + suffix;
+    if (!fs::exists(fs::symlink_status(log))) continue;
+    fs::rename(log, target.string() + suffix, ec);
+    if (ec) throw StoreError(std::string(kWhat) + " " + Quoted(log) + " cannot be set aside: " + ec.message());
+  }
+  // The shared-memory index is rebuilt from the log; it holds nothing of its own.
+  fs::remove(path.string() + "-shm", ec);
+  return target;
+}
+
+sqlite3* OpenConnection(const fs::path& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = std::string(kWhat) + " " + Quoted(path) + " cannot be opened: " +
+                                (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    throw StoreError(message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return db;
+}
+
+PersonalDate RowOf(const Statement& s) {
+  PersonalDate d;
+  d.Id = s.Int(0);
+  d.Name = s.Text(1);
+  d.DateKind = KindNamed(s.Text(2)).value_or(Kind::Other);
+  d.Calendar = s.Text(3) == "solar" ? CalendarKind::Solar : CalendarKind::Lunar;
+  d.Month = static_cast<int>(s.Int(4));
+  d.Day = static_cast<int>(s.Int(5));
+  d.Leap = s.Int(6) != 0;
+  if (!s.IsNull(7)) d.FirstYear = static_cast<int>(s.Int(7));
+  if (s.IsNull(8)) {
+    d.RemindDaysBefore.reset();
+  } else {
+    d.RemindDaysBefore = static_cast<int>(s.Int(8));
+  }
+  d.Note = s.Text(9);
+  return d;
+}
+
+// Parameters 1..9 in the column order after the id.
+void BindFields(Statement& s, const PersonalDate& d) {
+  s.Bind(1, std::string_view(d.Name))
+      .Bind(2, NameOf(d.DateKind))
+      .Bind(3, std::string_view(d.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
+      .Bind(4, static_cast<std::int64_t>(d.Month))
+      .Bind(5, static_cast<std::int64_t>(d.Day))
+      .Bind(6, static_cast<std::int64_t>(d.Leap ? 1 : 0))
+      .Bind(7, d.FirstYear)
+      .Bind(8, d.RemindDaysBefore)
+      .Bind(9, std::string_view(d.Note));
+}
+
+void RequireValid(const PersonalDate& d) {
+  if (auto error = ValidationError(d)) throw StoreError("not stored: " + *error);
+}
+
+}  // namespace
+
+// BEGIN IMMEDIATE takes the write lock at once, so that waiting for another writer happens
+// here, under the busy timeout, and never half-way through the change.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { Execute(db_, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    Execute(db_, "COMMIT");
+    done_ = true;
+  }
+
+ private:
+  sqlite3* db_;
+  bool done_ = false;
+};
+
+fs::path DefaultDatabasePath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  fs::path base;
+  // The base directory specification: a relative path is invalid and is ignored.
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    base = dataHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home != nullptr && home[0] != '\0' ? home : ".") / ".local" / "share";
+  }
+  return base / "calvox" / "calvox.db";
+}
+
+std::unique_ptr<Store> Store::Open(const fs::path& path) {
+  std::error_code ec;
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(path.parent_path()) + " cannot be made: " + ec.message());
+  }
+
+  std::string notice;
+  sqlite3* db = OpenConnection(path);
+  Inspection found;
+  try {
+    found = Inspect(db);
+    if (found.What == Inspection::Verdict::SetAside) {
+      sqlite3_close(db);
+      db = nullptr;
+      const fs::path aside = SetAside(path);
+      notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " +
+               Quoted(aside) + " and a new one was started";
+      db = OpenConnection(path);
+      found = Inspect(db);
+      if (found.What != Inspection::Verdict::Fresh)
+        throw StoreError(std::string(kWhat) + " " + Quoted(path) + " could not be started anew");
+    }
+    if (found.Version > kSchemaVersion)
+      throw StoreError(std::string(kWhat) + " " + Quoted(path) + " was written by a newer Calvox (schema " +
+                       std::to_string(found.Version) + "); it is left as it is");
+    if (found.What == Inspection::Verdict::Fresh) ::chmod(path.c_str(), S_IRUSR | S_IWUSR);  // personal data
+
+    // The write-ahead log with synchronous commits: a committed change is on disk.
+    Execute(db, "PRAGMA journal_mode = WAL");
+    Execute(db, "PRAGMA synchronous = FULL");
+    Execute(db, "PRAGMA foreign_keys = ON");
+
+    if (found.Version < kSchemaVersion) {
+      Transaction t(db);
+      // Another program may have brought it forward while this one waited for the lock.
+      std::string damage;
+      int version = static_cast<int>(Scalar(db, "PRAGMA user_version", damage).value_or(0));
+      for (; version < kSchemaVersion; ++version) Execute(db, kMigrations[version]);
+      Execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
+      Execute(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
+      t.Commit();
+    }
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  std::unique_ptr<Store> store(new Store(path, db));
+  store->setAsideNotice_ = std::move(notice);
+  return store;
+}
+
+Store::~Store() { sqlite3_close(db_); }
+
+std::vector<PersonalDate> Store::All() {
+  Statement s(db_, "SELECT " + std::string(kColumns) + " FROM personal_dates ORDER BY id");
+  std::vector<PersonalDate> dates;
+  while (s.Step()) dates.push_back(RowOf(s));
+  return dates;
+}
+
+std::optional<PersonalDate> Store::Find(std::int64_t id) {
+  Statement s(db_, "SELECT " + std::string(kColumns) + " FROM personal_dates WHERE id = ?1");
+  s.Bind(1, id);
+  if (!s.Step()) return std::nullopt;
+  return RowOf(s);
+}
+
+std::int64_t Store::Add(const PersonalDate& date) {
+  RequireValid(date);
+  Transaction t(db_);
+  Statement s(db_,
+              "INSERT INTO personal_dates (name, kind, calendar, month, day, leap, first_year, remind_days_before, note) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  BindFields(s, date);
+  s.Step();
+  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  t.Commit();
+  return id;
+}
+
+bool Store::Update(const PersonalDate& date) {
+  RequireValid(date);
+  Transaction t(db_);
+  Statement s(db_,
+              "UPDATE personal_dates SET name = ?1, kind = ?2, calendar = ?3, month = ?4, day = ?5, leap = ?6, "
+              "first_year = ?7, remind_days_before = ?8, note = ?9 WHERE id = ?10");
+  BindFields(s, date);
+  s.Bind(10, date.Id);
+  s.Step();
+  const bool found = sqlite3_changes(db_) > 0;
+  t.Commit();
+  return found;
+}
+
+bool Store::Remove(std::int64_t id) {
+  Transaction t(db_);
+  Statement s(db_, "DELETE FROM personal_dates WHERE id = ?1");
+  s.Bind(1, id);
+  s.Step();
+  const bool found = sqlite3_changes(db_) > 0;
+  t.Commit();
+  return found;
+}
+
+bool Store::MarkReminderShown(std::int64_t id, engine::DayNumber occurrenceDay) {
+  Transaction t(db_);
+  Statement s(db_, "INSERT OR IGNORE INTO shown_reminders (date_id, occurrence_day) VALUES (?1, ?2)");
+  s.Bind(1, id).Bind(2, static_cast<std::int64_t>(occurrenceDay));
+  s.Step();
+  const bool added = sqlite3_changes(db_) > 0;
+  t.Commit();
+  return added;
+}
+
+bool Store::ChangedElsewhere() {
+  Statement s(db_, "PRAGMA data_version");
+  s.Step();
+  const std::int64_t version = s.Int(0);
+  const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+  dataVersion_ = version;
+  return changed;
+}
+
+}  // namespace calvox::dates

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dates/PersonalDate.h"
+#include "engine/DayNumber.h"
+
+struct sqlite3;
+
+namespace calvox::dates {
+
+// A store operation that did not happen: the database could not be opened, read or
+// written, or stayed locked by another writer. The message is one line for the user.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// $XDG_DATA_HOME/calvox/calvox.db, ~/.local/share/calvox/calvox.db without it.
+std::filesystem::path DefaultDatabasePath();
+
+// How long a change waits for another writer before it is reported as failed.
+inline constexpr int kBusyTimeoutMs = 3000;
+
+// The personal-dates database, one SQLite file. Every change is one transaction that is on
+// disk when the call returns (write-ahead log, synchronous commits), so a change the
+// program has confirmed survives a crash right after it. Values reach SQL only as bound
+// parameters.
+//
+// Opening creates the file on first use and brings an older schema forward. A file that is
+// not a Calvox database or fails SQLite's integrity check is renamed aside to
+// calvox.db.damaged-YYYYMMDD-HHMMSS (its write-ahead log with it), and a new one is started;
+// SetAsideNotice() then tells what happened, for the caller to show once.
+class Store {
+ public:
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path);  // throws StoreError
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Empty, or one line saying which file was set aside and why.
+  const std::string& SetAsideNotice() const { return setAsideNotice_; }
+
+  // Every 纪念日, by id.
+  std::vector<PersonalDate> All();
+  // The one with this id, if any.
+  std::optional<PersonalDate> Find(std::int64_t id);
+
+  // Stores a valid record (see ValidationError) and returns its new id; ids are never reused.
+  std::int64_t Add(const PersonalDate& date);
+  // Replaces the stored record with date.Id; false when there is none.
+  bool Update(const PersonalDate& date);
+  // Removes it with its shown reminders; false when there is none.
+  bool Remove(std::int64_t id);
+
+  // Records that the reminder of the occurrence on `occurrenceDay` was shown; false when
+  // it had been already, so that each occurrence is reminded once.
+  bool MarkReminderShown(std::int64_t id, engine::DayNumber occurrenceDay);
+
+  // True when another connection has committed a change since the last call: cheap enough
+  // to ask a few times a second.
+  bool ChangedElsewhere();
+
+  static constexpr int kSchemaVersion = 1;
+  // "CLVX", SQLite's application_id of a Calvox database.
+  static constexpr std::int32_t kApplicationId = 0x434C5658;
+
+ private:
+  Store(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+  friend class Transaction;
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  std::string setAsideNotice_;
+  std::int64_t dataVersion_ = -1;
+};
+
+}  // namespace calvox::dates

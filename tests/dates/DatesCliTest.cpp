@@ -1,0 +1,256 @@
+// `calvox dates` and `calvox ics --dates` as their own processes, on a private database.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DatesCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "/calvox_dates_cli_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    env_ = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "TZ=Asia/Shanghai"};
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Database() const { return dir_ / "data" / "calvox" / "calvox.db"; }
+
+  // Today is fixed at `today` (YYYY-MM-DD) with libfaketime.
+  void FakeToday(const std::string& today) {
+    if (!fs::exists(kFaketime)) GTEST_SKIP() << "libfaketime is not installed";
+    env_.push_back(std::string("LD_PRELOAD=") + kFaketime);
+    env_.push_back("FAKETIME=@" + today + " 10:00:00");
+    env_.push_back("NO_FAKE_STAT=1");
+    env_.push_back("DONT_FAKE_MONOTONIC=1");
+  }
+
+  pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
+      for (const auto& e : env_) ::putenv(const_cast<char*>(e.c_str()));
+      std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  Result Calvox(const std::vector<std::string>& args) {
+    const fs::path out = dir_ / "out";
+    const fs::path err = dir_ / "err";
+    const pid_t pid = Start(args, out, err);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  }
+
+  fs::path dir_;
+  std::vector<std::string> env_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(DatesCli, AddsListsAndRemoves) {
+  const Result added = Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(added.out, m, std::regex("^added ([0-9]+): 妈妈生日 \\(农历八月十五\\)"))) << added.out;
+  const std::string id = m[1];
+  ASSERT_EQ(Calvox({"dates", "add", "结婚", "--solar", "02-29", "--kind", "纪念日", "--remind", "none"}).status, 0);
+
+  const Result list = Calvox({"dates", "list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  const auto lines = Lines(list.out);
+  ASSERT_EQ(lines.size(), 2U) << list.out;
+  EXPECT_EQ(lines[0].rfind(id + "\t妈妈生日\t生日\t农历八月十五\t1966\t提前1天\t", 0), 0U) << lines[0];
+  EXPECT_NE(lines[0].find("\t买月饼"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\t结婚\t纪念日\t公历2月29日\t\t不提醒\t"), std::string::npos) << lines[1];
+
+  const Result removed = Calvox({"dates", "remove", id});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  EXPECT_EQ(Lines(Calvox({"dates", "list"}).out).size(), 1U);
+}
+
+TEST_F(DatesCli, RefusesBadInputWithOneLineAndStatusTwoAndChangesNothing) {
+  ASSERT_EQ(Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15"}).status, 0);
+  const std::string before = Calvox({"dates", "list", "--json"}).out;
+  const std::vector<std::vector<std::string>> bad{
+      {"dates", "add", "x", "--lunar", "13-01"},
+      {"dates", "add", "x", "--lunar", "1-31"},
+      {"dates", "add", "x", "--solar", "02-30"},
+      {"dates", "add", "x", "--solar", "4-31"},
+      {"dates", "add", "x", "--solar", "0229"},
+      {"dates", "add", "", "--solar", "01-01"},
+      {"dates", "add", "   ", "--solar", "01-01"},
+      {"dates", "add", std::string(41, 'n'), "--solar", "01-01"},
+      {"dates", "add", "x", "--solar", "01-01", "--note", std::string(201, 'n')},
+      {"dates", "add", "x"},
+      {"dates", "add", "x", "--lunar", "1-1", "--solar", "01-01"},
+      {"dates", "add", "x", "--solar", "01-01", "--leap"},
+      {"dates", "add", "x", "--lunar", "4-15", "--leap", "--year", "2021"},
+      {"dates", "add", "x", "--solar", "02-29", "--year", "2023"},
+      {"dates", "add", "x", "--solar", "01-01", "--year", "0"},
+      {"dates", "add", "x", "--solar", "01-01", "--remind", "2"},
+      {"dates", "add", "x", "--solar", "01-01", "--kind", "朋友"},
+      {"dates", "remove", "99"},
+      {"dates", "remove", "abc"},
+      {"dates", "upcoming", "--days", "-1"},
+      {"dates", "upcoming", "--days", "99999"},
+      {"dates"},
+      {"dates", "rename"},
+  };
+  for (const auto& args : bad) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    const Result r = Calvox(args);
+    EXPECT_EQ(r.status, 2) << shown << r.err;
+    EXPECT_TRUE(r.out.empty()) << shown << r.out;
+    EXPECT_EQ(Lines(r.err).size(), 1U) << shown << r.err;
+    EXPECT_EQ(r.err.rfind("calvox: ", 0), 0U) << shown << r.err;
+  }
+  EXPECT_EQ(Calvox({"dates", "list", "--json"}).out, before);
+}
+
+TEST_F(DatesCli, UpcomingListsTheComingDaysByDate) {
+  FakeToday("2026-09-20");
+  Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966"});
+  Calvox({"dates", "add", "结婚纪念日", "--solar", "09-20", "--kind", "纪念日", "--year", "2016"});
+  Calvox({"dates", "add", "除夕", "--lunar", "12-30"});
+
+  const Result r = Calvox({"dates", "upcoming"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "2026-09-20\t星期日\t结婚纪念日\t八月初十\t今天\t10周年\n"
+            "2026-09-25\t星期五\t妈妈生日\t八月十五\t还有5天\t60岁\n");
+
+  const Result far = Calvox({"dates", "upcoming", "--days", "150", "--json"});
+  ASSERT_EQ(far.status, 0) << far.err;
+  EXPECT_NE(far.out.find("\"date\": \"2027-02-05\""), std::string::npos) << far.out;  // 腊月廿九, a 29-day 腊月
+  EXPECT_NE(far.out.find("\"daysUntil\": 138"), std::string::npos) << far.out;
+  EXPECT_NE(far.out.find("\"lunarText\": \"腊月廿九\""), std::string::npos) << far.out;
+}
+
+TEST_F(DatesCli, ExportsEachOccurrenceAsItsOwnDatedEvent) {
+  Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "3"});
+  Calvox({"dates", "add", "春节", "--lunar", "1-1", "--kind", "其他", "--remind", "none"});
+  const Result r = Calvox({"ics", "--dates", "2026", "2027"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"DTSTART;VALUE=DATE:20260925", "DTSTART;VALUE=DATE:20270915", "DTSTART;VALUE=DATE:20260217",
+                           "DTSTART;VALUE=DATE:20270206", "SUMMARY:妈妈生日（60岁）", "SUMMARY:妈妈生日（61岁）",
+                           "UID:date-1-2026@calvox", "UID:date-2-2027@calvox", "TRIGGER:-P2DT15H"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  EXPECT_EQ(r.out.find("RRULE"), std::string::npos) << "no rule for clients to expand";
+  EXPECT_NE(r.out.find("农历:丙午(马)年八月十五"), std::string::npos);
+  // Two alarms only: the 春节 entry has none.
+  std::size_t alarms = 0;
+  for (std::size_t at = 0; (at = r.out.find("BEGIN:VALARM", at)) != std::string::npos; ++at) ++alarms;
+  EXPECT_EQ(alarms, 2U);
+  // The same UIDs in the next export.
+  const auto uids = [](const std::string& text) {
+    std::set<std::string> found;
+    for (const auto& line : Lines(text))
+      if (line.rfind("UID:", 0) == 0) found.insert(line);
+    return found;
+  };
+  EXPECT_EQ(uids(Calvox({"ics", "--dates", "2026", "2027"}).out), uids(r.out));
+  EXPECT_EQ(uids(r.out).size(), 4U);
+}
+
+TEST_F(DatesCli, SetsADamagedDatabaseAsideSayingSoOnce) {
+  fs::create_directories(Database().parent_path());
+  std::ofstream(Database()) << "not a database at all, but the user's bytes";
+  const Result first = Calvox({"dates", "list"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(Lines(first.err).size(), 1U) << first.err;
+  EXPECT_NE(first.err.find("set aside as"), std::string::npos) << first.err;
+  EXPECT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1"}).status, 0);
+  const Result second = Calvox({"dates", "list"});
+  EXPECT_TRUE(second.err.empty()) << second.err;
+  EXPECT_EQ(Lines(second.out).size(), 1U);
+}
+
+// A burst of adds, each its own process, some killed with SIGKILL at a random moment of
+// their run: every add that had said "added" is there, and the file is sound.
+TEST_F(DatesCli, KeepsEveryConfirmedAddThroughKills) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> killOne(0, 9);
+  std::uniform_int_distribution<int> killAfterUs(0, 40000);
+  std::set<std::string> confirmed;
+  int killed = 0;
+  const fs::path out = dir_ / "out";
+  const fs::path err = dir_ / "err";
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    fs::remove(out);  // a process killed before it opens its output must not show the last one's
+    const pid_t pid = Start({"dates", "add", name, "--solar", "01-01"}, out, err);
+    if (killOne(random) == 0) {
+      ::usleep(static_cast<useconds_t>(killAfterUs(random)));
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) ++killed;
+    const std::string said = Slurp(out);
+    if (said.rfind("added ", 0) == 0 && said.find(": " + name + " (") != std::string::npos) confirmed.insert(name);
+    if (WIFEXITED(status)) ASSERT_EQ(WEXITSTATUS(status), 0) << Slurp(err);
+  }
+  EXPECT_GT(killed, 0);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+  sqlite3_finalize(stmt);
+  std::set<std::string> stored;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM personal_dates", -1, &stmt, nullptr), SQLITE_OK);
+  while (sqlite3_step(stmt) == SQLITE_ROW) stored.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  for (const auto& name : confirmed) EXPECT_TRUE(stored.count(name)) << name << " was confirmed and is lost";
+  EXPECT_LE(stored.size(), 1000U);
+  EXPECT_GE(stored.size(), confirmed.size());
+  std::cout << confirmed.size() << " confirmed, " << stored.size() << " stored, " << killed << " killed\n";
+}
+
+}  // namespace

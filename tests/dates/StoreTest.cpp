@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dates/Store.h"
+
+namespace calvox::dates {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "/calvox_store_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ / "calvox" / "calvox.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static PersonalDate Mother() {
+    PersonalDate d;
+    d.Name = "妈妈生日";
+    d.Month = 8;
+    d.Day = 15;
+    d.FirstYear = 1966;
+    d.RemindDaysBefore = 1;
+    d.Note = "买月饼";
+    return d;
+  }
+
+  // A plain SQLite statement on the file, beside the store.
+  std::string Query(const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+  }
+
+  std::vector<fs::path> SetAsideFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(path_.parent_path()))
+      if (e.path().filename().string().rfind("calvox.db.damaged-", 0) == 0) found.push_back(e.path());
+    return found;
+  }
+
+  void WriteFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  static std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST_F(StoreTest, KeepsWhatWasAddedChangedAndRemoved) {
+  auto store = Store::Open(path_);
+  EXPECT_TRUE(store->SetAsideNotice().empty());
+  PersonalDate mother = Mother();
+  mother.Id = store->Add(mother);
+  PersonalDate wedding;
+  wedding.Name = "结婚纪念日";
+  wedding.DateKind = Kind::Anniversary;
+  wedding.Calendar = CalendarKind::Solar;
+  wedding.Month = 2;
+  wedding.Day = 29;
+  wedding.RemindDaysBefore.reset();
+  wedding.Id = store->Add(wedding);
+  EXPECT_GT(wedding.Id, mother.Id);
+
+  store.reset();
+  store = Store::Open(path_);
+  EXPECT_EQ(store->All(), (std::vector<PersonalDate>{mother, wedding}));
+
+  wedding.Note = "第一次见面";
+  wedding.FirstYear = 2004;
+  EXPECT_TRUE(store->Update(wedding));
+  EXPECT_EQ(store->Find(wedding.Id), wedding);
+  EXPECT_TRUE(store->Remove(mother.Id));
+  EXPECT_FALSE(store->Remove(mother.Id));
+  EXPECT_FALSE(store->Find(mother.Id));
+  PersonalDate ghost = Mother();
+  ghost.Id = 999;
+  EXPECT_FALSE(store->Update(ghost));
+  EXPECT_EQ(store->All(), std::vector<PersonalDate>{wedding});
+
+  // Ids are never handed out twice, so a removed id never names a newer 纪念日.
+  EXPECT_GT(store->Add(Mother()), wedding.Id);
+}
+
+TEST_F(StoreTest, RefusesAnInvalidRecordAndChangesNothing) {
+  auto store = Store::Open(path_);
+  PersonalDate bad = Mother();
+  bad.Name = std::string(41, 'x');
+  EXPECT_THROW(store->Add(bad), StoreError);
+  bad = Mother();
+  bad.Day = 31;
+  EXPECT_THROW(store->Add(bad), StoreError);
+  EXPECT_TRUE(store->All().empty());
+}
+
+TEST_F(StoreTest, StoresSqlInANameAsTheName) {
+  auto store = Store::Open(path_);
+  PersonalDate d = Mother();
+  d.Name = "'); DROP TABLE personal_dates; --";
+  d.Note = "\" OR 1=1; --";
+  const auto id = store->Add(d);
+  EXPECT_EQ(store->Find(id)->Name, d.Name);
+  EXPECT_EQ(store->Find(id)->Note, d.Note);
+  EXPECT_EQ(Query("SELECT count(*) FROM personal_dates"), "1");
+}
+
+TEST_F(StoreTest, StartsAFileOfItsOwnKindWithAnEndurableJournal) {
+  Store::Open(path_);
+  EXPECT_EQ(Query("PRAGMA application_id"), std::to_string(Store::kApplicationId));
+  EXPECT_EQ(Query("PRAGMA user_version"), std::to_string(Store::kSchemaVersion));
+  EXPECT_EQ(Query("PRAGMA journal_mode"), "wal");
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600U) << "personal data is the user's alone";
+}
+
+struct Damage {
+  const char* what;
+  void (*make)(const fs::path& path);
+};
+
+TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
+  const Damage damages[] = {
+      {"text that is no database",
+       [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         std::ofstream(p, std::ios::binary) << std::string(3000, 'z');
+       }},
+      {"another program's SQLite database",
+       [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"a Calvox database with a damaged page",
+       [](const fs::path& p) {
+         {
+           auto store = Store::Open(p);
+           PersonalDate d;
+           d.Name = "x";
+           for (int i = 0; i < 300; ++i) {
+             d.Note = std::string(150, static_cast<char>('a' + i % 26));
+             store->Add(d);
+           }
+         }
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 + 8);  // the cell pointers of the table's root page
+         f << std::string(600, '\x5A');
+       }},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    fs::remove_all(path_.parent_path());
+    damage.make(path_);
+    const std::string before = ReadFile(path_);
+
+    auto store = Store::Open(path_);
+    EXPECT_NE(store->SetAsideNotice().find("set aside"), std::string::npos) << store->SetAsideNotice();
+    const auto aside = SetAsideFiles();
+    ASSERT_EQ(aside.size(), 1U);
+    EXPECT_EQ(ReadFile(aside[0]), before) << "the damaged file is kept as it was";
+    const std::string name = aside[0].filename().string();
+    EXPECT_EQ(name.size(), std::string("calvox.db.damaged-YYYYMMDD-HHMMSS").size()) << name;
+
+    EXPECT_TRUE(store->All().empty());
+    store->Add(Mother());
+    store.reset();
+    EXPECT_TRUE(Store::Open(path_)->SetAsideNotice().empty()) << "told once";
+  }
+}
+
+TEST_F(StoreTest, LeavesAFileOfANewerVersionAlone) {
+  Store::Open(path_);
+  Query("PRAGMA user_version = 99");
+  const std::string before = ReadFile(path_);
+  EXPECT_THROW(Store::Open(path_), StoreError);
+  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+TEST_F(StoreTest, WaitsForAnotherWriterThenReportsTheLock) {
+  auto store = Store::Open(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    store->Add(Mother());
+    ADD_FAILURE() << "an add under another writer's lock was reported as done";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kBusyTimeoutMs - 100)) << "waited";
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->All().empty());
+  store->Add(Mother());
+  EXPECT_EQ(store->All().size(), 1U);
+}
+
+TEST_F(StoreTest, RemembersEachShownReminderOnce) {
+  auto store = Store::Open(path_);
+  const auto id = store->Add(Mother());
+  EXPECT_TRUE(store->MarkReminderShown(id, 46290));
+  EXPECT_FALSE(store->MarkReminderShown(id, 46290));
+  EXPECT_TRUE(store->MarkReminderShown(id, 46645));  // next year's occurrence
+  store.reset();
+  store = Store::Open(path_);
+  EXPECT_FALSE(store->MarkReminderShown(id, 46290));
+  store->Remove(id);
+  EXPECT_EQ(Query("SELECT count(*) FROM shown_reminders"), "0");
+}
+
+TEST_F(StoreTest, NoticesAChangeByAnotherConnection) {
+  auto window = Store::Open(path_);
+  auto commandLine = Store::Open(path_);
+  EXPECT_FALSE(window->ChangedElsewhere());
+  window->Add(Mother());
+  EXPECT_FALSE(window->ChangedElsewhere()) << "its own change";
+  commandLine->Add(Mother());
+  EXPECT_TRUE(window->ChangedElsewhere());
+  EXPECT_FALSE(window->ChangedElsewhere());
+}
+
+}  // namespace
+}  // namespace calvox::dates
