@@ -5,6 +5,8 @@
 #include <QStyleFactory>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/App.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
@@ -70,9 +72,18 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
 }
 
 int Main(int argc, char** argv) {
-  // Before anything is shown or read: a second copy ends here without a trace.
+  // Before anything is shown or read: a second copy ends here without a trace. A lock
+  // that cannot be taken at all is no proof of another copy, and says so.
   platform::InstanceLock lock(QStringLiteral("calvox-%1").arg(::getuid()));
-  if (!lock.Acquire()) return 0;
+  switch (lock.Acquire()) {
+    case platform::InstanceLock::Result::Acquired:
+      break;
+    case platform::InstanceLock::Result::HeldElsewhere:
+      return 0;
+    case platform::InstanceLock::Result::Unusable:
+      std::fprintf(stderr, "calvox: %s\n", qPrintable(lock.Error()));
+      return 1;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(platform::App::Title);

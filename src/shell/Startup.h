@@ -8,7 +8,8 @@ class frmMain;
 namespace calvox::shell {
 
 // The start procedure: ends at once, silently and with status 0, when another copy
-// runs for this user; otherwise opens the main window and runs the event loop.
+// runs for this user, and with one line on standard error and status 1 when the lock
+// cannot be taken at all; otherwise opens the main window and runs the event loop.
 int Main(int argc, char** argv);
 
 // Connects the shell to a main window: the skinned frame, the commands of the clock

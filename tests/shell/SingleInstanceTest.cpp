@@ -1,12 +1,18 @@
-// One copy per user: a second start ends at once with status 0 and touches nothing.
+// One copy per user: a second start ends at once with status 0 and touches nothing; only
+// a live copy counts, and a lock that cannot be used is said so, never waited for.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -34,12 +40,20 @@ class SingleInstanceTest : public ShellTest {
   QString RuntimeDir() const { return home.path() + QStringLiteral("/run"); }
   QString ConfigDir() const { return home.path() + QStringLiteral("/config"); }
 
-  QProcess& Start() {
+  QString LockFile() const { return RuntimeDir() + QStringLiteral("/calvox-%1.lock").arg(::getuid()); }
+
+  QProcess& Start(bool with_runtime_folder = true) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
+    if (with_runtime_folder)
+      env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
+    else
+      env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigDir());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("TMPDIR"), home.path() + QStringLiteral("/tmp"));
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(CALVOX_BINARY), {});
     started.push_back(std::move(process));
@@ -51,6 +65,19 @@ class SingleInstanceTest : public ShellTest {
     clock.start();
     while (clock.elapsed() < 10000) {
       if (!QDir(RuntimeDir()).entryList({QStringLiteral("calvox-*.lock")}, QDir::Files).isEmpty()) return true;
+      QTest::qWait(20);
+    }
+    return false;
+  }
+  // Whether the process came to hold the lock: the file names it on its first line.
+  static bool HoldsLock(QProcess& process, const QString& lock_file) {
+    if (!process.waitForStarted()) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
+      QFile file(lock_file);
+      if (file.open(QIODevice::ReadOnly) && file.readLine().trimmed() == QByteArray::number(process.processId()))
+        return true;
       QTest::qWait(20);
     }
     return false;
@@ -100,10 +127,11 @@ TEST_F(SingleInstanceTest, LockIsHeldUntilItsOwnerGoes) {
   qputenv("XDG_RUNTIME_DIR", RuntimeDir().toLocal8Bit());
   auto first = std::make_unique<platform::InstanceLock>(QStringLiteral("calvox-test"));
   platform::InstanceLock second(QStringLiteral("calvox-test"));
-  EXPECT_TRUE(first->Acquire());
-  EXPECT_FALSE(second.Acquire());
+  using Result = platform::InstanceLock::Result;
+  EXPECT_EQ(first->Acquire(), Result::Acquired);
+  EXPECT_EQ(second.Acquire(), Result::HeldElsewhere);
   first.reset();
-  EXPECT_TRUE(second.Acquire());
+  EXPECT_EQ(second.Acquire(), Result::Acquired);
 }
 
 TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
@@ -143,6 +171,73 @@ TEST_F(SingleInstanceTest, TheCopyThatRunsRemovesWhatAKilledSaveLeft) {
   clock.start();
   while (leftover.exists() && clock.elapsed() < 10000 && first.state() == QProcess::Running) QTest::qWait(20);
   EXPECT_FALSE(leftover.exists());
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// What a lock file holds decides nothing: only a live holder keeps a copy from starting.
+TEST_F(SingleInstanceTest, ALockFileWithoutALiveHolderIsTakenOver) {
+  const QByteArray contents[] = {
+      "",
+      "\x00\xff garbage \n\n\n",
+      "2147483000\ncalvox\nanother-host\n",                     // a dead process on another host
+      QByteArray::number(QCoreApplication::applicationPid()) + "\ncalvox\n" + qgetenv("HOSTNAME") + "\n",  // alive, no lock
+      "1\ncalvox\n",                                            // a live process that is no Calvox
+  };
+  for (const QByteArray& content : contents) {
+    SCOPED_TRACE(content.toStdString());
+    QFile file(LockFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    QProcess& next = Start();
+    EXPECT_TRUE(HoldsLock(next, LockFile())) << next.readAllStandardError().toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished(3000);
+  }
+}
+
+TEST_F(SingleInstanceTest, ALockThatCannotBeUsedIsSaidAndEndsWithStatusOne) {
+  struct Row {
+    const char* what;
+    std::function<bool(const QString&)> make;
+  };
+  const Row rows[] = {
+      {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
+      {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+      {"a link", [](const QString& path) { return QFile::link(QStringLiteral("/dev/null"), path); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(row.make(LockFile()));
+    QProcess& next = Start();
+    ASSERT_TRUE(next.waitForFinished(5000)) << "the start waited";
+    EXPECT_EQ(next.exitCode(), 1);
+    const QByteArray said = next.readAllStandardError();
+    EXPECT_EQ(said.count('\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("calvox: cannot use the lock file " + QFile::encodeName(LockFile())))
+        << said.toStdString();
+    QFileInfo(LockFile()).isDir() ? QDir().rmdir(LockFile()) : QFile::remove(LockFile());
+  }
+}
+
+// Without a runtime folder, a name in the shared temporary folder could be made first by
+// another user, who would then keep this one from ever starting.
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTheUsersOwnCache) {
+  const QString shared = home.path() + QStringLiteral("/tmp");
+  QDir().mkpath(shared);
+  ::chmod(QFile::encodeName(shared).constData(), 01777);  // as /tmp
+  const QString user = QString::number(::getuid());
+  for (const QString& planted : {QStringLiteral("/calvox-") + user + QStringLiteral(".lock"), QStringLiteral("/calvox-") + user}) {
+    QDir().mkdir(shared + planted);  // what another user could have made there
+    ::chown(QFile::encodeName(shared + planted).constData(), 65534, 65534);
+  }
+  QProcess& first = Start(false);
+  const QString lock_file = home.path() + QStringLiteral("/cache/calvox/calvox-%1.lock").arg(::getuid());
+  EXPECT_TRUE(HoldsLock(first, lock_file)) << first.readAllStandardError().toStdString();
+  QProcess& second = Start(false);
+  ASSERT_TRUE(second.waitForFinished(5000));
+  EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 
