@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "shell/Commands.h"
 #include "shell/Links.h"
+#include "shell/Shutdown.h"
 #include "shell/SkinFrame.h"
 #include "shell/StartupTrace.h"
 #include "view/frmMain.h"
@@ -108,9 +109,12 @@ int Main(int argc, char** argv) {
   view::frmMain form;
   StartPlace place;
   AttachShell(form, place);
+  auto* shutdown = new Shutdown(form);
   LoadMainWindow(form, place);
   TraceStartup(form);
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  shutdown->EndBySignal();
+  return status;
 }
 
 }  // namespace calvox::shell

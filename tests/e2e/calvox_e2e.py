@@ -19,6 +19,7 @@ import configparser
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -603,6 +604,42 @@ class WindowCases(Cases):
         time.sleep(0.5)
         self.assertTrue(alive[0].alive())
         self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
+
+
+    def test_a_signal_stores_the_position_as_a_close_does(self):
+        # the last row with the exit question open: the signal needs no answer
+        for number, shift, question_open in ((signal.SIGTERM, 40, False), (signal.SIGINT, 80, False),
+                                             (signal.SIGHUP, 120, False), (signal.SIGTERM, 160, True)):
+            with self.subTest(signal=number.name, question_open=question_open):
+                settings = os.path.join(self.config, "Calvox", "Calvox.ini")
+                if os.path.exists(settings):
+                    os.remove(settings)
+                app, (x, y) = self.start_settled()
+                self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (shift, 30))
+                self.wait_origin(app, (x + shift, y + 30))
+                if question_open:
+                    self.click(app.origin(), IMCLOSE_POINT)
+                    self.assertTrue(poll(lambda: self.visible_windows(BOX_TITLE, pid=app.process.pid)))
+                app.process.send_signal(number)
+                try:
+                    status = app.process.wait(WAIT)
+                except subprocess.TimeoutExpired:
+                    self.fail("%s did not end the program" % number.name)
+                self.assertEqual(status, -number, app.output())
+                self.assertEqual(self.settings(), {"frmMainX": str((x + shift) * TWIPS),
+                                                   "frmMainY": str((y + 30) * TWIPS)}, app.output())
+
+    def test_the_end_of_the_x_session_stores_the_position(self):
+        app, (x, y) = self.start_settled()
+        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-70, 50))
+        self.wait_origin(app, (x - 70, y + 50))
+        self.x.close()  # the display goes away under the running program
+        try:
+            app.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.fail("the program outlived its display")
+        self.assertEqual(self.settings(), {"frmMainX": str((x - 70) * TWIPS), "frmMainY": str((y + 50) * TWIPS)},
+                         app.output())
 
 
 class ManagedWindowCases(Cases):
