@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <cmath>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
@@ -83,21 +84,63 @@ void Label::FitToText() {
                  static_cast<int>(std::ceil(metrics.height())) * static_cast<int>(lines.size()));
 }
 
+QStringList Label::Lines() const {
+  const QFontMetricsF metrics(font());
+  const qreal room = width();
+  QStringList lines;
+  for (const QString& paragraph : DisplayText().split(QLatin1Char('\n'))) {
+    if (paragraph.isEmpty()) {
+      lines.append(QString());
+      continue;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
+    qsizetype start = 0;
+    while (start < paragraph.size()) {
+      // a blank at the end of a line takes no room; one at its start does
+      const auto fits = [&](qsizetype end) {
+        QString line = paragraph.mid(start, end - start);
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        return metrics.horizontalAdvance(line) <= room;
+      };
+      // the last blank that ends a line that fits; the blank stays at that line's end
+      qsizetype end = -1;
+      for (qsizetype i = start + 1; i <= paragraph.size(); ++i) {
+        const bool after_blank = i < paragraph.size() && paragraph[i - 1] == QLatin1Char(' ') &&
+                                 paragraph[i] != QLatin1Char(' ');
+        const bool has_word = !paragraph.mid(start, i - start).trimmed().isEmpty();
+        if ((after_blank || i == paragraph.size()) && has_word && fits(i)) end = i;
+        if (after_blank && has_word && !fits(i)) break;
+      }
+      if (end < 0) {
+        // a word wider than the whole line: as much of it as fits, at least one character
+        graphemes.setPosition(start);
+        end = graphemes.toNextBoundary();
+        for (qsizetype next = graphemes.toNextBoundary(); next > 0 && fits(next); next = graphemes.toNextBoundary())
+          end = next;
+      }
+      QString line = paragraph.mid(start, end - start);
+      while (line.endsWith(QLatin1Char(' ')) && line.trimmed().size() > 0) line.chop(1);
+      lines.append(line);
+      start = end;
+    }
+  }
+  return lines;
+}
+
 void Label::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!transparent_) painter.fillRect(rect(), back_);
   painter.setPen(fore_);
   painter.setFont(font());
-  int flags = Qt::AlignTop | Qt::TextWordWrap;
+  Qt::Alignment horizontal = Qt::AlignLeft;
   switch (alignment_) {
-    case Alignment::LeftJustify: flags |= Qt::AlignLeft; break;
-    case Alignment::RightJustify: flags |= Qt::AlignRight; break;
-    case Alignment::Center: flags |= Qt::AlignHCenter; break;
+    case Alignment::LeftJustify: horizontal = Qt::AlignLeft; break;
+    case Alignment::RightJustify: horizontal = Qt::AlignRight; break;
+    case Alignment::Center: horizontal = Qt::AlignHCenter; break;
   }
-  // Chinese lines have no blanks to break at: wrap anywhere when a word does not fit.
-  QTextOption option(static_cast<Qt::Alignment>(flags & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  painter.drawText(QRectF(rect()), DisplayText(), option);
+  QTextOption option(horizontal | Qt::AlignTop);
+  option.setWrapMode(QTextOption::NoWrap);
+  painter.drawText(QRectF(rect()), Lines().join(QLatin1Char('\n')), option);
 }
 
 }  // namespace calvox::platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Control.h"
 
@@ -37,6 +38,11 @@ class Label : public Control {
   bool FontBold() const { return font().bold(); }
   void SetFontBold(bool bold);
   void SetFont(const QFont& font);
+
+  // The caption as drawn, line by line. Like the form toolkit's label, a line breaks
+  // only at a blank (which stays, unseen, at the end of the line) and at the caption's
+  // own line breaks; a word wider than the label breaks where the width ends.
+  QStringList Lines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

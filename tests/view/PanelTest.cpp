@@ -245,3 +245,28 @@ TEST_F(MonthViewTest, AClockBeyondTheYearListStillShowsTodaysMonth) {
 
 }  // namespace
 }  // namespace calvox::view::testing
+
+namespace calvox::view::testing {
+namespace {
+
+// The festival line breaks between festivals, never inside a name that fits on a line.
+TEST_F(MonthViewTest, TheFestivalLineBreaksOnlyBeforeAMarker) {
+  const QDate days[] = {QDate(1997, 7, 1), QDate(2005, 5, 8), QDate(2001, 10, 1)};
+  StartSettled();
+  for (const QDate& day : days) {
+    SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    ChooseMonth(day.year(), day.month());
+    ClickDay(day.day());
+    Settle();
+    const QString text = Text(form->Label5);
+    const QStringList lines = form->Label5->Lines();
+    ASSERT_GE(lines.size(), 2) << "the case needs a line that breaks: " << text.toStdString();
+    for (const QString& line : lines) {
+      EXPECT_TRUE(line.trimmed().startsWith(u'☆') || line.trimmed().startsWith(u'★')) << line.toStdString();
+    }
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), text);
+  }
+}
+
+}  // namespace
+}  // namespace calvox::view::testing

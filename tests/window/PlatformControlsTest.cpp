@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QTest>
 
 #include "QtApp.h"
@@ -129,6 +130,43 @@ TEST_F(PlatformControlsTest, FormSurfaceKeepsItsDrawingUntilTheNextResize) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::white));
   EXPECT_EQ(form.Width(), 1800);
+}
+
+}  // namespace
+}  // namespace calvox::platform
+
+namespace calvox::platform {
+namespace {
+
+TEST(LabelLinesTest, LinesBreakAtBlanksAndALongWordWhereTheWidthEnds) {
+  TestApp();
+  QWidget host;
+  Label label(&host);
+  label.SetFont(Font(QStringLiteral("宋体"), 10.5, true));
+  const QFontMetricsF metrics(label.font());
+  const QString first = QStringLiteral(" ☆中国共产党建党日");
+  const QString second = QStringLiteral("☆香港回归纪念日");
+  label.SetCaption(first + QLatin1Char(' ') + second);
+
+  // room for the first name and a little more: the second goes whole to the next line
+  label.resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(first))) + 20, 100);
+  EXPECT_EQ(label.Lines(), QStringList({first, second}));
+
+  // room for everything: one line
+  label.resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(label.Caption()))) + 1, 100);
+  EXPECT_EQ(label.Lines(), QStringList({label.Caption()}));
+
+  // narrower than a name: the name breaks inside, each line as full as it can be
+  label.resize(static_cast<int>(metrics.horizontalAdvance(QStringLiteral("☆中国共"))) + 2, 100);
+  const QStringList narrow = label.Lines();
+  ASSERT_GE(narrow.size(), 4);
+  EXPECT_EQ(narrow.join(QString()), first + second);
+  for (const QString& line : narrow) EXPECT_LE(metrics.horizontalAdvance(line), label.width()) << line.toStdString();
+
+  // the caption's own line breaks stay
+  label.SetCaption(QStringLiteral("立春：2月4日\r雨水：2月19日"));
+  label.resize(400, 100);
+  EXPECT_EQ(label.Lines(), QStringList({QStringLiteral("立春：2月4日"), QStringLiteral("雨水：2月19日")}));
 }
 
 }  // namespace
