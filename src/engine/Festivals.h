@@ -10,14 +10,21 @@
 
 namespace calvox::engine {
 
+// Festival markers of the panel's festival line.
+inline constexpr std::string_view kLunarFestivalMarker = " ★";
+inline constexpr std::string_view kGregorianFestivalMarker = " ☆";
+
 // ---- Gregorian festivals ----
+//
+// One table holds every festival once: its date or weekday rule, its first year, its name in
+// the panel and, for 26 of them, its short text in a grid cell with the day number's colour.
 
-// " ☆" and the name of every festival of the full table that falls on the day, in table
-// order; empty when none does. The panel puts it after the lunar festival text in Label5.
-std::string LookUpGregorianFestivals(int year, int month, int day);
-
-// The same festivals as bare names, in table order.
+// The panel's names of the festivals that fall on the day, in table order.
 std::vector<std::string_view> GregorianFestivalNamesOf(int year, int month, int day);
+
+// " ☆" and the name of every festival that falls on the day, in table order; empty when none
+// does. The panel puts it after the lunar festival text in Label5.
+std::string LookUpGregorianFestivals(int year, int month, int day);
 
 // A Gregorian festival as a grid cell shows it: its short text (in blue) and the colour
 // its day number takes.
@@ -26,8 +33,8 @@ struct GregorianCellFestival {
   Rgb DayNumberColour;    // kRed or kBlue
 };
 
-// The cell festival of the day; of two on one day the later in table order wins
-// (1 October 2012: 国庆节 over 住房日).
+// The cell festival of the day; of two on one day the later in the grid's checking order
+// wins (1 October 2012: 国庆节 over 住房日).
 std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int month, int day) noexcept;
 
 // ---- star signs ----
@@ -41,11 +48,21 @@ struct StarSign {
 StarSign LookUpStarSign(int month, int day) noexcept;
 
 // ---- lunar festivals ----
+//
+// One table keyed by the lunar month and day: the panel's name and, for most, the grid's
+// short name with its colour. A leap month never matches.
 
-// The panel's festival name for a lunar month-day text (正月初一 → 春节（大年初一）), or an empty
-// text. For 腊月廿九 pass the next day's month-day text: the 29th is 除夕 only when the next
-// day is 正月初一.
-std::string_view LookUpLunarFestival(std::string_view monthDayText, std::string_view nextDayMonthDayText = {}) noexcept;
+// New Year's Eve is the last day of 腊月: its 30th, or its 29th when the next day is 正月初一.
+constexpr bool IsNewYearsEve(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
+  return day.LunarMonth == 12 && (day.LunarDay == 30 || (day.LunarDay == 29 && nextDayIsNewYear));
+}
+
+// The same for day n with lunar date `day`; the next day is converted only on a 29th of 腊月,
+// without the range test (2050-01-23 still converts, to 正月初一).
+bool IsNewYearsEve(DayNumber n, const LunarNumbers& day) noexcept;
+
+// Whether day n is New Year's Eve. False outside the supported range.
+bool IsNewYearsEve(DayNumber n) noexcept;
 
 // A lunar festival as a grid cell shows it, always bold.
 struct LunarCellFestival {
@@ -54,18 +71,25 @@ struct LunarCellFestival {
   bool RedDayNumber = false;   // 春节 turns the day number red as well
 };
 
-// The grid's festival for a lunar month-day text, with the same 腊月廿九 rule.
-std::optional<LunarCellFestival> LookUpLunarCellFestival(std::string_view monthDayText,
-                                                         std::string_view nextDayMonthDayText = {}) noexcept;
+struct LunarFestival {
+  std::string_view PanelName;              // 春节（大年初一）
+  std::optional<LunarCellFestival> Cell;   // empty: the cell shows the plain lunar day
+};
 
-// The same two look-ups on the numbers of a conversion, as fast as the grid and the dump
-// need them; nextDayIsNewYear answers the 腊月廿九 rule. A leap month never matches.
+// The festival of a lunar date, or null; newYearsEve as IsNewYearsEve answers it.
+const LunarFestival* LunarFestivalOf(const LunarNumbers& day, bool newYearsEve) noexcept;
+
+// The panel's and the grid's look-ups on the numbers of a conversion; nextDayIsNewYear
+// answers the 腊月廿九 rule.
 std::string_view LookUpLunarFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
 std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
 
-// Whether day n is New Year's Eve: 腊月三十, or 腊月廿九 followed by 正月初一 (converted, not read
-// from the year table, so 2050-01-22 counts). False outside the supported range.
-bool IsNewYearsEve(DayNumber n) noexcept;
+// The same two look-ups keyed by a lunar month-day text (正月初一 → 春节（大年初一）); for
+// 腊月廿九 pass the next day's month-day text. A text that is no month-day (闰五月初五, "")
+// has no festival.
+std::string_view LookUpLunarFestival(std::string_view monthDayText, std::string_view nextDayMonthDayText = {}) noexcept;
+std::optional<LunarCellFestival> LookUpLunarCellFestival(std::string_view monthDayText,
+                                                         std::string_view nextDayMonthDayText = {}) noexcept;
 
 // The panel's LunarFestivalText of day n: " ★" and the name, or empty (also outside the
 // supported range, tested on the Gregorian date).
