@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/CellAnnotation.h"
-#include "engine/DayDetails.h"
 #include "engine/DayRecord.h"
 #include "engine/LunarConversion.h"
 #include "engine/SolarTerms.h"
@@ -49,14 +48,6 @@ void BM_CellAnnotation(benchmark::State& state) {
 }
 BENCHMARK(BM_CellAnnotation)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_DayDetails(benchmark::State& state) {
-  DayNumber n = kFirstLunarDay;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(DayDetailsOf(n));
-    n = NextDay(n);
-  }
-}
-BENCHMARK(BM_DayDetails)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace calvox::engine

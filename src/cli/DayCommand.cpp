@@ -7,7 +7,7 @@
 #include "cli/Holidays.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
-#include "engine/DayDetails.h"
+#include "engine/DayRecord.h"
 #include "engine/Tables.h"
 #include "holidays/HolidayTexts.h"
 
@@ -44,7 +44,7 @@ HolidayPart HolidayPartOf(engine::DayNumber n) {
   return part;
 }
 
-int PrintJson(engine::DayNumber n, const engine::DayDetails& p, const HolidayPart& h) {
+int PrintJson(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart& h) {
   nlohmann::ordered_json j;
   j["date"] = IsoDate(n);
   j["dayNumber"] = n;
@@ -57,20 +57,20 @@ int PrintJson(engine::DayNumber n, const engine::DayDetails& p, const HolidayPar
   j["nayin"] = p.Nayin;
   j["monthGanzhiText"] = p.MonthGanzhiText;
   j["dayGanzhiText"] = p.DayGanzhiText;
-  j["ganzhiLine"] = p.GanzhiLine;
+  j["ganzhiLine"] = p.GanzhiLine();
   j["ganzhiTooltip"] = p.GanzhiTooltip;
   j["zodiacNumber"] = p.ZodiacNumber;
   j["zodiacAnimal"] = AnimalOf(p.ZodiacNumber);
-  j["zodiacTooltip"] = p.ZodiacTooltip;
-  j["starSign"] = p.StarSignName;
-  j["starSignNumber"] = p.StarSignNumber;
-  j["starSignTooltip"] = p.StarSignTooltip;
+  j["zodiacTooltip"] = p.ZodiacTooltip();
+  j["starSign"] = p.Star.Name;
+  j["starSignNumber"] = p.Star.Number;
+  j["starSignTooltip"] = p.StarSignTooltip();
   j["solarTerm"] = p.SolarTermName;
-  j["solarTermCaption"] = p.SolarTermCaption;
-  j["solarTermTooltip"] = p.SolarTermTooltip;
+  j["solarTermCaption"] = p.SolarTermCaption();
+  j["solarTermTooltip"] = p.SolarTermTooltip();
   j["lunarFestivalText"] = p.LunarFestivalText;
   j["gregorianFestivalText"] = p.GregorianFestivalText;
-  j["festivalLine"] = p.FestivalLine;
+  j["festivalLine"] = p.FestivalLine();
   j["holiday"] = HolidayJson(h.Mark);
   j["holidayNotice"] = h.Notice;
   Output out;
@@ -81,7 +81,7 @@ int PrintJson(engine::DayNumber n, const engine::DayDetails& p, const HolidayPar
 }  // namespace
 
 int RunDay(engine::DayNumber n, bool json) {
-  const engine::DayDetails p = engine::DayDetailsOf(n);
+  const engine::DayRecord p = engine::DayRecordOf(n);
   const HolidayPart h = HolidayPartOf(n);
   if (json) return PrintJson(n, p, h);
 
@@ -92,12 +92,12 @@ int RunDay(engine::DayNumber n, bool json) {
   if (p.InLunarRange) {
     out << "农历:" << p.LunarText << '\n';
     out << "年干支:" << p.YearText << p.Nayin << '\n';
-    out << "月日干支:" << p.GanzhiLine << '\n';
+    out << "月日干支:" << p.GanzhiLine() << '\n';
     out << "生肖:" << AnimalOf(p.ZodiacNumber) << '\n';
   }
-  out << "星座:" << p.StarSignName << '\n';
-  if (!p.SolarTermName.empty()) out << "节气:" << p.SolarTermTooltip << '\n';
-  if (!p.FestivalLine.empty()) out << "节日:" << p.FestivalLine << '\n';
+  out << "星座:" << p.Star.Name << '\n';
+  if (!p.SolarTermName.empty()) out << "节气:" << p.SolarTermTooltip() << '\n';
+  if (!p.FestivalLine().empty()) out << "节日:" << p.FestivalLine() << '\n';
   if (!h.Line.empty()) out << h.Line << '\n';
   if (!h.Notice.empty()) out << h.Notice << '\n';
   if (!p.InLunarRange) out << kRangeNotice << '\n';

@@ -163,7 +163,7 @@ int RunIcs(int fromYear, int toYear, bool holidays) {
   for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
     const engine::DayRecord day = engine::DayRecordOf(n);
     if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
-    for (const auto festival : engine::GregorianFestivalNamesOf(day.Date.Year, day.Date.Month, day.Date.Day))
+    for (const auto festival : day.GregorianFestivalNames)
       events.Write(day, "gregorian", kGregorianFestival, festival);
     if (!day.SolarTermName.empty()) events.Write(day, "term", kSolarTerm, day.SolarTermName);
     if (out.Failed()) return 1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/DayRecord.h"
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
 #include "engine/SolarTerms.h"
@@ -58,61 +59,44 @@ std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
 
 namespace detail {
 
-CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std::string_view solarTerm,
-                            const LunarDateView* lunar) {
+CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival) {
   CellAnnotation cell;
-  // The layout leaves the Sunday column red and the Saturday column green.
-  cell.DayNumberColour = weekday == 1 ? kRed : (weekday == 7 ? kGreen : kBlack);
 
-  if (!solarTerm.empty()) {
-    cell.Text = solarTerm;
+  if (!day.SolarTermName.empty()) {
+    cell.Text = day.SolarTermName;
     cell.TextColour = kSolarTermColour;
     cell.Bold = true;
   }
 
   // A festival keeps the solar term's bold.
-  if (const auto festival = LookUpGregorianCellFestival(date.Year, date.Month, date.Day)) {
+  Rgb dayNumber = kBlack;
+  if (const auto festival = LookUpGregorianCellFestival(day.Date.Year, day.Date.Month, day.Date.Day)) {
     cell.Text = festival->Text;
     cell.TextColour = kBlue;
-    cell.DayNumberColour = festival->DayNumberColour;
+    dayNumber = festival->DayNumberColour;
   }
+  cell.DayNumberColour = WithWeekendColour(dayNumber, day.Weekday);
 
-  if (weekday == 1) cell.DayNumberColour = kRed;
-  if (weekday == 7 && cell.DayNumberColour != kRed) cell.DayNumberColour = kGreen;
-
-  if (lunar == nullptr) return cell;
-  cell.Tooltip = TooltipOf(lunar->LunarMonth, lunar->LunarDay);
+  if (!day.Lunar) return cell;
+  cell.Tooltip = TooltipOf(day.Lunar->LunarMonth, day.Lunar->LunarDay);
   // the month-day text, in the constant table rather than in the caller's conversion
   const std::string_view monthDay = cell.Tooltip.substr(kTooltipPrefix.size());
 
-  const LunarNumbers day{lunar->LunarYear, lunar->LunarMonth, lunar->LunarDay};
-  bool nextIsNewYear = false;
-  if (day.LunarMonth == 12 && day.LunarDay == 29) {
-    // The look-ahead is not range-tested: 2050-01-23 still converts, to 正月初一.
-    const auto tomorrow = LunarNumbersOf(n + 1);
-    nextIsNewYear = tomorrow && tomorrow->LunarMonth == 1 && tomorrow->LunarDay == 1;
-  }
-  if (const auto festival = LookUpLunarCellFestival(day, nextIsNewYear)) {
-    cell.Text = festival->Text;
-    cell.TextColour = festival->Colour;
+  if (lunarFestival != nullptr && lunarFestival->Cell) {
+    const LunarCellFestival& festival = *lunarFestival->Cell;
+    cell.Text = festival.Text;
+    cell.TextColour = festival.Colour;
     cell.Bold = true;
-    if (festival->RedDayNumber) cell.DayNumberColour = kRed;
+    if (festival.RedDayNumber) cell.DayNumberColour = kRed;
   }
 
-  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.LunarDay);
+  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.Lunar->LunarDay);
   return cell;
 }
 
 }  // namespace detail
 
-CellAnnotation CellAnnotationOf(DayNumber n) {
-  const CivilDate date = CivilDateOf(n);
-  std::optional<LunarDateView> lunar;
-  if (IsInLunarRange(date.Year, date.Month, date.Day)) lunar = detail::ViewLunarDate(n, date);
-  std::string_view term;
-  if (const auto k = detail::SolarTermIndexOf(n, date.Year)) term = SolarTermNames[static_cast<std::size_t>(*k)];
-  return detail::AnnotateCell(n, date, WeekdayOf(n), term, lunar ? &*lunar : nullptr);
-}
+CellAnnotation CellAnnotationOf(DayNumber n) { return DayRecordOf(n).Cell; }
 
 std::string SolarTermListOf(DayNumber monthStart) {
   std::string list;

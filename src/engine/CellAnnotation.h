@@ -20,7 +20,8 @@ struct CellAnnotation {
   std::string_view Tooltip;      // both labels' tooltip, 农历:正月初一; empty outside the lunar range
 };
 
-// The annotation of day n's cell. The cell stands in the column of the day's weekday.
+// The annotation of day n's cell, DayRecordOf(n).Cell. The cell stands in the column of
+// the day's weekday.
 CellAnnotation CellAnnotationOf(DayNumber n);
 
 // The caption of Label13: one line "name：M月D日" for every solar term on the 31 days from
@@ -28,11 +29,12 @@ CellAnnotation CellAnnotationOf(DayNumber n);
 // none falls. The label has no tooltip of its own.
 std::string SolarTermListOf(DayNumber monthStart);
 
-struct LunarDateView;
+struct DayRecord;
+struct LunarFestival;
 namespace detail {
-// The annotation from the parts already computed: lunar is null outside the supported range.
-CellAnnotation AnnotateCell(DayNumber n, const CivilDate& date, int weekday, std::string_view solarTerm,
-                            const LunarDateView* lunar);
+// The cell from the parts of the record already computed, with the day's lunar festival
+// (null when none).
+CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival);
 }  // namespace detail
 
 }  // namespace calvox::engine

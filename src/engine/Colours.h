@@ -20,4 +20,15 @@ inline constexpr Rgb kBlue{0, 0, 255};        // Gregorian festival texts and th
 inline constexpr Rgb kGreen{0, 128, 0};       // Saturdays not already red
 inline constexpr Rgb kSolarTermColour{0, 0, 192};  // the text colour of the panel's solar-term label
 
+// The weekend over a day's colour: Sunday is red whatever else the day is, Saturday green
+// unless the day is already red. Weekday numbers run 1 = Sunday .. 7 = Saturday.
+constexpr Rgb WithWeekendColour(Rgb colour, int weekday) noexcept {
+  if (weekday == 1) return kRed;
+  if (weekday == 7 && colour != kRed) return kGreen;
+  return colour;
+}
+
+// The colour of a weekday's name and of a plain day's number.
+constexpr Rgb WeekdayColourOf(int weekday) noexcept { return WithWeekendColour(kBlack, weekday); }
+
 }  // namespace calvox::engine

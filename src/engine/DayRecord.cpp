@@ -5,32 +5,68 @@
 
 namespace calvox::engine {
 
-DayRecord DayRecordOf(DayNumber n) {
+DayRecord DayRecordOf(DayNumber n, const DayOptions& /*options*/) {
   DayRecord r;
   r.Day = n;
   r.Date = CivilDateOf(n);
   r.Weekday = WeekdayOf(n);
-  if (IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day)) r.Lunar = detail::ViewLunarDate(n, r.Date);
-  if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(*term)];
-  r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
-  r.GregorianFestivalText = LookUpGregorianFestivals(r.Date.Year, r.Date.Month, r.Date.Day);
-  r.Cell = detail::AnnotateCell(n, r.Date, r.Weekday, r.SolarTermName, r.Lunar ? &*r.Lunar : nullptr);
-  if (r.Lunar) {
+  r.WeekdayName = WeekdayNames[static_cast<std::size_t>(r.Weekday)];
+  r.WeekdayColour = WeekdayColourOf(r.Weekday);
+
+  const LunarFestival* lunarFestival = nullptr;
+  r.InLunarRange = IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day);
+  if (r.InLunarRange) {
+    r.Lunar = detail::ViewLunarDate(n, r.Date);
+    const LunarDateView& lunar = *r.Lunar;
+    r.LunarText = lunar.LunarMonthDayText;
+    r.YearText = lunar.LunarYearText;
+    r.MonthGanzhiText = lunar.MonthGanzhiText;
+    r.DayGanzhiText = lunar.DayGanzhiText;
+    r.GanzhiTooltip = kGanzhiConventionNote;
     // The year text holds exactly the pair (LunarYear - 4) mod 60: its Nayin row is half the
-    // pair number and its animal the pair's branch, as the textual look-ups find them.
-    const int pair = ((r.Lunar->LunarYear - 4) % 60 + 60) % 60;
+    // pair number and its animal the pair's branch.
+    const int pair = ((lunar.LunarYear - 4) % 60 + 60) % 60;  // [0, 59]
     r.Nayin = NayinTexts[static_cast<std::size_t>(pair / 2)];
     r.ZodiacNumber = pair % 12 + 1;
-    const LunarNumbers day{r.Lunar->LunarYear, r.Lunar->LunarMonth, r.Lunar->LunarDay};
-    bool nextIsNewYear = false;
-    if (day.LunarMonth == 12 && day.LunarDay == 29) {
-      const auto tomorrow = LunarNumbersOf(n + 1);
-      nextIsNewYear = tomorrow && tomorrow->LunarMonth == 1 && tomorrow->LunarDay == 1;
+
+    const LunarNumbers day{lunar.LunarYear, lunar.LunarMonth, lunar.LunarDay};
+    lunarFestival = LunarFestivalOf(day, IsNewYearsEve(n, day));
+    if (lunarFestival != nullptr) {
+      r.LunarFestivalName = lunarFestival->PanelName;
+      r.LunarFestivalText.append(kLunarFestivalMarker).append(r.LunarFestivalName);
     }
-    r.LunarFestivalName = LookUpLunarFestival(day, nextIsNewYear);
-    if (!r.LunarFestivalName.empty()) r.LunarFestivalText = std::string(" ★").append(r.LunarFestivalName);
   }
+
+  r.GregorianFestivalNames = GregorianFestivalNamesOf(r.Date.Year, r.Date.Month, r.Date.Day);
+  for (const auto name : r.GregorianFestivalNames) r.GregorianFestivalText.append(kGregorianFestivalMarker).append(name);
+
+  r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
+
+  if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(*term)];
+
+  r.Cell = detail::AnnotateCell(r, lunarFestival);
   return r;
+}
+
+std::string DayRecord::GanzhiLine() const { return std::string(MonthGanzhiText).append(DayGanzhiText); }
+
+std::string DayRecord::ZodiacTooltip() const {
+  if (ZodiacNumber == 0) return {};
+  return std::string(YearText).append(Nayin);
+}
+
+std::string DayRecord::FestivalLine() const { return LunarFestivalText + GregorianFestivalText; }
+
+std::string DayRecord::StarSignTooltip() const { return std::string("本日星座:").append(Star.Name); }
+
+std::string DayRecord::SolarTermCaption() const {
+  if (SolarTermName.empty()) return {};
+  return std::string("本日").append(SolarTermName);
+}
+
+std::string DayRecord::SolarTermTooltip() const {
+  if (SolarTermName.empty()) return {};
+  return SolarTermCaption() + "（" + std::to_string(Date.Month) + "月" + std::to_string(Date.Day) + "日）";
 }
 
 }  // namespace calvox::engine

@@ -2,31 +2,67 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/CellAnnotation.h"
+#include "engine/Colours.h"
 #include "engine/DayNumber.h"
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
 
 namespace calvox::engine {
 
-// Everything the program knows about one day, computed with one lunar conversion: what the
-// command line lists and exports. Lunar parts are empty outside the supported range.
+// The calendar's choices that change a day's facts. The defaults are the rules the window
+// has always followed; every field added here keeps its default at today's behaviour.
+struct DayOptions {};
+
+// Everything the calendar knows about one day, computed once from its day number with one
+// lunar conversion. The grid cell, the information panel, the command line and the export
+// only present it. Outside the supported lunar range InLunarRange is false and every lunar
+// part is empty: the panel then shows the Gregorian part alone. Views point into the
+// engine's constant tables and stay valid for the whole run; the texts that the panel
+// composes of several facts are made on request, so that the grid and the dump, which show
+// none of them, do not pay for them.
 struct DayRecord {
+  // ---- the day ----
   DayNumber Day = 0;
   CivilDate Date;
-  int Weekday = 0;                  // 1 = Sunday .. 7 = Saturday
-  std::optional<LunarDateView> Lunar;  // only inside the supported range
-  std::string_view Nayin;           // of the year text, or empty
-  int ZodiacNumber = 0;             // of the year text, or 0
-  std::string_view SolarTermName;   // or empty
-  StarSign Star;
-  std::string GregorianFestivalText;  // " ☆..." or empty
-  std::string LunarFestivalText;      // " ★..." or empty
-  std::string_view LunarFestivalName;  // the same without the marker
+  int Weekday = 0;               // 1 = Sunday .. 7 = Saturday
+  std::string_view WeekdayName;  // lblday: 星期一
+  Rgb WeekdayColour = kBlack;    // lblday: red on Sunday, green on Saturday
+
+  // ---- the lunar date ----
+  bool InLunarRange = false;
+  std::optional<LunarDateView> Lunar;  // the conversion, only inside the supported range
+  std::string_view LunarText;          // Label4: 正月初一
+  std::string_view YearText;           // Label3: 丙戌(狗)年
+  std::string_view MonthGanzhiText;    // 庚寅月
+  std::string_view DayGanzhiText;      // 戊午日
+  std::string_view GanzhiTooltip;      // tooltip of Label3 and Label14: the convention note
+  std::string_view Nayin;              // [屋上土]
+  int ZodiacNumber = 0;                // 1..12: the zodiac picture Image2(n); 0: none
+  std::string GanzhiLine() const;      // Label14: 庚寅月戊午日
+  std::string ZodiacTooltip() const;   // Image2(0): 丙戌(狗)年[屋上土]
+
+  // ---- festivals ----
+  std::string_view LunarFestivalName;                  // 春节（大年初一）, or empty
+  std::string LunarFestivalText;                       // " ★春节（大年初一）", or empty
+  std::vector<std::string_view> GregorianFestivalNames;  // in table order
+  std::string GregorianFestivalText;                   // " ☆元旦" ..., or empty
+  std::string FestivalLine() const;                    // Label5: the lunar text, then the Gregorian one
+
+  // ---- star sign and solar term ----
+  StarSign Star;                         // Label8 and the picture Image1(Star.Number)
+  std::string_view SolarTermName;        // empty when no term falls on the day
+  std::string StarSignTooltip() const;   // Image1(0): 本日星座:天蝎座
+  std::string SolarTermCaption() const;  // Label12: 本日冬至, or empty
+  std::string SolarTermTooltip() const;  // Label12: 本日冬至（12月22日）, or empty
+
+  // ---- the grid cell ----
   CellAnnotation Cell;
 };
 
-DayRecord DayRecordOf(DayNumber n);
+// The record of day n (any day of the years 1..9999).
+DayRecord DayRecordOf(DayNumber n, const DayOptions& options = {});
 
 }  // namespace calvox::engine

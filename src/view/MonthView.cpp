@@ -6,7 +6,7 @@
 
 #include "engine/CellAnnotation.h"
 #include "engine/Colours.h"
-#include "engine/DayDetails.h"
+#include "engine/DayRecord.h"
 #include "engine/DayNumber.h"
 #include "view/DateTexts.h"
 #include "view/frmMain.h"
@@ -27,6 +27,7 @@ constexpr int kAnnotationBase = 31;  // lblnumber(i + 31) is the annotation of c
 
 // Label5's two places in the panel: below the solar-term line, or in it when no term falls.
 constexpr int kFestivalLineTop = 2760;
+constexpr int kSolarTermLineTop = 2500;
 
 constexpr int kFirstListYear = 1900;
 constexpr int kLastListYear = 2050;
@@ -392,7 +393,7 @@ void MonthView::Timer4_Timer() {
 void MonthView::ShowDayDetails() {
   auto& cal = form_.cal;
   cal.QueryDate = cal.SelDate;
-  const engine::DayDetails details = engine::DayDetailsOf(cal.SelDate);
+  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate);
   cal.LunarFestivalText = details.LunarFestivalText;
   cal.LunarYearText = details.YearText;
   cal.LunarMonthDayText = details.LunarText;
@@ -402,12 +403,12 @@ void MonthView::ShowDayDetails() {
   if (details.InLunarRange) {
     form_.Label4->SetCaption(ToQString(details.LunarText));
     form_.Label3->SetCaption(ToQString(details.YearText));
-    form_.Label14->SetCaption(ToQString(details.GanzhiLine));
+    form_.Label14->SetCaption(ToQString(details.GanzhiLine()));
     form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));
     form_.Label14->SetToolTipText(ToQString(details.GanzhiTooltip));
     if (details.ZodiacNumber >= 1 && details.ZodiacNumber <= 12) {
       form_.Image2[0]->SetPicture(form_.Image2[details.ZodiacNumber]->Picture());
-      form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip));
+      form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip()));
     }
     form_.Label3->SetVisible(true);
     form_.Label14->SetVisible(true);
@@ -427,22 +428,22 @@ void MonthView::ShowDayDetails() {
 
 void MonthView::ShowGregorianFestivals() {
   auto& cal = form_.cal;
-  const engine::DayDetails details = engine::DayDetailsOf(cal.SelDate);
+  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate);
   cal.GregorianFestivalText = details.GregorianFestivalText;
   cal.QueryDate = cal.SelDate;
   cal.SolarTermName = std::string(details.SolarTermName);
 
-  if (details.StarSignNumber >= 1 && details.StarSignNumber <= 12) {
-    form_.Image1[0]->SetPicture(form_.Image1[details.StarSignNumber]->Picture());
+  if (details.Star.Number >= 1 && details.Star.Number <= 12) {
+    form_.Image1[0]->SetPicture(form_.Image1[details.Star.Number]->Picture());
   }
-  form_.Image1[0]->SetToolTipText(ToQString(details.StarSignTooltip));
+  form_.Image1[0]->SetToolTipText(ToQString(details.StarSignTooltip()));
   if (!details.SolarTermName.empty()) {
-    form_.Label12->SetCaption(ToQString(details.SolarTermCaption));
-    form_.Label12->SetToolTipText(ToQString(details.SolarTermTooltip));
+    form_.Label12->SetCaption(ToQString(details.SolarTermCaption()));
+    form_.Label12->SetToolTipText(ToQString(details.SolarTermTooltip()));
   }
-  form_.Label8->SetCaption(ToQString(details.StarSignName));
+  form_.Label8->SetCaption(ToQString(details.Star.Name));
   form_.Label5->SetCaption(ToQString(cal.LunarFestivalText) + ToQString(cal.GregorianFestivalText));
-  if (details.SolarTermName.empty()) form_.Label5->SetTop(details.FestivalLineTop);
+  if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
   form_.Frame1->SetVisible(true);
 }
 

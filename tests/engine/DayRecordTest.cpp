@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/CellAnnotation.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
@@ -8,6 +11,112 @@
 
 namespace calvox::engine {
 namespace {
+
+std::string HexOf(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.R, c.G, c.B);
+  return text;
+}
+
+// One field of the record as text, by the name a row gives.
+std::string FieldOf(const DayRecord& p, std::string_view field) {
+  if (field == "InLunarRange") return p.InLunarRange ? "true" : "false";
+  if (field == "LunarText") return std::string(p.LunarText);
+  if (field == "YearText") return std::string(p.YearText);
+  if (field == "GanzhiLine") return p.GanzhiLine();
+  if (field == "GanzhiTooltip") return std::string(p.GanzhiTooltip);
+  if (field == "ZodiacNumber") return std::to_string(p.ZodiacNumber);
+  if (field == "ZodiacTooltip") return p.ZodiacTooltip();
+  if (field == "LunarFestivalText") return p.LunarFestivalText;
+  if (field == "GregorianFestivalText") return p.GregorianFestivalText;
+  if (field == "FestivalLine") return p.FestivalLine();
+  if (field == "WeekdayName") return std::string(p.WeekdayName);
+  if (field == "WeekdayColour") return HexOf(p.WeekdayColour);
+  if (field == "StarSignName") return std::string(p.Star.Name);
+  if (field == "StarSignNumber") return std::to_string(p.Star.Number);
+  if (field == "StarSignTooltip") return p.StarSignTooltip();
+  if (field == "SolarTermName") return std::string(p.SolarTermName);
+  if (field == "SolarTermCaption") return p.SolarTermCaption();
+  if (field == "SolarTermTooltip") return p.SolarTermTooltip();
+  ADD_FAILURE() << "no field " << field;
+  return {};
+}
+
+struct PanelRow {
+  int y, m, d;
+  const char* field;
+  const char* expected;
+};
+
+// The panel's texts at the days where they change: New Year's Day and Eve, a plain day, a
+// term, two festivals on one day, the ends of the range and the days just outside it.
+constexpr PanelRow kPanelRows[] = {
+    {2006, 1, 29, "InLunarRange", "true"},
+    {2006, 1, 29, "LunarText", "正月初一"},
+    {2006, 1, 29, "YearText", "丙戌(狗)年"},
+    {2006, 1, 29, "GanzhiLine", "庚寅月戊午日"},
+    {2006, 1, 29, "GanzhiTooltip", "年月干支按照农历月(未按节气)划分"},
+    {2006, 1, 29, "ZodiacNumber", "11"},
+    {2006, 1, 29, "ZodiacTooltip", "丙戌(狗)年[屋上土]"},
+    {2006, 1, 29, "LunarFestivalText", " ★春节（大年初一）"},
+    {2006, 1, 29, "FestivalLine", " ★春节（大年初一）"},
+    {2006, 1, 29, "WeekdayName", "星期日"},
+    {2006, 1, 29, "WeekdayColour", "#FF0000"},
+
+    {2006, 1, 28, "LunarText", "腊月廿九"},
+    {2006, 1, 28, "YearText", "乙酉(鸡)年"},
+    {2006, 1, 28, "GanzhiLine", "己丑月丁巳日"},
+    {2006, 1, 28, "ZodiacNumber", "10"},
+    {2006, 1, 28, "ZodiacTooltip", "乙酉(鸡)年[泉中水]"},
+    {2006, 1, 28, "LunarFestivalText", " ★除夕"},
+    {2006, 1, 28, "WeekdayColour", "#008000"},
+
+    {2006, 10, 30, "GregorianFestivalText", ""},
+    {2006, 10, 30, "StarSignName", "天蝎座"},
+    {2006, 10, 30, "StarSignNumber", "8"},
+    {2006, 10, 30, "StarSignTooltip", "本日星座:天蝎座"},
+    {2006, 10, 30, "SolarTermName", ""},
+    {2006, 10, 30, "SolarTermCaption", ""},
+    {2006, 10, 30, "SolarTermTooltip", ""},
+    {2006, 10, 30, "LunarFestivalText", " ★重阳节"},
+    {2006, 10, 30, "WeekdayName", "星期一"},
+
+    {2006, 12, 22, "SolarTermName", "冬至"},
+    {2006, 12, 22, "SolarTermCaption", "本日冬至"},
+    {2006, 12, 22, "SolarTermTooltip", "本日冬至（12月22日）"},
+
+    {2020, 10, 1, "FestivalLine", " ★中秋节 ☆国庆节"},
+
+    {1900, 1, 31, "InLunarRange", "true"},
+    {1900, 1, 31, "LunarText", "正月初一"},
+    {1900, 1, 31, "ZodiacNumber", "1"},
+    {1900, 1, 31, "ZodiacTooltip", "庚子(鼠)年[壁上土]"},
+
+    {2050, 1, 22, "InLunarRange", "true"},
+    {2050, 1, 22, "YearText", "己巳(蛇)年"},
+    {2050, 1, 22, "LunarFestivalText", " ★除夕"},
+
+    {1900, 1, 1, "FestivalLine", " ☆元旦"},
+};
+
+TEST(DayRecord, PanelTextsAtTheTurningPoints) {
+  for (const PanelRow& r : kPanelRows) {
+    EXPECT_EQ(FieldOf(DayRecordOf(DayNumberOf(r.y, r.m, r.d)), r.field), r.expected)
+        << r.y << '-' << r.m << '-' << r.d << ' ' << r.field;
+  }
+}
+
+TEST(DayRecord, OutsideTheRangeOnlyTheGregorianPartRemains) {
+  for (DayNumber n : {DayNumberOf(2050, 1, 23), DayNumberOf(1900, 1, 30), DayNumberOf(1900, 1, 1)}) {
+    const DayRecord p = DayRecordOf(n);
+    EXPECT_FALSE(p.InLunarRange) << n;
+    EXPECT_FALSE(p.Lunar) << n;
+    for (const char* field : {"LunarText", "YearText", "GanzhiLine", "GanzhiTooltip", "ZodiacTooltip", "LunarFestivalText"})
+      EXPECT_EQ(FieldOf(p, field), "") << n << ' ' << field;
+    EXPECT_EQ(p.ZodiacNumber, 0) << n;
+    EXPECT_NE(p.Star.Number, 0) << n;
+  }
+}
 
 // The record takes shortcuts (pair numbers instead of searching the year text, lunar numbers
 // instead of comparing month-day texts, one conversion for everything). Over every day from
@@ -25,6 +134,9 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
     ASSERT_EQ(r.SolarTermName, FindSolarTerm(n)) << n;
     ASSERT_EQ(r.LunarFestivalText, LunarFestivalTextOf(n)) << n;
     ASSERT_EQ(r.GregorianFestivalText, LookUpGregorianFestivals(d.Year, d.Month, d.Day)) << n;
+    ASSERT_EQ(r.GregorianFestivalNames, GregorianFestivalNamesOf(d.Year, d.Month, d.Day)) << n;
+    ASSERT_EQ(r.FestivalLine(), r.LunarFestivalText + r.GregorianFestivalText) << n;
+    ASSERT_EQ(r.WeekdayName, WeekdayNames[static_cast<std::size_t>(r.Weekday)]) << n;
 
     const CellAnnotation cell = CellAnnotationOf(n);
     ASSERT_EQ(r.Cell.Text, cell.Text) << n;
