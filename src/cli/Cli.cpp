@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "calvox/Version.h"
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 #include "cli/DateArguments.h"
@@ -15,7 +16,6 @@
 namespace calvox::cli {
 namespace {
 
-constexpr std::string_view kVersion = "Calvox 1.0.3";
 constexpr std::array<std::string_view, 6> kSubcommands{"month", "day", "dump", "ics", "holidays", "dates"};
 
 // Options Qt takes for the window; the value-taking ones swallow the next argument.
@@ -137,7 +137,7 @@ std::optional<int> Run(int argc, char** argv) {
   }
 
   if (version) {
-    std::cout << kVersion << '\n';
+    std::cout << "Calvox " << kVersion << '\n';
     return 0;
   }
   try {

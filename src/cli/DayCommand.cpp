@@ -14,7 +14,7 @@
 namespace calvox::cli {
 namespace {
 
-constexpr std::string_view kRangeNotice = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
+using engine::kRangeNotice;
 
 std::string LongDate(const engine::CivilDate& d) {
   return std::to_string(d.Year) + "年" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";

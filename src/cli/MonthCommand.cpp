@@ -21,7 +21,7 @@ using Marks = std::vector<std::optional<holidays::HolidayMark>>;
 
 constexpr int kCellWidth = 8;  // a day number or three Chinese characters, and a gap
 constexpr int kBadgeWidth = 2;  // 休 or 班 after a day number, in a month that has them
-constexpr std::string_view kRangeNotice = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
+using engine::kRangeNotice;
 
 int DaysInMonth(int year, int month) {
   int days = 28;

@@ -13,6 +13,7 @@
 
 #include "controls/FormHost.h"
 #include "controls/modZkTimer.h"
+#include "platform/Twips.h"
 #include "platform/gdi/WindowServices.h"
 
 namespace calvox::controls {
@@ -559,7 +560,7 @@ void XPButton::BuildDrawingFont() {
   const QFont host = host_->Font();
   const double points = host.pointSizeF() > 0 ? host.pointSizeF() : (host.pixelSize() > 0 ? host.pixelSize() * 0.75 : 9.0);
   // Height in pixels as twips per pixel give it (a character height, not a cell height).
-  const int pixels = static_cast<int>(points * 20.0 / gdi::kTwipsPerPixel);
+  const int pixels = static_cast<int>(points * 20.0 / platform::TwipsPerPixel);
   QFont f = host;
   if (f.family().size() > 31) f.setFamily(f.family().left(31));
   f.setPixelSize(std::max(pixels, 1));

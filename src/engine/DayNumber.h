@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace calvox::engine {
@@ -72,6 +74,27 @@ constexpr bool IsInLunarRange(int year, int month, int day) noexcept {
   return true;
 }
 constexpr bool IsInLunarRange(DayNumber n) noexcept { return n >= kFirstLunarDay && n <= kLastLunarDay; }
+
+// The supported range in words, and the notice that the window (Label6) and the command line
+// show with it.
+inline constexpr std::string_view kLunarRangeText = "农历查询界限为1900年1月31日至2050年1月22日";
+
+namespace detail {
+// A text joined at compile time, for notices made of named parts.
+template <std::size_t Capacity>
+struct JoinedText {
+  char Chars[Capacity]{};
+  std::size_t Size = 0;
+  constexpr explicit JoinedText(std::initializer_list<std::string_view> parts) {
+    for (const auto part : parts)
+      for (const char c : part) Chars[Size++] = c;
+  }
+  constexpr std::string_view View() const noexcept { return {Chars, Size}; }
+};
+inline constexpr JoinedText<96> kRangeNoticeText{"提示:本程序", kLunarRangeText, "。"};
+}  // namespace detail
+
+inline constexpr std::string_view kRangeNotice = detail::kRangeNoticeText.View();
 
 static_assert(DayNumberOf(1900, 1, 31) == 32);
 static_assert(DayNumberOf(1900, 1, 1) == 2 && WeekdayOf(2) == 2);

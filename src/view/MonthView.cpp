@@ -34,7 +34,6 @@ constexpr int kLastListYear = 2050;
 
 const QString kSelectedCaption = QStringLiteral("所选日期信息");
 const QString kTodayCaption = QStringLiteral("今天(本机日期)信息");
-const QString kRangeNotice = QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
 const QString kTodayNotice = QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。");
 const QString kClockPrefix = QStringLiteral("现在(本机时间)是：");
 const QString kTodayTooltipPrefix = QStringLiteral("今天是:");
@@ -47,6 +46,8 @@ QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+const QString kRangeNotice = ToQString(engine::kRangeNotice);
 
 const QColor kWhite = ToQColor(engine::kWhite);
 const QColor kBlack = ToQColor(engine::kBlack);

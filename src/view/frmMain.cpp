@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/FormHost.h"
+#include "engine/DayNumber.h"
 #include "controls/XPButton.h"
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
@@ -176,7 +177,7 @@ void frmMain::CreateControls() {
   }
 
   Label6 = make_label(this, window_order, QStringLiteral("Label6"), 240, 4800, 4950, 180,
-                      {QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"), QColor(128, 128, 128),
+                      {QString::fromUtf8(engine::kRangeNotice.data(), static_cast<qsizetype>(engine::kRangeNotice.size())), QColor(128, 128, 128),
                        default_font, Alignment::LeftJustify, true, true});
   Label10 = make_label(this, window_order, QStringLiteral("Label10"), 5880, 4680, 585, 255,
                        {QStringLiteral("今天"), QColor(0, 0, 128), song105_bold, Alignment::Center, true, false, true});

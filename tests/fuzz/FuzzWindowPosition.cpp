@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/Settings.h"
+#include "platform/Twips.h"
 #include "shell/WindowPosition.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using calvox::shell::ScreenAndWindow;
 using calvox::shell::StartPlace;
 
-constexpr int kTwipsPerPixel = 15;
+using calvox::platform::TwipsPerPixel;
 constexpr std::int32_t kWindowWidth = 8370;
 constexpr std::int32_t kWindowHeight = 5430;
 
@@ -54,8 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   ScreenAndWindow sizes;
-  sizes.screen_width = (data[0] | data[1] << 8) * kTwipsPerPixel;
-  sizes.screen_height = (data[2] | data[3] << 8) * kTwipsPerPixel;
+  sizes.screen_width = (data[0] | data[1] << 8) * TwipsPerPixel;
+  sizes.screen_height = (data[2] | data[3] << 8) * TwipsPerPixel;
   sizes.window_width = kWindowWidth;
   sizes.window_height = kWindowHeight;
 

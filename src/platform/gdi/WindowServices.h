@@ -55,7 +55,5 @@ void SetWindowRegion(QWidget* window, const Region& region);
 // Screen extent in pixels of the screen showing the widget (or the primary screen).
 int ScreenWidthPixels(const QWidget* window);
 int ScreenHeightPixels(const QWidget* window);
-// Twips per pixel on this platform: fixed at 15 (96 pixels per inch).
-constexpr int kTwipsPerPixel = 15;
 
 }  // namespace calvox::platform::gdi
