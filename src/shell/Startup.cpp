@@ -17,6 +17,7 @@
 #include "shell/Shutdown.h"
 #include "shell/SkinFrame.h"
 #include "shell/StartupTrace.h"
+#include "view/Options.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
@@ -67,6 +68,9 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
 
   // 10 to 16: today selected, the grid, the lists, the panel's today mode
   form.monthView->LoadToday();
+
+  // the stored preferences; the passes armed above are the first to follow them
+  form.monthView->SetDayOptions(view::ReadOptions().Day);
 
   // 17: showing raises the first resize, which paints the frame and places the window
   form.show();

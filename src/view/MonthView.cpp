@@ -448,6 +448,21 @@ void MonthView::ShowGregorianFestivals() {
   form_.Frame1->SetVisible(true);
 }
 
+// ---- preferences ----
+
+void MonthView::SetDayOptions(const engine::DayOptions& options) {
+  if (options == dayOptions_) return;
+  dayOptions_ = options;
+  if (!form_.Timer9->isActive()) AnnotateMonthGrid();
+  // The panel as the selection's own pass leaves it: a term line that no longer applies goes.
+  if (!form_.Timer4->isActive() && form_.Frame1->Visible()) {
+    form_.Label12->SetCaption(QString());
+    form_.Label12->SetToolTipText(QString());
+    form_.Label5->SetTop(kFestivalLineTop);
+    ShowDayDetails();
+  }
+}
+
 // ---- keyboard ----
 
 QString MonthView::KeyboardHelpText() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/DayNumber.h"
+#include "engine/DayOptions.h"
 #include "platform/Clock.h"
 
 class QKeyEvent;
@@ -67,6 +68,11 @@ class MonthView : public QObject {
   // What the grid's tooltip says about the keys.
   static QString KeyboardHelpText();
 
+  // The conventions the grid, the term list and the panel follow. A change redraws what is
+  // already shown at once; a pass that is still due uses the new ones.
+  const engine::DayOptions& DayOptions() const { return dayOptions_; }
+  void SetDayOptions(const engine::DayOptions& options);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -87,6 +93,7 @@ class MonthView : public QObject {
   frmMain& form_;
   const platform::Clock& clock_;
   bool yearListArmed_ = false;
+  engine::DayOptions dayOptions_;
 };
 
 }  // namespace calvox::view

@@ -48,6 +48,10 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   setWindowIcon(icon);
   CreateControls();
   monthView = std::make_unique<MonthView>(*this, clock);
+  // The context menu's sections, top to bottom; "关于 Calvox" stays last.
+  dayMenu = new DayMenu(*this);
+  AddDayOptionSection(*dayMenu, *this);
+  AddAboutSection(*dayMenu, *this);
 }
 
 frmMain::~frmMain() = default;

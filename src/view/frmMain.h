@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Line.h"
 #include "platform/PictureBox.h"
+#include "view/DayMenu.h"
 #include "view/MonthView.h"
 
 namespace calvox::view {
@@ -97,6 +98,8 @@ class frmMain : public platform::Form {
 
   // The month-view handlers, created after the controls.
   std::unique_ptr<MonthView> monthView;
+  // The day cells' context menu, with every feature's section (see DayMenu.h).
+  DayMenu* dayMenu = nullptr;
 
   // The hand pointer of the controls that act on a click.
   static QCursor HandCursor();

@@ -173,6 +173,7 @@ TEST_F(FrameTest, WhichPressesStartADrag) {
       {form.get(), Qt::RightButton, false},    {form->IMBar, Qt::LeftButton, true},
       {form->IMBar, Qt::RightButton, false},   {form->Label2[0], Qt::LeftButton, false},
       {form->lblnumber[3], Qt::LeftButton, false}, {form->LbBL, Qt::RightButton, false},
+      {form->lblnumber[3], Qt::RightButton, false}, {form->lblnumber[40], Qt::RightButton, false},
   };
   for (const Row& row : rows) {
     QTest::mousePress(row.target, row.button, {}, QPoint(2, 2));

@@ -1,0 +1,121 @@
+#include "view/DayMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <cstdio>
+
+#include "engine/DayOptions.h"
+#include "platform/App.h"
+#include "platform/MsgBox.h"
+#include "view/MonthView.h"
+#include "view/Options.h"
+#include "view/frmMain.h"
+
+namespace calvox::view {
+namespace {
+
+constexpr int kCellCount = 31;  // lblnumber(i) and lblnumber(i + 31) belong to day i
+
+// A choice of the menu that could not be stored still holds for this run; the user hears
+// that it will be lost.
+void ReportUnsaved(frmMain& form, const QString& error) {
+  std::fprintf(stderr, "calvox: the preference was not saved: %s\n", qPrintable(error));
+  platform::MsgBox(&form, QStringLiteral("设置未能保存：%1").arg(error), platform::MsgBoxButtons::OkOnly,
+                   platform::MsgBoxIcon::Exclamation);
+}
+
+// One group of mutually exclusive, checkable entries.
+template <typename Mode>
+struct Choice {
+  Mode mode;
+  QString text;
+};
+
+template <typename Mode, typename Apply>
+void AddChoices(QMenu& menu, std::initializer_list<Choice<Mode>> choices, Mode current, Apply apply) {
+  auto* group = new QActionGroup(&menu);
+  group->setExclusive(true);
+  for (const Choice<Mode>& choice : choices) {
+    QAction* action = menu.addAction(choice.text);
+    action->setCheckable(true);
+    action->setChecked(choice.mode == current);
+    group->addAction(action);
+    QObject::connect(action, &QAction::triggered, &menu, [apply, mode = choice.mode] { apply(mode); });
+  }
+}
+
+}  // namespace
+
+DayMenu::DayMenu(frmMain& form) : QObject(&form), form_(form) {
+  for (int i = 0; i < 2 * kCellCount; ++i) {
+    platform::Label* cell = form_.lblnumber[i];
+    cell->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cell, &QWidget::customContextMenuRequested, this,
+            [this, cell, i](const QPoint& at) { Open(i, cell->mapToGlobal(at)); });
+  }
+}
+
+void DayMenu::AddSection(Section section) { sections_.push_back(std::move(section)); }
+
+void DayMenu::Open(int cell, const QPoint& at) {
+  if (open_) open_->close();
+  const engine::DayNumber day = form_.cal.MonthStart + cell % kCellCount;
+  auto* menu = new QMenu(&form_);
+  menu->setObjectName(QStringLiteral("DayMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const Section& section : sections_) {
+    if (!menu->isEmpty() && !menu->actions().back()->isSeparator()) menu->addSeparator();
+    section(*menu, day);
+  }
+  open_ = menu;
+  menu->popup(at);
+}
+
+void AddDayOptionSection(DayMenu& menu, frmMain& form) {
+  using engine::GanzhiMode;
+  using engine::SolarTermMode;
+  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
+    MonthView& view = *form.monthView;
+    AddChoices<SolarTermMode>(m,
+                              {{SolarTermMode::Formula, QStringLiteral("节气：传统公式")},
+                               {SolarTermMode::Astronomical, QStringLiteral("节气：天文计算")}},
+                              view.DayOptions().SolarTerms, [&form, &view](SolarTermMode mode) {
+                                engine::DayOptions options = view.DayOptions();
+                                options.SolarTerms = mode;
+                                view.SetDayOptions(options);
+                                QString error;
+                                if (!SaveSolarTermMode(mode, &error)) ReportUnsaved(form, error);
+                              });
+    m.addSeparator();
+    AddChoices<GanzhiMode>(m,
+                           {{GanzhiMode::Lunar, QStringLiteral("干支：按农历月")},
+                            {GanzhiMode::Jieqi, QStringLiteral("干支：按节气")}},
+                           view.DayOptions().Ganzhi, [&form, &view](GanzhiMode mode) {
+                             engine::DayOptions options = view.DayOptions();
+                             options.Ganzhi = mode;
+                             view.SetDayOptions(options);
+                             QString error;
+                             if (!SaveGanzhiMode(mode, &error)) ReportUnsaved(form, error);
+                           });
+  });
+}
+
+void AddAboutSection(DayMenu& menu, frmMain& form) {
+  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
+    QAction* about = m.addAction(QStringLiteral("关于 Calvox"));
+    QObject::connect(about, &QAction::triggered, &form, [&form] {
+      platform::MsgBox(&form,
+                       QStringLiteral("%1 %2.%3.%4 万年历\n\n"
+                                      "公历与农历、节气、干支纪年与纳音、星座和节日。\n"
+                                      "农历查询范围：1900年1月31日至2050年1月22日。")
+                           .arg(platform::App::Title)
+                           .arg(platform::App::Major)
+                           .arg(platform::App::Minor)
+                           .arg(platform::App::Revision),
+                       platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Information);
+    });
+  });
+}
+
+}  // namespace calvox::view

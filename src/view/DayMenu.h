@@ -1,0 +1,64 @@
+#pragma once
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "engine/DayNumber.h"
+
+class QPoint;
+
+namespace calvox::view {
+
+class frmMain;
+
+// The context menu of the day cells: a right-click on a day number or on its annotation
+// (or the menu key over one) opens it for that cell's day. The cells take no other part
+// in it: they neither drag the window nor change the selection.
+//
+// The menu is built anew every time it opens, from sections in the order they were added,
+// with a line between two sections, so checked entries always show the current state.
+// A feature adds its entries with one function of its own that calls AddSection, and
+// frmMain calls those functions in the order the sections appear:
+//
+//   void AddHolidaySection(DayMenu& menu, frmMain& form) {
+//     menu.AddSection([&form](QMenu& m, engine::DayNumber day) {
+//       QAction* show = m.addAction(QStringLiteral("..."));
+//       QObject::connect(show, &QAction::triggered, &form, [&form, day] { ... });
+//     });
+//   }
+//
+// Actions belong to the menu (create them with QMenu::addAction or with the menu as their
+// parent): they go when it closes, so a section keeps no pointers to them.
+class DayMenu : public QObject {
+  Q_OBJECT
+ public:
+  // Adds one feature's entries for the day whose cell was clicked.
+  using Section = std::function<void(QMenu& menu, engine::DayNumber day)>;
+
+  explicit DayMenu(frmMain& form);
+
+  void AddSection(Section section);
+
+  // Opens the menu for cell `cell` (0..61, day numbers and annotations) at a point of the
+  // screen.
+  void Open(int cell, const QPoint& at);
+
+  // The menu while it is open, or null.
+  QMenu* OpenMenu() const { return open_; }
+
+ private:
+  frmMain& form_;
+  std::vector<Section> sections_;
+  QPointer<QMenu> open_;
+};
+
+// The preferences of the day's facts: "节气：传统公式" / "节气：天文计算" and "干支：按农历月" /
+// "干支：按节气". A choice takes effect at once in the grid and the panel and is stored.
+void AddDayOptionSection(DayMenu& menu, frmMain& form);
+
+// "关于 Calvox": the program's name, version and what it covers. The menu's last section.
+void AddAboutSection(DayMenu& menu, frmMain& form);
+
+}  // namespace calvox::view

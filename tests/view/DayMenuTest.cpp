@@ -1,0 +1,171 @@
+// The day cells' context menu: opened by a right-click through the window system, its
+// entries and their checks, a choice taking effect and being stored, and the sections
+// that later features add.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ViewFixture.h"
+#include "view/DayMenu.h"
+#include "view/Options.h"
+
+namespace calvox::view::testing {
+namespace {
+
+using engine::GanzhiMode;
+using engine::SolarTermMode;
+
+class DayMenuTest : public MonthViewTest {
+ protected:
+  void SetUp() override {
+    MonthViewTest::SetUp();
+    ASSERT_TRUE(config.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+  }
+  void TearDown() override {
+    if (QMenu* menu = Menu()) menu->close();
+    MonthViewTest::TearDown();
+  }
+
+  QMenu* Menu() const { return form ? form->dayMenu->OpenMenu() : nullptr; }
+
+  // A right button press over the middle of a cell, delivered as the window system
+  // delivers it: to the window, which finds the label and asks it for its context menu.
+  QMenu* RightClick(QWidget* cell) {
+    const QPoint at = cell->mapTo(form.get(), cell->rect().center());
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    return Menu();
+  }
+
+  static QStringList Entries(const QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions())
+      entries << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? "*" : ""));
+    return entries;
+  }
+
+  static QAction* Entry(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+      if (action->text() == text) return action;
+    return nullptr;
+  }
+
+  // Runs `act`, which opens a modal message box, and closes the box once it is up; gives
+  // the box's title and text.
+  template <typename Act>
+  static QString AnswerMessageBox(Act act) {
+    QString shown;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->windowTitle() + '|' + box->text();
+        poll.stop();
+        box->accept();
+      }
+    });
+    poll.start();
+    act();
+    return shown;
+  }
+
+  QString StoredOption(const char* key) const {
+    QSettings stored(config.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
+    return stored.value(QStringLiteral("Options/") + QLatin1String(key)).toString();
+  }
+
+  QTemporaryDir config;
+};
+
+TEST_F(DayMenuTest, RightClickOnADayNumberOrItsAnnotationOpensTheMenu) {
+  StartSettled();
+  for (QWidget* cell : {static_cast<QWidget*>(Day(12)), static_cast<QWidget*>(Note(20))}) {
+    QMenu* menu = RightClick(cell);
+    ASSERT_NE(menu, nullptr) << cell->objectName().toStdString();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式*", "节气：天文计算", "-", "干支：按农历月*", "干支：按节气",
+                                           "-", "关于 Calvox"}));
+    menu->close();
+  }
+}
+
+TEST_F(DayMenuTest, RightClickLeavesTheSelectionAndTheWindowWhereTheyAre) {
+  StartSettled();
+  ClickDay(5);
+  Settle();
+  const auto selected = form->cal.SelDate;
+  const QPoint place = form->pos();
+  ASSERT_NE(RightClick(Day(12)), nullptr);
+  EXPECT_EQ(form->cal.SelDate, selected);
+  EXPECT_EQ(Day(5)->BackColor(), kHighlight);
+  EXPECT_EQ(Day(12)->BackColor(), kWhite);
+  EXPECT_FALSE(form->Timer4->isActive()) << "no new detail pass";
+  EXPECT_FALSE(form->Dragging());
+  EXPECT_EQ(form->pos(), place);
+}
+
+TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
+  StartSettled();
+  QMenu* menu = RightClick(Day(3));
+  ASSERT_NE(menu, nullptr);
+  QAction* astronomical = Entry(*menu, "节气：天文计算");
+  ASSERT_NE(astronomical, nullptr);
+  astronomical->trigger();
+  EXPECT_EQ(form->monthView->DayOptions().SolarTerms, SolarTermMode::Astronomical);
+  EXPECT_EQ(StoredOption("SolarTerms"), "astronomical");
+  EXPECT_EQ(StoredOption("Ganzhi"), "") << "only the chosen key is written";
+  menu->close();
+
+  menu = RightClick(Day(3));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
+                                         "-", "关于 Calvox"}));
+  Entry(*menu, "干支：按节气")->trigger();
+  EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
+  EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
+  EXPECT_EQ(ReadOptions().Day, form->monthView->DayOptions());
+}
+
+TEST_F(DayMenuTest, AChoiceThatCannotBeStoredStillHoldsAndIsReported) {
+  StartSettled();
+  QFile blocker(config.path() + QStringLiteral("/Calvox"));  // a file where the folder should be
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QMenu* menu = RightClick(Day(3));
+  ASSERT_NE(menu, nullptr);
+  const QString shown = AnswerMessageBox([&] { Entry(*menu, "干支：按节气")->trigger(); });
+  EXPECT_TRUE(shown.startsWith("Calvox|设置未能保存：")) << shown.toStdString();
+  EXPECT_EQ(form->monthView->DayOptions().Ganzhi, GanzhiMode::Jieqi);
+}
+
+TEST_F(DayMenuTest, AboutNamesTheProgramAndItsVersion) {
+  StartSettled();
+  QMenu* menu = RightClick(Day(3));
+  ASSERT_NE(menu, nullptr);
+  const QString shown = AnswerMessageBox([&] { Entry(*menu, "关于 Calvox")->trigger(); });
+  EXPECT_TRUE(shown.startsWith("Calvox|Calvox 1.0.3 万年历")) << shown.toStdString();
+}
+
+TEST_F(DayMenuTest, AddedSectionsComeInOrderForTheClickedDay) {
+  Start(QDate(2026, 2, 10));
+  Settle();
+  engine::DayNumber asked = 0;
+  form->dayMenu->AddSection([&asked](QMenu& menu, engine::DayNumber day) {
+    asked = day;
+    menu.addAction(QStringLiteral("添加纪念日…"));
+  });
+  QMenu* menu = RightClick(Note(14));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(asked, engine::DayNumberOf(2026, 2, 14));
+  const QStringList entries = Entries(*menu);
+  ASSERT_GE(entries.size(), 2);
+  EXPECT_EQ(entries.mid(entries.size() - 2), QStringList({"-", "添加纪念日…"}));
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
