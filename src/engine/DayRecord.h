@@ -7,14 +7,11 @@
 #include "engine/CellAnnotation.h"
 #include "engine/Colours.h"
 #include "engine/DayNumber.h"
+#include "engine/DayOptions.h"
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
 
 namespace calvox::engine {
-
-// The calendar's choices that change a day's facts. The defaults are the rules the window
-// has always followed; every field added here keeps its default at today's behaviour.
-struct DayOptions {};
 
 // Everything the calendar knows about one day, computed once from its day number with one
 // lunar conversion. The grid cell, the information panel, the command line and the export
