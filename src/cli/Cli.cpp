@@ -71,7 +71,7 @@ int Fail(std::string_view message) {
 
 }  // namespace
 
-std::optional<int> Run(int argc, char** argv) {
+std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   if (OnlyWindowArguments(argc, argv)) return std::nullopt;
   if (const std::string_view first = argv[1]; !first.empty() && first[0] != '-' && !Contains(kSubcommands, first))
     return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump, ics, holidays or dates)");
@@ -157,7 +157,11 @@ std::optional<int> Run(int argc, char** argv) {
       for (int year : {from, to})
         if (year < 1900 || year > 2050) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2050"};
       if (from > to) throw UsageError{"FROM_YEAR " + fromYearArg + " is after TO_YEAR " + toYearArg};
-      return icsDates ? RunIcsDates(from, to) : RunIcs(from, to, icsHolidays);
+      auto* writeIcs = reinterpret_cast<IcsEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", "calvox_ics_main"));
+      if (writeIcs == nullptr) return 2;
+      return writeIcs(from, to,
+                      icsDates ? IcsContent::PersonalDates
+                               : icsHolidays ? IcsContent::CalendarWithHolidays : IcsContent::Calendar);
     }
     if (holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
     if (dates.Parsed()) return dates.Run();

@@ -18,6 +18,12 @@ int RunDump(engine::DayNumber from, engine::DayNumber to);
 // holidays, also the days off and the make-up working days of the holiday arrangements.
 int RunIcs(int fromYear, int toYear, bool holidays = false);
 
+// What calvox ics writes. The iCalendar writers alone need libical, so they live in the
+// module calvox-ics.so (IcsModule.cpp), whose entry calvox_ics_main is an IcsEntry; the
+// command line reaches it with ModuleEntry.
+enum class IcsContent { Calendar, CalendarWithHolidays, PersonalDates };
+using IcsEntry = int(int fromYear, int toYear, IcsContent content);
+
 // The holiday arrangement of a year: its notice, periods and make-up working days. For a
 // year without one, the notice that it is not recorded on standard error, and status 0.
 int RunHolidays(int year, bool json);

@@ -3,6 +3,6 @@
 #include "cli/Cli.h"
 
 int main(int argc, char** argv) {
-  if (auto status = calvox::cli::Run(argc, argv)) return *status;
+  if (auto status = calvox::cli::Run(argc, argv, {CALVOX_PARTS_FOLDER})) return *status;
   return 3;
 }

@@ -23,8 +23,8 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-// Runs the command line as its own process, standard output and error into files.
-Result Calvox(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// Runs a program as its own process, standard output and error into files.
+Result RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   const std::string dir = testing::TempDir();
   const std::string outPath = dir + "/calvox_out_" + std::to_string(::getpid());
   const std::string errPath = dir + "/calvox_err_" + std::to_string(::getpid());
@@ -33,7 +33,7 @@ Result Calvox(const std::vector<std::string>& args, const std::vector<std::strin
     if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
     ::unsetenv("NO_COLOR");
     for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
@@ -48,6 +48,11 @@ Result Calvox(const std::vector<std::string>& args, const std::vector<std::strin
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return r;
+}
+
+// The command line alone (status 3 where the window would open).
+Result Calvox(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  return RunProgram(CALVOX_CLI_DRIVER, args, env);
 }
 
 std::vector<std::string> Split(const std::string& text, char sep) {

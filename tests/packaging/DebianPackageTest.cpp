@@ -229,6 +229,21 @@ TEST_F(DebianPackage, UnpackedProgramReadsItsInstalledHolidayData) {
   EXPECT_EQ(r.out.rfind("国务院办公厅关于" + years.back() + "年", 0), 0u) << Describe(argv, r);
 }
 
+TEST_F(DebianPackage, UnpackedProgramFindsItsParts) {
+  // The iCalendar writer is a module beside the command, found from wherever the tree lies.
+  const std::vector<std::string> ics = {(root_ / "usr/bin/calvox").string(), "ics", "2026"};
+  const Result r = RunHere(ics, 30s);
+  ASSERT_EQ(r.status, 0) << Describe(ics, r);
+  EXPECT_NE(r.out.find("SUMMARY:春节"), std::string::npos) << Describe(ics, r);
+  // The window is its own program, and only it links Qt.
+  const fs::path window = root_ / "usr/libexec/calvox/calvox";
+  ASSERT_TRUE(fs::exists(window));
+  const Result front = RunHere({"readelf", "-d", (root_ / "usr/bin/calvox").string()});
+  const Result qt = RunHere({"readelf", "-d", window.string()});
+  EXPECT_EQ(front.out.find("libQt6"), std::string::npos) << front.out;
+  EXPECT_NE(qt.out.find("libQt6Widgets"), std::string::npos) << qt.out;
+}
+
 TEST_F(DebianPackage, VersionAndArchitectureMatchTheChangelogAndTheMachine) {
   const std::string version = Field("Version");
   EXPECT_EQ(version, CALVOX_VERSION "-1");
@@ -251,12 +266,22 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
     EXPECT_TRUE(declared(font)) << font << " missing from Depends: " << depends;
   }
 
-  const Result dynamic = RunHere({"readelf", "-d", (root_ / "usr/bin/calvox").string()});
-  ASSERT_EQ(dynamic.status, 0) << dynamic.err;
-  const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+  // The command, the window program and the modules: every ELF file of the package.
+  std::set<std::string> sonames;
+  int binaries = 0;
+  for (const auto& file : FilesUnder(root_)) {
+    if (ReadFile(root_ / file).rfind("\x7f" "ELF", 0) != 0) continue;
+    ++binaries;
+    const Result dynamic = RunHere({"readelf", "-d", (root_ / file).string()});
+    ASSERT_EQ(dynamic.status, 0) << dynamic.err;
+    const std::regex needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    for (std::sregex_iterator it(dynamic.out.begin(), dynamic.out.end(), needed), end; it != end; ++it)
+      sonames.insert((*it)[1]);
+  }
+  EXPECT_GE(binaries, 3) << "the command, the window program and the iCalendar module";
   int libraries = 0;
-  for (std::sregex_iterator it(dynamic.out.begin(), dynamic.out.end(), needed), end; it != end; ++it, ++libraries) {
-    const std::string soname = (*it)[1];
+  for (const std::string& soname : sonames) {
+    ++libraries;
     const Result owner = RunHere({"dpkg-query", "-S", "*/" + soname});
     ASSERT_EQ(owner.status, 0) << "no installed package provides " << soname;
     bool covered = false;

@@ -1,0 +1,33 @@
+#include "cli/Parts.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <iostream>
+
+namespace calvox::cli {
+
+std::string PartPath(std::string_view relative, std::string_view name) {
+  std::string self(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= self.size()) return {};
+  self.resize(static_cast<std::size_t>(n));
+  self.erase(self.rfind('/') + 1);
+  if (!relative.empty()) self.append(relative).push_back('/');
+  return self.append(name);
+}
+
+void* ModuleEntry(const Layout& layout, std::string_view module, std::string_view what, const char* entry) {
+  const std::string path = PartPath(layout.PartsFolder, "calvox-" + std::string(module) + ".so");
+  void* handle = path.empty() || layout.PartsFolder.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* function = handle != nullptr ? ::dlsym(handle, entry) : nullptr;
+  if (function == nullptr) {
+    const char* reason = ::dlerror();
+    std::cerr << "calvox: " << what << " is missing: "
+              << (reason != nullptr ? reason : path.empty() ? "the program's own folder is unknown" : path.c_str())
+              << std::endl;
+  }
+  return function;
+}
+
+}  // namespace calvox::cli

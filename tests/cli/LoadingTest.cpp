@@ -1,0 +1,150 @@
+// What the command `calvox` loads: a subcommand maps no Qt library and libical only for
+// ics; without its parts the program says which one is missing.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Held {
+  int status = -1;
+  std::string maps;  // /proc/PID/maps at the first write; empty if it never blocked there
+  std::string out;
+  std::string err;
+};
+
+// Runs calvox with its standard output a pipe that is already full, so the process is held
+// at its first write, when every library it uses has been loaded, and reads its memory map
+// there. Then lets it finish.
+Held HeldAtFirstWrite(const std::string& program, const std::vector<std::string>& args) {
+  Held run;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, '#');
+  std::size_t filled = 0;
+  while (::write(pipeFds[1], filler.data(), filler.size()) > 0) filled += filler.size();
+  ::fcntl(pipeFds[1], F_SETFL, 0);
+
+  const std::string errPath = testing::TempDir() + "/calvox_loading_err_" + std::to_string(::getpid());
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+
+  // Wait until it blocks in the write (or ends without writing).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int wstatus = 0;
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(pid, &wstatus, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    // pipe_write, or anon_pipe_write on newer kernels
+    if (ReadAll("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos) {
+      run.maps = ReadAll("/proc/" + std::to_string(pid) + "/maps");
+      break;
+    }
+    std::this_thread::yield();
+  }
+
+  std::string bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  if (!ended) ::waitpid(pid, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.out = bytes.substr(std::min(filled, bytes.size()));
+  run.err = ReadAll(errPath);
+  std::remove(errPath.c_str());
+  return run;
+}
+
+bool Maps(const std::string& maps, const std::string& library) { return maps.find("/" + library) != std::string::npos; }
+
+TEST(Loading, SubcommandsMapNoQtAndNoLibical) {
+  const std::vector<std::vector<std::string>> cases{
+      {"day", "2026-12-18"}, {"day", "--json"}, {"month", "2026-12"}, {"dump", "2026-12-18", "2026-12-18"}};
+  for (const auto& args : cases) {
+    const Held r = HeldAtFirstWrite(CALVOX_BINARY, args);
+    const std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
+    ASSERT_EQ(r.status, 0) << shown << ": " << r.err;
+    ASSERT_FALSE(r.maps.empty()) << shown << " was never seen waiting at its output";
+    EXPECT_FALSE(r.out.empty()) << shown;
+    for (const char* library : {"libQt6", "libical", "libicu"}) {
+      EXPECT_FALSE(Maps(r.maps, library)) << shown << " maps " << library << ":\n" << r.maps;
+    }
+    EXPECT_TRUE(Maps(r.maps, "libc.so")) << shown << ":\n" << r.maps;
+  }
+}
+
+TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
+  const Held r = HeldAtFirstWrite(CALVOX_BINARY, {"ics", "2026"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.maps.empty());
+  EXPECT_TRUE(Maps(r.maps, "libical")) << r.maps;
+  EXPECT_TRUE(Maps(r.maps, "calvox-ics.so")) << r.maps;
+  EXPECT_FALSE(Maps(r.maps, "libQt6")) << r.maps;
+  EXPECT_EQ(r.out.rfind("BEGIN:VCALENDAR\r\n", 0), 0u) << r.out.substr(0, 200);
+  EXPECT_NE(r.out.find("SUMMARY:冬至"), std::string::npos);
+}
+
+// A copy of calvox alone in a folder: its subcommands work, the window and the iCalendar
+// writer are reported missing in one line with status 2.
+TEST(Loading, MissingPartsAreNamedInOneLine) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("calvox_alone_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path alone = dir / "calvox";
+  fs::copy_file(CALVOX_BINARY, alone, fs::copy_options::overwrite_existing);
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* named;
+  };
+  const std::vector<Case> cases{{{}, 2, "window"},
+                                {{"-platform", "offscreen"}, 2, "window"},
+                                {{"ics", "2026"}, 2, "iCalendar"},
+                                {{"day", "2026-12-18"}, 0, nullptr}};
+  for (const auto& c : cases) {
+    const Held r = HeldAtFirstWrite(alone.string(), c.args);
+    const std::string shown = c.args.empty() ? "(no arguments)" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << shown << ": " << r.err;
+    if (c.named == nullptr) {
+      EXPECT_NE(r.out.find("冬月初十"), std::string::npos) << shown;
+      continue;
+    }
+    EXPECT_EQ(r.out, "") << shown;
+    ASSERT_FALSE(r.err.empty()) << shown;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("calvox: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
