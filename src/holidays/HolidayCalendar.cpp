@@ -61,10 +61,27 @@ HolidayFolders DefaultHolidayFolders() {
   if (!program.empty() && IsInside(program, buildTree)) {
     folders.Installed = CALVOX_SOURCE_HOLIDAYS;
   } else if (!program.empty()) {
-    // prefix/bin/calvox reads prefix/share/calvox/holidays, wherever the prefix is.
-    folders.Installed = program.parent_path().parent_path() / CALVOX_INSTALLED_HOLIDAYS;
+    // An installation reads prefix/share/calvox/holidays, wherever the prefix is.
+    folders.Installed = InstallationPrefixOf(program) / CALVOX_INSTALLED_HOLIDAYS;
   }
   return folders;
+}
+
+fs::path InstallationPrefixOf(const fs::path& program) {
+  const fs::path folder = program.parent_path();
+  const fs::path parts = CALVOX_PARTS_DIR;
+  const auto inFolder = std::distance(folder.begin(), folder.end());
+  const auto inParts = std::distance(parts.begin(), parts.end());
+  if (inFolder > inParts) {
+    auto start = folder.begin();
+    std::advance(start, inFolder - inParts);
+    if (std::equal(start, folder.end(), parts.begin(), parts.end())) {
+      fs::path prefix;
+      for (auto it = folder.begin(); it != start; ++it) prefix /= *it;
+      return prefix;
+    }
+  }
+  return folder.parent_path();
 }
 
 FileText ReadHolidayFile(const fs::path& path, std::size_t maxSize) {
