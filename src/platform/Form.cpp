@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlace.h"
 
 namespace calvox::platform {
 
@@ -18,6 +19,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
   setMouseTracking(true);
   QWidget::setFont(DefaultFont());
   FreshSurface();
+  new WindowPlace(*this);
 }
 
 int Form::Left() const { return ToTwips(pos().x()); }
@@ -71,13 +73,11 @@ void Form::SetRegion(const QRegion& region) {
 void Form::DragWindow() {
   // A control that got the press holds the mouse; the move belongs to the window now.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  // Window systems move a window for a held left button only. They also place it from
-  // the window's own record of where it is, which some reparenting window managers
-  // leave stale; then, and for the other buttons, the window follows the mouse here.
+  // Window systems move a window for a held left button only; for the other buttons,
+  // and where the system has no move of its own, the window follows the mouse here.
   const bool left_held = QGuiApplication::mouseButtons() & Qt::LeftButton;
   QWindow* handle = windowHandle();
-  const bool place_known = handle && handle->position() == pos();
-  if (left_held && place_known && handle->startSystemMove()) return;
+  if (left_held && handle && handle->startSystemMove()) return;
   manual_drag_ = true;
   drag_offset_ = QCursor::pos() - pos();
   // The mouse goes on to the control that took the press; watch it wherever it goes.

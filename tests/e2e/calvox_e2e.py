@@ -80,6 +80,8 @@ IMMIN_POINT = (px(WINDOW_W * TWIPS - 630) + 8, px(75) + 8)
 IMCLOSE_POINT = (px(WINDOW_W * TWIPS - 315) + 8, px(75) + 8)
 CBOYEAR_POINT = centre((px(2040), px(570), px(1095), px(330)))
 CBOMONTH_POINT = centre((px(3720), px(570), px(735), px(330)))
+XPBUTTON1 = (px(6960), px(4560), px(1095), px(375))
+LBBL_POINT = (px(120) + 20, WINDOW_H - 8)  # the clock line at the bottom left
 
 
 # ---- tools ------------------------------------------------------------------------
@@ -249,7 +251,11 @@ class Calvox:
         return self.window
 
     def geometry(self):
-        out = run(["xwininfo", "-id", self.window], self.case.env).stdout
+        return self.geometry_of(self.case, self.window)
+
+    @staticmethod
+    def geometry_of(case, window):
+        out = run(["xwininfo", "-id", window], case.env).stdout
         values = {}
         for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State"):
             m = re.search(r"^\s*%s:\s*(\S+)" % re.escape(key), out, re.M)
@@ -291,7 +297,8 @@ class Cases(unittest.TestCase):
         os.makedirs(runtime, mode=0o700)
         env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                   LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1")
+                   LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1",
+                   NO_FAKE_STAT="1")
         # In a sanitizer build: libfaketime comes before the sanitizer's runtime; and the
         # X keyboard library copies its keymap names with a bounded strndup from buffers
         # without a terminating NUL, which is sound C that strict string checks reject.
@@ -420,7 +427,90 @@ class Cases(unittest.TestCase):
         return app, origin
 
 
-class WindowCases(Cases):
+class PlaceCases:
+    """What depends on the program knowing where its window is on the screen: the
+    button's hover check asks which window lies under the cursor, and the message boxes
+    centre on the window. Run on a bare server and under a reparenting window manager."""
+
+    # Under a window manager whether Qt missed the place depends on the order in which
+    # the manager and the program handle the first events, so each case starts the
+    # program several times there.
+    starts = 1
+
+    def each_start(self, check):
+        for _ in range(self.starts):
+            app, origin = self.start_settled()
+            check(app, origin)
+            app.end()
+
+    def button_look(self, origin):
+        x, y, w, h = XPBUTTON1
+        shot = self.shot()
+        return [shot.pixel(origin[0] + cx, origin[1] + cy) for cy in range(y, y + h) for cx in range(x, x + w)]
+
+    @staticmethod
+    def looks_differ(a, b):
+        return sum(p != q for p, q in zip(a, b)) > 20
+
+    def test_the_button_keeps_its_hover_ring_and_shows_its_pressed_look(self):
+        self.each_start(self.check_hover_ring_and_pressed_look)
+
+    def check_hover_ring_and_pressed_look(self, app, origin):
+        rest = self.button_look(origin)
+        self.move_pointer(origin[0] + XPBUTTON1[0] + XPBUTTON1[2] // 2, origin[1] + XPBUTTON1[1] + XPBUTTON1[3] // 2)
+        hover = poll(lambda: (lambda now: now if self.looks_differ(now, rest) else None)(self.button_look(origin)))
+        self.assertTrue(hover, "no hover ring on XPButton1")
+        # The button checks every 100 ms whether the cursor has left it; while the pointer
+        # rests on it, the ring stays through many of those checks.
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            self.assertFalse(self.looks_differ(self.button_look(origin), hover),
+                             "the hover ring went away with the pointer resting on the button")
+        self.xdo("mousedown", 1)
+        try:
+            pressed = poll(lambda: (lambda now: now if self.looks_differ(now, hover) else None)(self.button_look(origin)))
+            self.assertTrue(pressed, "no pressed look while the button is held")
+            self.assertTrue(self.looks_differ(pressed, rest))
+        finally:
+            # released away from the button: no click, no web page
+            self.move_pointer(origin[0] + px(5280) + 6, origin[1] + 200)
+            self.xdo("mouseup", 1)
+        # the press gave it the focus: the focused look, without the hover ring
+        self.assertTrue(poll(lambda: self.looks_differ(self.button_look(origin), hover)),
+                        "the hover ring stayed after the pointer left")
+
+    def box_centre(self, app, title):
+        boxes = poll(lambda: self.visible_windows(title, pid=app.process.pid))
+        self.assertTrue(boxes, "no message box")
+        x, y, w, h, _ = Calvox.geometry_of(self, boxes[0])
+        return x + w // 2, y + h // 2
+
+    def assert_centred_on_the_window(self, app, centre_of_box):
+        x, y, w, h, _ = app.geometry()
+        # Qt sets a box a little above the middle of its owner, and a manager's frame
+        # around the box shifts it a little more; a box centred on (0, 0) is far off.
+        self.assertLess(abs(centre_of_box[0] - (x + w // 2)), 60, (centre_of_box, app.geometry()))
+        self.assertLess(abs(centre_of_box[1] - (y + h // 2)), 60, (centre_of_box, app.geometry()))
+
+    def test_message_boxes_open_centred_on_the_window(self):
+        # No date-and-time settings program can be found: the clock line's box says so.
+        no_programs = os.path.join(self.folder, "no-programs")
+        os.makedirs(no_programs)
+        self.calvox_env = dict(self.calvox_env, PATH=no_programs)
+        self.each_start(self.check_boxes_centred)
+
+    def check_boxes_centred(self, app, origin):
+        self.click(origin, LBBL_POINT)
+        self.assert_centred_on_the_window(app, self.box_centre(app, BOX_TITLE))
+        self.answer_exit_question(app, "Return")  # its OK
+
+        self.click(origin, IMCLOSE_POINT)
+        self.assert_centred_on_the_window(app, self.box_centre(app, BOX_TITLE))
+        self.answer_exit_question(app, "Return")  # No
+        self.assertTrue(app.alive())
+
+
+class WindowCases(Cases, PlaceCases):
     """On a bare X server, as the CI and most kiosks run it."""
 
     def test_first_start_is_centred_on_today(self):
@@ -642,10 +732,11 @@ class WindowCases(Cases):
                          app.output())
 
 
-class ManagedWindowCases(Cases):
+class ManagedWindowCases(Cases, PlaceCases):
     """Under a window manager (openbox), which the minimise and the system move need."""
 
     window_manager = True
+    starts = 3
 
     def test_minimise_and_restore_return_to_the_start_position(self):
         app, origin = self.start_settled()
