@@ -98,7 +98,18 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   std::string dayArg;
   auto* day = app.add_subcommand("day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals");
   day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
-  day->add_flag("--json", dayJson, "Write JSON");
+  auto* dayJsonFlag = day->add_flag("--json", dayJson, "Write JSON");
+  std::string dayFormat;
+  auto* dayFormatOption = day->add_option("--format", dayFormat,
+                                          "One line from TEMPLATE with the fields {date} {weekday} {lunar} {year} "
+                                          "{zodiac} {term} {festival} {holiday}; {{ and }} are braces")
+                              ->type_name("TEMPLATE")
+                              ->excludes(dayJsonFlag);
+  bool dayWaybar = false;
+  day->add_flag("--waybar", dayWaybar,
+                "One line of JSON for a status bar's custom module: text (the lunar day, or the --format line), "
+                "tooltip (the panel), class (holiday, workday, festival, term or empty)")
+      ->excludes(dayJsonFlag);
 
   std::string fromArg;
   std::string toArg;
@@ -144,7 +155,20 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
     if (month->parsed())
       return RunMonth(monthArg.empty() ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
                       monthJson);
-    if (day->parsed()) return RunDay(dayArg.empty() ? Today() : Take(ParseDate(dayArg)), dayJson);
+    if (day->parsed()) {
+      const auto when = dayArg.empty() ? Today() : Take(ParseDate(dayArg));
+      DayStyle style;
+      if (dayFormatOption->count() > 0) {
+        auto parsed = ParseDayTemplate(dayFormat);
+        if (auto* error = std::get_if<std::string>(&parsed)) throw UsageError{*error};
+        style.Format = std::move(std::get<DayTemplate>(parsed));
+      }
+      style.Kind = dayWaybar ? DayStyle::Kind::Waybar
+                   : dayJson ? DayStyle::Kind::Json
+                   : style.Format ? DayStyle::Kind::Template
+                                  : DayStyle::Kind::Panel;
+      return RunDay(when, style);
+    }
     if (dump->parsed()) {
       const auto from = Take(ParseDate(fromArg));
       const auto to = Take(ParseDate(toArg));

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "cli/DayTemplate.h"
 #include "engine/DayNumber.h"
 
 namespace calvox::cli {
@@ -8,8 +11,16 @@ namespace calvox::cli {
 // The month from monthStart as a Sunday-first grid, then its solar terms.
 int RunMonth(engine::DayNumber monthStart, bool json);
 
+// How calvox day writes the day: the panel as lines, JSON, the --format template, or
+// --waybar's one line of JSON (its text from the template when one is given).
+struct DayStyle {
+  enum class Kind { Panel, Json, Template, Waybar };
+  Kind Kind = Kind::Panel;
+  std::optional<DayTemplate> Format;
+};
+
 // The information panel of one day.
-int RunDay(engine::DayNumber day, bool json);
+int RunDay(engine::DayNumber day, const DayStyle& style);
 
 // One tab-separated line of 22 columns per day, from..to both included.
 int RunDump(engine::DayNumber from, engine::DayNumber to);

@@ -78,29 +78,91 @@ int PrintJson(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart
   return out.Flush() ? 0 : 1;
 }
 
+// The panel as lines, each ending in a newline.
+std::string PanelText(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart& h, bool colour) {
+  std::string s = "公元:" + LongDate(engine::CivilDateOf(n)) + ' ' +
+                  (colour ? Styled(p.WeekdayName, p.WeekdayColour, false) : std::string(p.WeekdayName)) + '\n';
+  if (p.InLunarRange) {
+    s.append("农历:").append(p.LunarText).append("\n");
+    s.append("年干支:").append(p.YearText).append(p.Nayin).append("\n");
+    s.append("月日干支:").append(p.GanzhiLine()).append("\n");
+    s.append("生肖:").append(AnimalOf(p.ZodiacNumber)).append("\n");
+  }
+  s.append("星座:").append(p.Star.Name).append("\n");
+  if (!p.SolarTermName.empty()) s.append("节气:").append(p.SolarTermTooltip()).append("\n");
+  if (!p.FestivalLine().empty()) s.append("节日:").append(p.FestivalLine()).append("\n");
+  if (!h.Line.empty()) s.append(h.Line).append("\n");
+  if (!h.Notice.empty()) s.append(h.Notice).append("\n");
+  if (!p.InLunarRange) s.append(kRangeNotice).append("\n");
+  return s;
+}
+
+DayFieldValues FieldsOf(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart& h) {
+  DayFieldValues v;
+  auto set = [&v](DayField f, std::string_view text) { v[static_cast<std::size_t>(f)] = text; };
+  set(DayField::Date, IsoDate(n));
+  set(DayField::Weekday, p.WeekdayName);
+  set(DayField::Lunar, p.LunarText);
+  set(DayField::Year, p.YearText);
+  set(DayField::Zodiac, AnimalOf(p.ZodiacNumber));
+  set(DayField::Term, p.SolarTermName);
+  // The festivals' plain names, the lunar one first, as the panel orders them.
+  std::string festivals(p.LunarFestivalName);
+  for (const auto name : p.GregorianFestivalNames) festivals.append(festivals.empty() ? "" : " ").append(name);
+  set(DayField::Festival, festivals);
+  set(DayField::Holiday, h.Line);
+  return v;
+}
+
+// Status bars style the module by its class: the day's most notable kind.
+std::string_view WaybarClassOf(const engine::DayRecord& p, const HolidayPart& h) {
+  if (h.Mark) return h.Mark->Kind == holidays::DayKind::Off ? "holiday" : "workday";
+  if (!p.LunarFestivalName.empty() || !p.GregorianFestivalNames.empty()) return "festival";
+  if (!p.SolarTermName.empty()) return "term";
+  return "";
+}
+
+// Waybar shows text and tooltip as Pango markup: the day's own texts are escaped, the
+// literal text of a user's template is kept, so that it may carry markup of its own.
+std::string MarkupEscaped(std::string_view text) {
+  std::string s;
+  for (const char c : text) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      default: s += c;
+    }
+  }
+  return s;
+}
+
+std::string WaybarLine(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart& h,
+                       const std::optional<DayTemplate>& format) {
+  DayFieldValues values = FieldsOf(n, p, h);
+  for (auto& value : values) value = MarkupEscaped(value);
+  std::string tooltip = MarkupEscaped(PanelText(n, p, h, false));
+  if (!tooltip.empty() && tooltip.back() == '\n') tooltip.pop_back();
+  nlohmann::ordered_json j;
+  j["text"] = format ? Expand(*format, values) : values[static_cast<std::size_t>(DayField::Lunar)];
+  j["tooltip"] = tooltip;
+  j["class"] = WaybarClassOf(p, h);
+  return j.dump() + '\n';
+}
+
 }  // namespace
 
-int RunDay(engine::DayNumber n, bool json) {
+int RunDay(engine::DayNumber n, const DayStyle& style) {
   const engine::DayRecord p = engine::DayRecordOf(n);
   const HolidayPart h = HolidayPartOf(n);
-  if (json) return PrintJson(n, p, h);
+  if (style.Kind == DayStyle::Kind::Json) return PrintJson(n, p, h);
 
-  const bool colour = ColourWanted();
   Output out;
-  out << "公元:" << LongDate(engine::CivilDateOf(n)) << ' '
-      << (colour ? Styled(p.WeekdayName, p.WeekdayColour, false) : std::string(p.WeekdayName)) << '\n';
-  if (p.InLunarRange) {
-    out << "农历:" << p.LunarText << '\n';
-    out << "年干支:" << p.YearText << p.Nayin << '\n';
-    out << "月日干支:" << p.GanzhiLine() << '\n';
-    out << "生肖:" << AnimalOf(p.ZodiacNumber) << '\n';
+  switch (style.Kind) {
+    case DayStyle::Kind::Template: out << Expand(*style.Format, FieldsOf(n, p, h)) << '\n'; break;
+    case DayStyle::Kind::Waybar: out << WaybarLine(n, p, h, style.Format); break;
+    default: out << PanelText(n, p, h, ColourWanted());
   }
-  out << "星座:" << p.Star.Name << '\n';
-  if (!p.SolarTermName.empty()) out << "节气:" << p.SolarTermTooltip() << '\n';
-  if (!p.FestivalLine().empty()) out << "节日:" << p.FestivalLine() << '\n';
-  if (!h.Line.empty()) out << h.Line << '\n';
-  if (!h.Notice.empty()) out << h.Notice << '\n';
-  if (!p.InLunarRange) out << kRangeNotice << '\n';
   return out.Flush() ? 0 : 1;
 }
 

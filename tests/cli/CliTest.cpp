@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,11 @@ TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
       {"--bogus"},                          {"ics", "1899"},
       {"ics", "2050", "2051"},              {"ics", "2007", "2006"},
       {"ics", "twenty"},
+      {"day", "--format", "{bogus}"},       {"day", "--format", "{lunar"},
+      {"day", "--format", "}"},             {"day", "--format", "{}"},
+      {"day", "--format", "{ lunar}"},      {"day", "--format", "{Lunar}"},
+      {"day", "--format", "{{{x}"},         {"day", "--json", "--format", "{lunar}"},
+      {"day", "--json", "--waybar"},        {"day", "--format"},
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -179,6 +185,69 @@ TEST(Day, PanelAsTextAndJson) {
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"), std::string::npos);
   EXPECT_EQ(r.out.find("农历:"), std::string::npos);
+}
+
+// The installed holiday data only, whatever the user running the tests keeps.
+const std::vector<std::string> kNoUserData{"XDG_DATA_HOME=/nonexistent/calvox-test"};
+
+TEST(Day, FormatFillsTheNamedFields) {
+  struct Row {
+    const char* date;
+    const char* format;
+    const char* line;
+  };
+  const std::vector<Row> rows{
+      {"2026-12-18", "{date} {weekday} {lunar} {year} {zodiac}", "2026-12-18 星期五 冬月初十 丙午(马)年 马"},
+      {"2026-12-22", "{term}", "冬至"},
+      {"2006-10-30", "{festival}", "重阳节"},
+      {"2026-01-01", "[{festival}]", "[元旦]"},
+      {"2026-10-01", "{holiday}", "法定节假日：国庆节（放假第1天，共7天）"},
+      {"2026-10-10", "{holiday}", "调休上班（国庆节）"},
+      {"2026-12-18", "[{term}{festival}{holiday}]", "[]"},
+      {"2050-01-23", "[{lunar}|{year}|{zodiac}]{date}", "[||]2050-01-23"},
+      {"2026-12-18", "{{lunar}} }} {{{lunar}}}", "{lunar} } {冬月初十}"},
+      {"2026-12-18", "", ""},
+  };
+  for (const auto& row : rows) {
+    const Result r = Calvox({"day", row.date, "--format", row.format}, kNoUserData);
+    EXPECT_EQ(r.status, 0) << row.format << ": " << r.err;
+    EXPECT_EQ(r.out, std::string(row.line) + "\n") << row.date << " " << row.format;
+  }
+}
+
+TEST(Day, UnknownFieldIsNamedWithTheFieldsThereAre) {
+  const Result r = Calvox({"day", "--format", "{lunar} {moon}"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("{moon}"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("{holiday}"), std::string::npos) << r.err;
+}
+
+TEST(Day, WaybarWritesOneLineOfJsonWithThePanelAsTooltip) {
+  struct Row {
+    const char* date;
+    const char* text;
+    const char* cssClass;
+  };
+  const std::vector<Row> rows{
+      {"2026-10-01", "八月廿一", "holiday"}, {"2026-10-10", "九月初一", "workday"},
+      {"2006-10-30", "九月初九", "festival"}, {"2026-12-22", "冬月十四", "term"},
+      {"2026-12-18", "冬月初十", ""},
+  };
+  for (const auto& row : rows) {
+    const Result r = Calvox({"day", row.date, "--waybar"}, kNoUserData);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j.at("text"), row.text) << row.date;
+    EXPECT_EQ(j.at("class"), row.cssClass) << row.date;
+    std::string panel = Calvox({"day", row.date}, kNoUserData).out;
+    panel.pop_back();
+    EXPECT_EQ(j.at("tooltip"), panel) << row.date;
+  }
+  // A template gives the text; its own markup stays.
+  const Result r = Calvox({"day", "2026-12-22", "--waybar", "--format", "<b>{lunar}</b> {term}"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out).at("text"), "<b>冬月十四</b> 冬至");
 }
 
 TEST(Month, GridKeepsItsColumnsAndListsTheTerms) {
