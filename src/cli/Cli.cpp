@@ -91,13 +91,13 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   bool monthJson = false;
   std::string monthArg;
   auto* month = app.add_subcommand("month", "The month as a grid with the lunar days, festivals and solar terms");
-  month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
+  auto* monthGiven = month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
   month->add_flag("--json", monthJson, "Write JSON");
 
   bool dayJson = false;
   std::string dayArg;
   auto* day = app.add_subcommand("day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals");
-  day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
+  auto* dayGiven = day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
   auto* dayJsonFlag = day->add_flag("--json", dayJson, "Write JSON");
   std::string dayFormat;
   auto* dayFormatOption = day->add_option("--format", dayFormat,
@@ -153,10 +153,10 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   }
   try {
     if (month->parsed())
-      return RunMonth(monthArg.empty() ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
+      return RunMonth(monthGiven->count() == 0 ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
                       monthJson);
     if (day->parsed()) {
-      const auto when = dayArg.empty() ? Today() : Take(ParseDate(dayArg));
+      const auto when = dayGiven->count() == 0 ? Today() : Take(ParseDate(dayArg));
       DayStyle style;
       if (dayFormatOption->count() > 0) {
         auto parsed = ParseDayTemplate(dayFormat);

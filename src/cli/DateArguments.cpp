@@ -1,6 +1,5 @@
 #include "cli/DateArguments.h"
 
-#include <charconv>
 #include <ctime>
 #include <vector>
 
@@ -9,22 +8,27 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Splits a-b-c into decimal numbers; false unless every part is 1..maxDigits digits.
+// Splits year-month-day (or year-month, or a year) into its numbers: a year of 1 to 4
+// digits, a month and a day of 1 or 2, nothing else (no sign, no blank, no longer run of
+// leading zeros). False for anything else.
 bool SplitNumbers(std::string_view text, std::vector<long>& parts, std::size_t count) {
+  static constexpr std::size_t kMaxDigits[] = {4, 2, 2};
   parts.clear();
   std::size_t start = 0;
-  while (true) {
+  while (parts.size() < count) {
     const std::size_t dash = text.find('-', start);
     const std::string_view part = text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
-    if (part.empty() || part.size() > 6) return false;
+    if (part.empty() || part.size() > kMaxDigits[parts.size()]) return false;
     long value = 0;
-    const auto r = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (r.ec != std::errc{} || r.ptr != part.data() + part.size()) return false;
+    for (const char c : part) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
     parts.push_back(value);
-    if (dash == std::string_view::npos) break;
+    if (dash == std::string_view::npos) return parts.size() == count;
     start = dash + 1;
   }
-  return parts.size() == count;
+  return false;  // more parts than asked for
 }
 
 std::string YearError(long year) { return "year " + std::to_string(year) + " is outside 1..9999"; }
@@ -33,8 +37,7 @@ std::string YearError(long year) { return "year " + std::to_string(year) + " is 
 
 std::variant<engine::DayNumber, DateError> ParseDate(std::string_view text) {
   std::vector<long> p;
-  if (!SplitNumbers(text, p, 3) || p[1] > 99 || p[2] > 99)
-    return DateError{"malformed date " + Quoted(text) + ", expected YYYY-MM-DD"};
+  if (!SplitNumbers(text, p, 3)) return DateError{"malformed date " + Quoted(text) + ", expected YYYY-MM-DD"};
   if (p[0] < 1 || p[0] > 9999) return DateError{YearError(p[0])};
   if (!engine::IsValidDate(static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2])))
     return DateError{"no such date " + Quoted(text)};
@@ -43,7 +46,7 @@ std::variant<engine::DayNumber, DateError> ParseDate(std::string_view text) {
 
 std::variant<engine::DayNumber, DateError> ParseMonth(std::string_view text) {
   std::vector<long> p;
-  if (!SplitNumbers(text, p, 2) || p[1] > 99) return DateError{"malformed month " + Quoted(text) + ", expected YYYY-MM"};
+  if (!SplitNumbers(text, p, 2)) return DateError{"malformed month " + Quoted(text) + ", expected YYYY-MM"};
   if (p[0] < 1 || p[0] > 9999) return DateError{YearError(p[0])};
   if (p[1] < 1 || p[1] > 12) return DateError{"no such month " + Quoted(text)};
   return engine::DayNumberOf(static_cast<int>(p[0]), static_cast<int>(p[1]), 1);

@@ -12,13 +12,14 @@ struct DateError {
   std::string Message;
 };
 
-// YYYY-MM-DD with a year 1..9999 and a real day of that month.
+// YYYY-MM-DD (also YYYY-M-D, 2006-1-5): a year of 1 to 4 digits in 1..9999, a month and a
+// day of 1 or 2 digits, and a real day of that month.
 std::variant<engine::DayNumber, DateError> ParseDate(std::string_view text);
 
-// YYYY-MM with a year 1..9999: the month's first day.
+// YYYY-MM (also YYYY-M) with a year as above: the month's first day.
 std::variant<engine::DayNumber, DateError> ParseMonth(std::string_view text);
 
-// A year 1..9999 as decimal digits.
+// A year 1..9999 as 1 to 4 decimal digits.
 std::variant<int, DateError> ParseYear(std::string_view text);
 
 // Today, the computer's local date.

@@ -94,6 +94,29 @@ TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
   }
 }
 
+TEST(CommandLine, DatesAreStrict) {
+  // YYYY-MM-DD or YYYY-M-D, a year of one to four digits; months YYYY-MM or YYYY-M.
+  const std::vector<std::pair<std::string, std::string>> good{
+      {"2006-10-30", "2006-10-30"}, {"2006-1-5", "2006-01-05"}, {"2006-01-5", "2006-01-05"},
+      {"0001-01-01", "0001-01-01"}, {"1-1-1", "0001-01-01"},     {"999-12-31", "0999-12-31"},
+      {"9999-12-31", "9999-12-31"}};
+  for (const auto& [arg, date] : good) {
+    const Result r = Calvox({"day", arg, "--format", "{date}"});
+    EXPECT_EQ(r.status, 0) << arg << ": " << r.err;
+    EXPECT_EQ(r.out, date + "\n") << arg;
+  }
+  for (const char* arg : {"002006-1-5", "02006-01-05", "2006-001-05", "2006-01-005", "+2006-01-05", "2006-+1-05",
+                          " 2006-01-05", "2006-01-05 ", "2006--01-05", "2006-01-05-", "-2006-01-05", "２００６-01-05",
+                          "2006/01/05", "20060105", ""}) {
+    const Result r = Calvox({"day", arg});
+    EXPECT_EQ(r.status, 2) << "\"" << arg << "\"";
+    EXPECT_EQ(r.out, "") << arg;
+  }
+  for (const char* arg : {"2006-1", "2006-01", "1-12"}) EXPECT_EQ(Calvox({"month", arg}).status, 0) << arg;
+  for (const char* arg : {"2006-001", "02006-01", "2006-1-", "2006"}) EXPECT_EQ(Calvox({"month", arg}).status, 2) << arg;
+  for (const char* arg : {"02026", "+2026", "2026 "}) EXPECT_EQ(Calvox({"ics", arg}).status, 2) << arg;
+}
+
 TEST(CommandLine, ErrorsNameTheProblem) {
   EXPECT_NE(Calvox({"dump", "2006-02-30", "2006-03-01"}).err.find("2006-02-30"), std::string::npos);
   EXPECT_NE(Calvox({"dump", "2006-02-02", "2006-02-01"}).err.find("after"), std::string::npos);
