@@ -244,6 +244,13 @@ TEST_F(DebianPackage, UnpackedProgramFindsItsParts) {
   EXPECT_NE(qt.out.find("libQt6Widgets"), std::string::npos) << qt.out;
 }
 
+TEST_F(DebianPackage, ShellCompletionsLieWhereTheShellsLook) {
+  for (const char* file : {"usr/share/bash-completion/completions/calvox", "usr/share/zsh/vendor-completions/_calvox",
+                           "usr/share/fish/vendor_completions.d/calvox.fish"}) {
+    EXPECT_NE(ReadFile(root_ / file).find("calvox"), std::string::npos) << file;
+  }
+}
+
 TEST_F(DebianPackage, VersionAndArchitectureMatchTheChangelogAndTheMachine) {
   const std::string version = Field("Version");
   EXPECT_EQ(version, CALVOX_VERSION "-1");

@@ -1,0 +1,89 @@
+# bash completion for calvox                                -*- shell-script -*-
+# Subcommands, their options and the options' enumerated values; a date argument is
+# offered today's date (month, year) to edit from.
+
+_calvox()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    # The subcommand (and the dates action) typed so far; a window option's value is
+    # not one.
+    local i sub="" action=""
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            -platform | -display | -geometry | -style | -stylesheet) ((i++)) ;;
+            --format | --lunar | --solar | --kind | --year | --remind | --note | --days) ((i++)) ;;
+            -*) ;;
+            *)
+                if [[ -z $sub ]]; then
+                    sub=${words[i]}
+                elif [[ $sub == dates && -z $action ]]; then
+                    action=${words[i]}
+                fi
+                ;;
+        esac
+    done
+
+    case $prev in
+        -platform)
+            COMPREPLY=($(compgen -W "xcb wayland offscreen" -- "$cur"))
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday}" -- "$cur"))
+            return
+            ;;
+        --kind)
+            COMPREPLY=($(compgen -W "生日 纪念日 忌日 其他" -- "$cur"))
+            return
+            ;;
+        --remind)
+            COMPREPLY=($(compgen -W "0 1 3 7 none" -- "$cur"))
+            return
+            ;;
+        -display | -geometry | -style | -stylesheet | --lunar | --solar | --year | --note | --days)
+            return
+            ;;
+    esac
+    $split && return
+
+    local opts="" values=""
+    case $sub in
+        "")
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--help --version -platform" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "month day dump ics holidays dates" -- "$cur"))
+            fi
+            return
+            ;;
+        month) opts="--json" values=$(date +%Y-%m) ;;
+        day) opts="--json --format --waybar" values=$(date +%Y-%m-%d) ;;
+        dump) values=$(date +%Y-%m-%d) ;;
+        ics) opts="--holidays --dates" values=$(date +%Y) ;;
+        holidays) opts="--json" values=$(date +%Y) ;;
+        dates)
+            case $action in
+                "")
+                    [[ $cur == -* ]] || COMPREPLY=($(compgen -W "list add remove upcoming" -- "$cur"))
+                    [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur"))
+                    return
+                    ;;
+                list) opts="--json" ;;
+                add) opts="--lunar --solar --leap --kind --year --remind --note" ;;
+                upcoming) opts="--days --json" ;;
+            esac
+            ;;
+        *) return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$opts --help" -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    elif [[ -n $values ]]; then
+        COMPREPLY=($(compgen -W "$values" -- "$cur"))
+    fi
+} &&
+    complete -F _calvox calvox
+
+# ex: filetype=sh
