@@ -244,6 +244,23 @@ TEST_F(DebianPackage, UnpackedProgramFindsItsParts) {
   EXPECT_NE(qt.out.find("libQt6Widgets"), std::string::npos) << qt.out;
 }
 
+TEST_F(DebianPackage, TheLicenceIsMitEverywhere) {
+  const std::string copyright = ReadFile(root_ / "usr/share/doc/calvox/copyright");
+  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 The Calvox developers\nLicense: Expat\n"), std::string::npos) << copyright;
+  // The licence's own text, as LICENSE has it, line by line.
+  std::istringstream licence(ReadFile(CALVOX_SOURCE_DIR "/LICENSE"));
+  std::string line;
+  for (int skip = 0; skip < 4 && std::getline(licence, line); ++skip) {
+  }
+  while (std::getline(licence, line)) {
+    if (!line.empty()) EXPECT_NE(copyright.find(" " + line + "\n"), std::string::npos) << line;
+  }
+  for (const fs::path file : {root_ / "usr/share/doc/calvox/copyright", root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml"})
+    EXPECT_EQ(ReadFile(file).find("LicenseRef-proprietary"), std::string::npos) << file;
+  EXPECT_NE(ReadFile(root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml").find("<project_license>MIT</project_license>"),
+            std::string::npos);
+}
+
 TEST_F(DebianPackage, ShellCompletionsLieWhereTheShellsLook) {
   for (const char* file : {"usr/share/bash-completion/completions/calvox", "usr/share/zsh/vendor-completions/_calvox",
                            "usr/share/fish/vendor_completions.d/calvox.fish"}) {
