@@ -1,5 +1,7 @@
 #include "platform/Fonts.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cmath>
 
@@ -11,6 +13,19 @@ const QString kArialBlack = QStringLiteral("Arial Black");
 
 constexpr double kLayoutDotsPerInch = 96.0;
 constexpr double kPointsPerInch = 72.0;
+
+// AR PL UMing carries hand-tuned one-bit strokes for 11 to 16 pixels, as the Song face
+// of the design does for its small sizes. Smoothed outlines at those sizes turn the thin
+// strokes into pale hairlines (a grey notice nearly white, a red weekday pink); drawn
+// from the bitmaps without smoothing they are crisp and in the label's own colour.
+constexpr int kFirstBitmapPixels = 11;
+constexpr int kLastBitmapPixels = 16;
+
+bool HasBitmapStrokes(const QFont& font) {
+  if (font.pixelSize() < kFirstBitmapPixels || font.pixelSize() > kLastBitmapPixels) return false;
+  if (!QGuiApplication::instance()) return false;
+  return QFontInfo(font).family().startsWith(QStringLiteral("AR PL UMing"));
+}
 
 }  // namespace
 
@@ -29,6 +44,7 @@ QFont Font(const QString& family, double points, bool bold) {
   font.setBold(bold || family == kArialBlack);
   // Latin and digits inside Chinese texts fall back to the same Song face.
   font.setStyleHint(QFont::Serif);
+  if (family == kSongTi && HasBitmapStrokes(font)) font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
 

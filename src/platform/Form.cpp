@@ -56,7 +56,11 @@ void Form::Print(int x, int y, const QString& text, const QColor& color) {
   if (surface_.isNull()) return;
   QPainter painter(&surface_);
   // Thin Song strokes smoothed onto a dark bar turn grey; drawn whole they stay crisp.
-  QFont crisp = font();
+  // The Song face's own Latin letters sit in fixed half-width cells, which leaves a gap
+  // after a narrow letter ("Cal vox"): Latin comes from a proportional face, Chinese
+  // from the Song face behind it.
+  QFont crisp(QStringLiteral("DejaVu Sans"));
+  crisp.setPixelSize(font().pixelSize());
   crisp.setStyleStrategy(QFont::NoAntialias);
   painter.setFont(crisp);
   painter.setPen(color);
