@@ -212,10 +212,10 @@ class XServer:
 class Calvox:
     """One run of the program, with the user's folders of a Cases instance."""
 
-    def __init__(self, case, args=()):
+    def __init__(self, case, args=(), env=None):
         self.case = case
         self.log = open(os.path.join(case.folder, "calvox-%d.log" % len(case.started)), "w+")
-        self.process = subprocess.Popen([CALVOX, *args], env=case.calvox_env, stdout=self.log,
+        self.process = subprocess.Popen([CALVOX, *args], env=dict(case.calvox_env, **(env or {})), stdout=self.log,
                                         stderr=subprocess.STDOUT)
         case.started.append(self)
         self.window = None
@@ -298,6 +298,8 @@ class Cases(unittest.TestCase):
         env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8",
                    LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1",
+                   # File times stay real: with faked ones fontconfig takes every cache for
+                   # stale, rescans every font and rewrites the machine's font cache.
                    NO_FAKE_STAT="1")
         # In a sanitizer build: libfaketime comes before the sanitizer's runtime; and the
         # X keyboard library copies its keymap names with a bounded strndup from buffers
@@ -394,8 +396,10 @@ class Cases(unittest.TestCase):
 
     def choose_in_list(self, origin, list_point, steps):
         """Opens a drop-down list with a click and moves the selection with the arrow keys."""
+        before = len(self.visible_windows("", pid=self.started[-1].process.pid))
         self.click(origin, list_point)
-        time.sleep(0.3)  # the popup opens
+        self.assertTrue(poll(lambda: len(self.visible_windows("", pid=self.started[-1].process.pid)) > before),
+                        "the list's popup did not open")
         key = "Down" if steps > 0 else "Up"
         for _ in range(abs(steps)):
             self.xdo("key", key)
@@ -695,6 +699,19 @@ class WindowCases(Cases, PlaceCases):
         self.assertTrue(alive[0].alive())
         self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
 
+
+    def test_a_faked_start_leaves_the_machines_font_cache_alone(self):
+        # A start with real file times first: a cache that another program left stale is
+        # mended then, so what the faked start does is its own doing.
+        run(["fc-match", "sans"], dict(self.env, HOME=self.folder), timeout=60)
+        app = Calvox(self, env={"FC_DEBUG": "16"})  # fontconfig tells every cache it writes
+        app.wait_window()
+        self.wait_panel(app.origin())
+        said = app.output()
+        app.end()
+        writes = [line for line in said.splitlines() if line.startswith("FcDirCacheWrite")]
+        self.assertEqual(writes, [], "the faked start rewrote font caches")
+        self.assertIn("cache:", said, "fontconfig said nothing of its caches")
 
     def test_a_signal_stores_the_position_as_a_close_does(self):
         # the last row with the exit question open: the signal needs no answer

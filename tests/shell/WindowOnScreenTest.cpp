@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "platform/Twips.h"
@@ -16,7 +18,7 @@ namespace {
 class WindowOnScreenTest : public ShellTest {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (tools/test starts Xvfb)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (tools/with-xvfb starts one)";
     ShellTest::SetUp();
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) GTEST_SKIP() << "not running on X";
   }
@@ -26,6 +28,16 @@ class WindowOnScreenTest : public ShellTest {
     return form;
   }
   QRect Screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+  // Lets the event loop run until the state is there, or five seconds have passed.
+  static bool WaitUntil(const std::function<bool()>& there) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!there()) {
+      if (waited.elapsed() > 5000) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  }
 
   // Sends the mouse to whoever holds it, as the window system would during a drag.
   static void MoveHeldMouse(QWidget& receiver, QPoint global, Qt::MouseButtons buttons) {
@@ -69,12 +81,19 @@ TEST_F(WindowOnScreenTest, TheScreenShowsTheShapeNotTheSquare) {
   // bottom left, a corner no other case of this program uses
   WriteSettingsFile("[SetLog]\nfrmMainX=-5000\nfrmMainY=999999\n");
   auto form = OpenAndExpose();
-  QTest::qWait(200);
   const QImage surface = form->Surface().convertToFormat(QImage::Format_RGB32);
-  const QImage screen = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, form->x(), form->y(), form->width(), form->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+  const auto grab = [&form] {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, form->x(), form->y(), form->width(), form->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  // exposed is not yet painted: wait until the server shows the frame's title bar
+  QImage screen;
+  WaitUntil([&] {
+    screen = grab();
+    return screen.pixelColor(300, 10) == surface.pixelColor(300, 10);
+  });
   ASSERT_EQ(screen.size(), form->size());
   EXPECT_EQ(screen.pixelColor(5, 0), surface.pixelColor(5, 0));
   EXPECT_EQ(screen.pixelColor(0, 5), surface.pixelColor(0, 5));
@@ -106,9 +125,10 @@ TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreReturnToTheStartPlace) {
   ReleaseHeldMouse(*form, from + QPoint(-50, 40), Qt::LeftButton);
   ASSERT_EQ(form->pos(), start + QPoint(-50, 40));
   form->showMinimized();
-  QTest::qWait(50);
+  EXPECT_TRUE(WaitUntil([&form] { return form->isMinimized(); }));
   form->showNormal();
-  QTest::qWait(50);
+  EXPECT_TRUE(WaitUntil([&form] { return !form->isMinimized(); }));
+  WaitUntil([&form, start] { return form->pos() == start; });
   EXPECT_EQ(form->pos(), start);
 }
 
