@@ -700,18 +700,29 @@ class WindowCases(Cases, PlaceCases):
         self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
 
 
-    def test_a_faked_start_leaves_the_machines_font_cache_alone(self):
-        # A start with real file times first: a cache that another program left stale is
-        # mended then, so what the faked start does is its own doing.
-        run(["fc-match", "sans"], dict(self.env, HOME=self.folder), timeout=60)
-        app = Calvox(self, env={"FC_DEBUG": "16"})  # fontconfig tells every cache it writes
+    def test_a_faked_start_leaves_the_font_cache_alone(self):
+        # The machine's cache is shared with every program (and every other run of these
+        # cases), so the check runs on a cache of its own, made with real file times first:
+        # whatever a faked start rewrites there is its own doing.
+        cache = os.path.join(self.folder, "fontconfig-cache")
+        conf = os.path.join(self.folder, "fonts.conf")
+        with open(conf, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                    '  <dir>/usr/share/fonts/truetype/arphic</dir>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n'
+                    '  <cachedir>%s</cachedir>\n</fontconfig>\n' % cache)
+        fonts = {"FONTCONFIG_FILE": conf}
+        run(["fc-cache"], dict(self.env, **fonts), timeout=60)
+        before = {name: os.stat(os.path.join(cache, name)).st_mtime_ns for name in os.listdir(cache)}
+        self.assertTrue(before, "fc-cache made no cache")
+        app = Calvox(self, env=fonts)
         app.wait_window()
         self.wait_panel(app.origin())
-        said = app.output()
+        with open("/proc/%d/maps" % app.process.pid) as f:
+            mapped = cache in f.read()  # fontconfig maps the cache files it trusts
         app.end()
-        writes = [line for line in said.splitlines() if line.startswith("FcDirCacheWrite")]
-        self.assertEqual(writes, [], "the faked start rewrote font caches")
-        self.assertIn("cache:", said, "fontconfig said nothing of its caches")
+        after = {name: os.stat(os.path.join(cache, name)).st_mtime_ns for name in os.listdir(cache)}
+        self.assertEqual(after, before, "the faked start rewrote the font cache")
+        self.assertTrue(mapped, "the program did not use the cache made for it")
 
     def test_a_signal_stores_the_position_as_a_close_does(self):
         # the last row with the exit question open: the signal needs no answer
