@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 #include "cli/DateArguments.h"
+#include "cli/Output.h"
 
 namespace calvox::cli {
 namespace {
@@ -61,11 +62,10 @@ T Take(std::variant<T, DateError>&& parsed) {
 }
 
 int Fail(std::string_view message) {
-  std::string line(message);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  std::cerr << "calvox: " << line << std::endl;
+  // the parser's messages may end with a line break; what is left is one escaped line
+  while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
+    message.remove_suffix(1);
+  std::cerr << "calvox: " << Escaped(message) << std::endl;
   return 2;
 }
 
@@ -138,19 +138,14 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
+    return WriteOut(app.help()) ? 0 : 1;
   } catch (const CLI::CallForAllHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::All);
-    return 0;
+    return WriteOut(app.help("", CLI::AppFormatMode::All)) ? 0 : 1;
   } catch (const CLI::ParseError& e) {
     return Fail(e.what());
   }
 
-  if (version) {
-    std::cout << "Calvox " << kVersion << '\n';
-    return 0;
-  }
+  if (version) return WriteOut("Calvox " + std::string(kVersion) + "\n") ? 0 : 1;
   try {
     if (month->parsed())
       return RunMonth(monthGiven->count() == 0 ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),

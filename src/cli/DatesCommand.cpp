@@ -78,7 +78,7 @@ nlohmann::ordered_json JsonOf(const PersonalDate& d) {
   return j;
 }
 
-int Finish(Output& out) { return out.Flush() ? 0 : Complain("cannot write the output", 1); }
+int Finish(Output& out) { return out.Flush() ? 0 : 1; }
 
 int List(dates::Store& store, bool json) {
   const DayNumber today = Today();
@@ -154,10 +154,9 @@ int ListUpcoming(dates::Store& store, int days, bool json) {
 }  // namespace
 
 int Complain(std::string_view message, int status) {
-  std::string line(message);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::cerr << "calvox: " << line << std::endl;
+  while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
+    message.remove_suffix(1);
+  std::cerr << "calvox: " << Escaped(message) << std::endl;
   return status;
 }
 

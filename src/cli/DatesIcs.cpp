@@ -114,10 +114,10 @@ int RunIcsDates(int fromYear, int toYear) {
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (d.RemindDaysBefore) icalcomponent_add_component(event.get(), AlarmOf(*d.RemindDaysBefore, summary));
     out << Serialised(event.get());
-    if (out.Failed()) return Complain("cannot write the output", 1);
+    if (out.Failed()) return 1;
   }
   out << std::string_view(frame).substr(end);
-  return out.Flush() ? 0 : Complain("cannot write the output", 1);
+  return out.Flush() ? 0 : 1;
 }
 
 }  // namespace calvox::cli

@@ -40,7 +40,10 @@ class Output {
     if (buffer_.size() >= kBlock) Flush();
   }
 
-  // Writes what is buffered; false once a write has failed (a closed pipe, a full disk).
+  // Writes what is buffered; false once a write has failed. The first failure of the
+  // process is told in one line on standard error ("calvox: cannot write output: No space
+  // left on device"); a reader that has gone away (a closed pipe) instead ends the process
+  // by SIGPIPE without a word, as a filter in a pipeline ends.
   bool Flush();
   bool Failed() const { return failed_; }
 
@@ -54,5 +57,14 @@ class Output {
 
 // Whether standard output should get terminal colours: a terminal and no NO_COLOR.
 bool ColourWanted();
+
+// Writes a whole short text (help, version) to standard output; false, told as Flush
+// tells it, when it could not be written.
+bool WriteOut(std::string_view text);
+
+// The text with its control characters (C0, DEL, C1) and bytes that are not UTF-8 shown as
+// escapes (\n, \t, \x1b, \u009b), so that an argument echoed in a message cannot move the
+// cursor, recolour or retitle the user's terminal.
+std::string Escaped(std::string_view text);
 
 }  // namespace calvox::cli
