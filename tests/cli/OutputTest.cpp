@@ -53,7 +53,8 @@ const std::vector<std::vector<std::string>> kEverySubcommand{
     {"--help"},          {"--version"},          {"dump", "--help"},         {"month", "2026-02"},
     {"month", "2026-02", "--json"}, {"day", "2026-02-14"}, {"day", "2026-02-14", "--json"},
     {"dump", "1900-01-01", "2050-12-31"}, {"ics", "1900", "2050"}, {"ics", "2026", "--holidays"},
-    {"holidays", "2026"}, {"holidays", "2026", "--json"},
+    {"holidays", "2026"}, {"holidays", "2026", "--json"}, {"day", "2026-02-14", "--waybar"},
+    {"day", "2026-02-14", "--format", "{lunar}"},
 };
 
 std::string Shown(const std::vector<std::string>& args) {
