@@ -79,7 +79,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
   app.footer(
-      "Dates are YYYY-MM-DD in the years 1..9999; lunar dates exist from 1900-01-31 to 2050-01-22.\n"
+      "Dates are YYYY-MM-DD (or YYYY-M-D) in the years 1..9999; lunar dates exist from 1900-01-31 to 2050-01-22.\n"
       "dump columns: date, day number (0 = 1899-12-30), weekday (1 = Sunday), lunar year, lunar month\n"
       "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
       "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
