@@ -271,6 +271,8 @@ void MonthView::LayOutMonthGrid() {
     day->Move(left, top);
     form_.lblnumber[i + kAnnotationBase]->Move(left, top + kAnnotationOffset);
   }
+  const CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
+  form_.holidayMarks->MarkMonth(form_.cal.MonthStart, DaysInMonth(shown.Month, shown.Year).value_or(0));
 }
 
 void MonthView::ShowDayCells(int count) {
@@ -445,6 +447,7 @@ void MonthView::ShowGregorianFestivals() {
   form_.Label8->SetCaption(ToQString(details.Star.Name));
   form_.Label5->SetCaption(ToQString(cal.LunarFestivalText) + ToQString(cal.GregorianFestivalText));
   if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
+  form_.holidayMarks->ShowDay(cal.SelDate);
   form_.Frame1->SetVisible(true);
 }
 

@@ -47,6 +47,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   icon.addFile(QStringLiteral(":/pictures/icon-16.png"));
   setWindowIcon(icon);
   CreateControls();
+  holidayMarks = new HolidayMarks(*this);
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
   dayMenu = new DayMenu(*this);

@@ -12,6 +12,7 @@
 #include "platform/Line.h"
 #include "platform/PictureBox.h"
 #include "view/DayMenu.h"
+#include "view/HolidayMarks.h"
 #include "view/MonthView.h"
 
 namespace calvox::view {
@@ -95,6 +96,9 @@ class frmMain : public platform::Form {
 
   // The owner-drawn "程序主页" button; raises XPButton1Click().
   QWidget* XPButton1 = nullptr;
+
+  // The holiday badges of the day cells and the panel's holiday line (owned by the form).
+  HolidayMarks* holidayMarks = nullptr;
 
   // The month-view handlers, created after the controls.
   std::unique_ptr<MonthView> monthView;

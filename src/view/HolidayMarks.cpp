@@ -1,0 +1,191 @@
+#include "view/HolidayMarks.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+#include "holidays/HolidayTexts.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/Twips.h"
+#include "view/frmMain.h"
+
+namespace calvox::view {
+namespace {
+
+using holidays::DayKind;
+
+const QString kSongTi = QStringLiteral("宋体");
+
+QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The panel line's colours: a day off in the red of the panel's lunar-year line, a
+// working day in the badge's grey, the notice of a year without data in the notice
+// line's grey.
+const QColor kOffLineColour(192, 0, 0);
+const QColor kWorkingLineColour = ToQColor(holidays::kWorkingBadgeColour);
+const QColor kNoticeColour(128, 128, 128);
+
+// The line's place in the panel, in twips: as wide as the festival line, from its left.
+constexpr int kLineLeft = 120;
+constexpr int kLineWidth = 2415;
+
+// Height in pixels of a text wrapped as the labels wrap it (anywhere, when a Chinese line
+// has no blank to break at).
+int WrappedHeight(const QFont& font, int width, QString text) {
+  if (text.isEmpty()) return 0;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height += line.height();
+  }
+  layout.endLayout();
+  return static_cast<int>(std::ceil(height));
+}
+
+}  // namespace
+
+class HolidayLine : public platform::Label {
+ public:
+  using platform::Label::Label;
+
+  // The lines as painted, at the label's width.
+  QStringList Lines() const {
+    const QString text = Caption();
+    const QFontMetricsF metrics(font());
+    const int colon = text.indexOf(QChar(0xFF1A));  // "："
+    if (metrics.horizontalAdvance(text) <= width() || colon < 0) return {text};
+    return {text.left(colon + 1), text.mid(colon + 1)};
+  }
+
+  int TextHeight() const {
+    if (Caption().isEmpty()) return 0;
+    int height = 0;
+    for (const QString& line : Lines()) height += WrappedHeight(font(), width(), line);
+    return height;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(ForeColor());
+    painter.setFont(font());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal top = 0;
+    for (const QString& line : Lines()) {
+      const int height = WrappedHeight(font(), width(), line);
+      painter.drawText(QRectF(0, top, width(), height), line, option);
+      top += height;
+    }
+  }
+};
+
+HolidayBadge::HolidayBadge(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(kSize, kSize);
+  // Large enough to stay legible, small enough to leave the day number free.
+  setFont(platform::Font(kSongTi, 7.5));
+  hide();
+}
+
+void HolidayBadge::SetKind(DayKind kind) {
+  if (kind == kind_) return;
+  kind_ = kind;
+  update();
+}
+
+void HolidayBadge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // face
+  painter.fillRect(rect(), ToQColor(holidays::BadgeColourOf(kind_)));
+  // text
+  painter.setPen(ToQColor(holidays::kBadgeTextColour));
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, ToQString(holidays::BadgeTextOf(kind_)));
+}
+
+HolidayMarks::HolidayMarks(frmMain& form, holidays::HolidayFolders folders)
+    : QObject(&form), form_(form), calendar_(std::move(folders)) {
+  for (int i = 0; i < 31; ++i) {
+    // A child of the day number, so that it moves, hides and repaints with its cell and
+    // lies in front of it.
+    auto* badge = new HolidayBadge(form_.lblnumber[i]);
+    badge->setObjectName(QStringLiteral("HolidayBadge(%1)").arg(i));
+    badges_[static_cast<std::size_t>(i)] = badge;
+  }
+  line_ = new HolidayLine(form_.Frame1);
+  line_->setObjectName(QStringLiteral("LabelHoliday"));
+  line_->SetTransparent(true);
+  line_->SetFont(platform::Font(kSongTi, 9, true));
+  line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
+  line_->SetVisible(false);
+}
+
+platform::Label& HolidayMarks::Line() const { return *line_; }
+
+void HolidayMarks::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (monthStart_) MarkMonth(*monthStart_, daysInMonth_);
+  if (day_) ShowDay(*day_);
+}
+
+void HolidayMarks::MarkMonth(engine::DayNumber monthStart, int daysInMonth) {
+  monthStart_ = monthStart;
+  daysInMonth_ = daysInMonth;
+  for (int i = 0; i < 31; ++i) {
+    HolidayBadge* badge = badges_[static_cast<std::size_t>(i)];
+    const auto mark = shown_ && i < daysInMonth ? calendar_.MarkOf(monthStart + i) : std::nullopt;
+    if (!mark) {
+      badge->hide();
+      continue;
+    }
+    badge->SetKind(mark->Kind);
+    const QWidget* cell = form_.lblnumber[i];
+    badge->move(cell->width() - HolidayBadge::kSize, 0);
+    badge->show();
+  }
+}
+
+void HolidayMarks::ShowDay(engine::DayNumber day) {
+  day_ = day;
+  QString text;
+  QColor colour = kNoticeColour;
+  bool bold = true;
+  if (shown_) {
+    if (const auto mark = calendar_.MarkOf(day)) {
+      text = ToQString(holidays::HolidayLineOf(*mark));
+      colour = mark->Kind == DayKind::Off ? kOffLineColour : kWorkingLineColour;
+    } else if (!calendar_.HasArrangementFor(day)) {
+      text = ToQString(holidays::MissingArrangementNotice(engine::CivilDateOf(day).Year));
+      bold = false;
+    }
+  }
+  line_->SetCaption(text);
+  line_->SetForeColor(colour);
+  line_->SetFontBold(bold);
+  PlaceLine();
+  line_->SetVisible(!text.isEmpty());
+}
+
+void HolidayMarks::PlaceLine() {
+  // Right under the festival line's text, wherever the detail pass put that line.
+  const platform::Label& festival = *form_.Label5;
+  const int festivalHeight = WrappedHeight(festival.font(), festival.width(), festival.Caption());
+  const int top = festival.Top() + platform::ToTwips(festivalHeight);
+  line_->Move(kLineLeft, top, kLineWidth, line_->Height());
+  line_->SetHeight(platform::ToTwips(line_->TextHeight()));
+  line_->raise();
+}
+
+}  // namespace calvox::view
