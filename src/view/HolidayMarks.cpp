@@ -90,39 +90,9 @@ class HolidayLine : public platform::Label {
   }
 };
 
-HolidayBadge::HolidayBadge(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  resize(kSize, kSize);
-  // Large enough to stay legible, small enough to leave the day number free.
-  setFont(platform::Font(kSongTi, 7.5));
-  hide();
-}
-
-void HolidayBadge::SetKind(DayKind kind) {
-  if (kind == kind_) return;
-  kind_ = kind;
-  update();
-}
-
-void HolidayBadge::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  // face
-  painter.fillRect(rect(), ToQColor(holidays::BadgeColourOf(kind_)));
-  // text
-  painter.setPen(ToQColor(holidays::kBadgeTextColour));
-  painter.setFont(font());
-  painter.drawText(rect(), Qt::AlignCenter, ToQString(holidays::BadgeTextOf(kind_)));
-}
-
 HolidayMarks::HolidayMarks(frmMain& form, holidays::HolidayFolders folders)
     : QObject(&form), form_(form), calendar_(std::move(folders)) {
-  for (int i = 0; i < 31; ++i) {
-    // A child of the day number, so that it moves, hides and repaints with its cell and
-    // lies in front of it.
-    auto* badge = new HolidayBadge(form_.lblnumber[i]);
-    badge->setObjectName(QStringLiteral("HolidayBadge(%1)").arg(i));
-    badges_[static_cast<std::size_t>(i)] = badge;
-  }
+  for (int i = 0; i < 31; ++i) form_.lblnumber[i]->installEventFilter(this);
   line_ = new HolidayLine(form_.Frame1);
   line_->setObjectName(QStringLiteral("LabelHoliday"));
   line_->SetTransparent(true);
@@ -144,17 +114,52 @@ void HolidayMarks::MarkMonth(engine::DayNumber monthStart, int daysInMonth) {
   monthStart_ = monthStart;
   daysInMonth_ = daysInMonth;
   for (int i = 0; i < 31; ++i) {
-    HolidayBadge* badge = badges_[static_cast<std::size_t>(i)];
     const auto mark = shown_ && i < daysInMonth ? calendar_.MarkOf(monthStart + i) : std::nullopt;
-    if (!mark) {
-      badge->hide();
-      continue;
-    }
-    badge->SetKind(mark->Kind);
-    const QWidget* cell = form_.lblnumber[i];
-    badge->move(cell->width() - HolidayBadge::kSize, 0);
-    badge->show();
+    const auto kind = mark ? std::optional(mark->Kind) : std::nullopt;
+    auto& badge = badges_[static_cast<std::size_t>(i)];
+    if (badge == kind) continue;
+    badge = kind;
+    form_.lblnumber[i]->update(BadgeRect(*form_.lblnumber[i]));
   }
+}
+
+QRect HolidayMarks::BadgeRect(const QWidget& dayNumber) {
+  return QRect(dayNumber.width() - kBadgeSize, 0, kBadgeSize, kBadgeSize);
+}
+
+// The two faces are drawn once: laying out a Chinese glyph on every repaint of every badge
+// would cost more than the rest of a month change's painting.
+const QPixmap& HolidayMarks::Face(DayKind kind, qreal ratio) {
+  QPixmap& face = faces_[kind == DayKind::Off ? 0 : 1];
+  if (face.isNull() || face.devicePixelRatio() != ratio) {
+    face = QPixmap(QSize(kBadgeSize, kBadgeSize) * ratio);
+    face.setDevicePixelRatio(ratio);
+    const QRect all(0, 0, kBadgeSize, kBadgeSize);
+    QPainter painter(&face);
+    // face
+    painter.fillRect(all, ToQColor(holidays::BadgeColourOf(kind)));
+    // text: large enough to read, small enough to leave the day number free
+    painter.setPen(ToQColor(holidays::kBadgeTextColour));
+    painter.setFont(platform::Font(kSongTi, 7.5));
+    painter.drawText(all, Qt::AlignCenter, ToQString(holidays::BadgeTextOf(kind)));
+  }
+  return face;
+}
+
+bool HolidayMarks::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Paint) return false;
+  for (int i = 0; i < 31; ++i) {
+    QWidget* cell = form_.lblnumber[i];
+    if (watched != cell) continue;
+    const auto kind = badges_[static_cast<std::size_t>(i)];
+    if (!kind) return false;
+    // The label paints itself first; the badge goes on top, inside the same paint.
+    static_cast<QObject*>(cell)->event(event);
+    QPainter painter(cell);
+    painter.drawPixmap(BadgeRect(*cell).topLeft(), Face(*kind, cell->devicePixelRatioF()));
+    return true;
+  }
+  return false;
 }
 
 void HolidayMarks::ShowDay(engine::DayNumber day) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
-#include <QWidget>
+#include <QPixmap>
+#include <QRect>
 #include <array>
 #include <optional>
 
@@ -14,34 +15,15 @@ class Label;
 namespace calvox::view {
 
 class frmMain;
-
-// The small "休" or "班" at a day cell's top right: white on the badge's colour. It takes
-// no mouse input, so a click or a hover over it belongs to the day cell below.
-class HolidayBadge : public QWidget {
-  Q_OBJECT
- public:
-  explicit HolidayBadge(QWidget* parent);
-  void SetKind(holidays::DayKind kind);
-  holidays::DayKind Kind() const { return kind_; }
-
-  // Pixels, at the layout's 15 twips to the pixel.
-  static constexpr int kSize = 13;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  holidays::DayKind kind_ = holidays::DayKind::Off;
-};
-
-// The panel's holiday line: a label that, when the line does not fit its width, breaks
-// it after the "：" that ends its heading, so that the festival and its period stay on one
-// line; otherwise as any label.
 class HolidayLine;
 
-// The official holidays in the month view: a badge on the day cells of the days off and
-// the make-up working days, and the holiday line of the panel under the festival line.
-// Hidden, it leaves the window as it is without them.
+// The official holidays in the month view: a "休" or "班" badge at the top right of the day
+// numbers of the days off and the make-up working days, and the panel's holiday line under
+// the festival line. Hidden, it leaves the window as it is without them.
+//
+// A badge is painted over its day number as the label's paint ends, not as a widget of its
+// own: it then takes no input (a click on it is a click on the day), moves and hides with
+// its cell, and costs a month change one picture copy per badge.
 class HolidayMarks : public QObject {
   Q_OBJECT
  public:
@@ -56,19 +38,29 @@ class HolidayMarks : public QObject {
   // The panel line for the day, placed under the festival line's text.
   void ShowDay(engine::DayNumber day);
 
-  // The badge of cell i (0..30), for tests; hidden when the day has none.
-  const HolidayBadge& Badge(int cell) const { return *badges_[static_cast<std::size_t>(cell)]; }
+  // The badge of cell i (0..30), nothing when the cell has none.
+  std::optional<holidays::DayKind> BadgeOf(int cell) const { return badges_[static_cast<std::size_t>(cell)]; }
+  // Where a badge lies in its day-number label, in pixels.
+  static QRect BadgeRect(const QWidget& dayNumber);
   // The holiday line of the panel.
   platform::Label& Line() const;
 
   holidays::HolidayCalendar& Calendar() { return calendar_; }
 
+  // Badge size in pixels, at the layout's 15 twips to the pixel.
+  static constexpr int kBadgeSize = 13;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void PlaceLine();
+  const QPixmap& Face(holidays::DayKind kind, qreal ratio);
 
   frmMain& form_;
   holidays::HolidayCalendar calendar_;
-  std::array<HolidayBadge*, 31> badges_{};
+  std::array<std::optional<holidays::DayKind>, 31> badges_{};
+  std::array<QPixmap, 2> faces_;
   HolidayLine* line_ = nullptr;
   bool shown_ = true;
   std::optional<engine::DayNumber> monthStart_;

@@ -46,8 +46,13 @@ class HolidayMarksTest : public MonthViewTest {
   }
 
   HolidayMarks& Marks() const { return *form->holidayMarks; }
-  const HolidayBadge& Badge(int day) const { return Marks().Badge(day - 1); }
-  bool Badged(int day) const { return Badge(day).isVisibleTo(form.get()); }
+  std::optional<holidays::DayKind> BadgeOf(int day) const { return Marks().BadgeOf(day - 1); }
+  bool Badged(int day) const { return BadgeOf(day).has_value(); }
+  // The badge's place in the window.
+  QRect BadgeInForm(int day) const {
+    const QRect r = HolidayMarks::BadgeRect(*Day(day));
+    return QRect(Day(day)->mapTo(form.get(), r.topLeft()), r.size());
+  }
   void SelectAndSettle(int day) {
     form->monthView->SelectDay(day - 1);
     Settle();
@@ -64,10 +69,10 @@ TEST_F(HolidayMarksTest, BadgesMarkTheDaysOffAndTheWorkingDaysOfTheMonth) {
   for (int day = 1; day <= 28; ++day) {
     const auto it = expected.find(day);
     EXPECT_EQ(Badged(day), it != expected.end()) << "2026-02-" << day;
-    if (it != expected.end()) EXPECT_EQ(Badge(day).Kind(), it->second) << "2026-02-" << day;
+    if (it != expected.end()) EXPECT_EQ(BadgeOf(day), it->second) << "2026-02-" << day;
   }
   // The cells February lacks carry the first days of March, hidden, and no badge.
-  for (int cell = 28; cell < 31; ++cell) EXPECT_FALSE(Marks().Badge(cell).isVisibleTo(form.get()));
+  for (int cell = 28; cell < 31; ++cell) EXPECT_FALSE(Marks().BadgeOf(cell));
 
   // A month change moves the marks with the layout, before the annotation pass runs.
   ChooseMonth(2026, 10);
@@ -83,7 +88,7 @@ TEST_F(HolidayMarksTest, ABadgeSitsAtTheTopRightOfItsCellClearOfTheNumberAndTheA
   StartSettled(QDate(2026, 2, 16));
   for (int day : {14, 15, 16, 21, 23}) {
     const platform::Label* number = Day(day);
-    const QRect badge = Badge(day).geometry();  // in the day number's coordinates
+    const QRect badge = HolidayMarks::BadgeRect(*number);  // in the day number's coordinates
     EXPECT_EQ(badge.right(), number->width() - 1) << day;
     EXPECT_EQ(badge.top(), 0) << day;
     EXPECT_LE(badge.bottom(), number->height() - 1) << day << ": reaches into the annotation";
@@ -92,16 +97,15 @@ TEST_F(HolidayMarksTest, ABadgeSitsAtTheTopRightOfItsCellClearOfTheNumberAndTheA
     const int textWidth = metrics.horizontalAdvance(number->Caption());
     const int textEnd = (number->width() + textWidth + 1) / 2;  // the first column right of the text
     EXPECT_LE(textEnd, badge.left()) << day << ": the badge covers the day number";
-    // A click on the badge is a click on the day.
-    const QPoint centre = number->mapTo(form.get(), badge.center());
-    EXPECT_EQ(form->childAt(centre), number) << day;
+    // Nothing lies over the badge: a click on it is a click on the day.
+    EXPECT_EQ(form->childAt(BadgeInForm(day).center()), number) << day;
   }
 }
 
 TEST_F(HolidayMarksTest, BadgesAreWhiteOnRedAndWhiteOnDarkGrey) {
   StartSettled(QDate(2026, 2, 16));
-  const QImage off = const_cast<HolidayBadge&>(Badge(15)).grab().toImage();
-  const QImage working = const_cast<HolidayBadge&>(Badge(14)).grab().toImage();
+  const QImage off = Day(15)->grab(HolidayMarks::BadgeRect(*Day(15))).toImage();
+  const QImage working = Day(14)->grab(HolidayMarks::BadgeRect(*Day(14))).toImage();
   EXPECT_EQ(off.pixelColor(0, 0), QColor(255, 0, 0));
   EXPECT_EQ(working.pixelColor(0, 0), QColor(88, 88, 88));
   for (const QImage* image : {&off, &working}) {
@@ -125,7 +129,7 @@ TEST_F(HolidayMarksTest, HidingLeavesTheWindowAsWithoutTheFeature) {
   const QImage shown = form->grab().toImage();
   QRegion marked;
   for (int day = 14; day <= 28; ++day)
-    if (Badged(day)) marked += QRect(Day(day)->mapTo(form.get(), QPoint(0, 0)) + Badge(day).pos(), Badge(day).size());
+    if (Badged(day)) marked += BadgeInForm(day);
   marked += QRect(Marks().Line().mapTo(form.get(), QPoint(0, 0)), Marks().Line().size());
 
   Marks().SetShown(false);
