@@ -70,7 +70,9 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   form.monthView->LoadToday();
 
   // the stored preferences; the passes armed above are the first to follow them
-  form.monthView->SetDayOptions(view::ReadOptions().Day);
+  const view::Options options = view::ReadOptions();
+  form.monthView->SetDayOptions(options.Day);
+  form.holidayMarks->SetShown(options.ShowHolidays);
 
   // 17: showing raises the first resize, which paints the frame and places the window
   form.show();

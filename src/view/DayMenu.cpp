@@ -17,14 +17,6 @@ namespace {
 
 constexpr int kCellCount = 31;  // lblnumber(i) and lblnumber(i + 31) belong to day i
 
-// A choice of the menu that could not be stored still holds for this run; the user hears
-// that it will be lost.
-void ReportUnsaved(frmMain& form, const QString& error) {
-  std::fprintf(stderr, "calvox: the preference was not saved: %s\n", qPrintable(error));
-  platform::MsgBox(&form, QStringLiteral("设置未能保存：%1").arg(error), platform::MsgBoxButtons::OkOnly,
-                   platform::MsgBoxIcon::Exclamation);
-}
-
 // One group of mutually exclusive, checkable entries.
 template <typename Mode>
 struct Choice {
@@ -46,6 +38,12 @@ void AddChoices(QMenu& menu, std::initializer_list<Choice<Mode>> choices, Mode c
 }
 
 }  // namespace
+
+void ReportUnsaved(frmMain& form, const QString& error) {
+  std::fprintf(stderr, "calvox: the preference was not saved: %s\n", qPrintable(error));
+  platform::MsgBox(&form, QStringLiteral("设置未能保存：%1").arg(error), platform::MsgBoxButtons::OkOnly,
+                   platform::MsgBoxIcon::Exclamation);
+}
 
 DayMenu::DayMenu(frmMain& form) : QObject(&form), form_(form) {
   for (int i = 0; i < 2 * kCellCount; ++i) {

@@ -54,6 +54,10 @@ class DayMenu : public QObject {
   QPointer<QMenu> open_;
 };
 
+// A choice of the menu that could not be stored still holds for this run; the user hears
+// that it will be lost, on standard error and in a message box.
+void ReportUnsaved(frmMain& form, const QString& error);
+
 // The preferences of the day's facts: "节气：传统公式" / "节气：天文计算" and "干支：按农历月" /
 // "干支：按节气". A choice takes effect at once in the grid and the panel and is stored.
 void AddDayOptionSection(DayMenu& menu, frmMain& form);

@@ -1,5 +1,8 @@
 #include "view/HolidayMarks.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -8,6 +11,8 @@
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"
+#include "view/DayMenu.h"
+#include "view/Options.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -186,11 +191,25 @@ void HolidayMarks::ShowDay(engine::DayNumber day) {
 void HolidayMarks::PlaceLine() {
   // Right under the festival line's text, wherever the detail pass put that line.
   const platform::Label& festival = *form_.Label5;
-  const int festivalHeight = WrappedHeight(festival.font(), festival.width(), festival.Caption());
+  const int festivalLines = festival.Caption().isEmpty() ? 0 : static_cast<int>(festival.Lines().size());
+  const int festivalHeight = static_cast<int>(std::ceil(festivalLines * QFontMetricsF(festival.font()).lineSpacing()));
   const int top = festival.Top() + platform::ToTwips(festivalHeight);
   line_->Move(kLineLeft, top, kLineWidth, line_->Height());
   line_->SetHeight(platform::ToTwips(line_->TextHeight()));
   line_->raise();
+}
+
+void AddHolidaySection(DayMenu& menu, frmMain& form) {
+  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
+    QAction* show = m.addAction(QStringLiteral("显示节假日安排(休/班)"));
+    show->setCheckable(true);
+    show->setChecked(form.holidayMarks->Shown());
+    QObject::connect(show, &QAction::toggled, &form, [&form](bool shown) {
+      form.holidayMarks->SetShown(shown);
+      QString error;
+      if (!SaveShowHolidays(shown, &error)) ReportUnsaved(form, error);
+    });
+  });
 }
 
 }  // namespace calvox::view

@@ -14,6 +14,7 @@ class Label;
 
 namespace calvox::view {
 
+class DayMenu;
 class frmMain;
 class HolidayLine;
 
@@ -67,5 +68,8 @@ class HolidayMarks : public QObject {
   int daysInMonth_ = 0;
   std::optional<engine::DayNumber> day_;
 };
+
+// "显示节假日安排(休/班)": the badges and the panel line on or off, at once and stored.
+void AddHolidaySection(DayMenu& menu, frmMain& form);
 
 }  // namespace calvox::view

@@ -89,7 +89,7 @@ TEST_F(DayMenuTest, RightClickOnADayNumberOrItsAnnotationOpensTheMenu) {
     ASSERT_NE(menu, nullptr) << cell->objectName().toStdString();
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式*", "节气：天文计算", "-", "干支：按农历月*", "干支：按节气",
-                                           "-", "关于 Calvox"}));
+                                           "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
     menu->close();
   }
 }
@@ -124,7 +124,7 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
   menu = RightClick(Day(3));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
-                                         "-", "关于 Calvox"}));
+                                         "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
   Entry(*menu, "干支：按节气")->trigger();
   EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");

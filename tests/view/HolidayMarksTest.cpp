@@ -1,6 +1,10 @@
+#include <QAction>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenu>
 #include <QRegion>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +12,8 @@
 
 #include "ViewFixture.h"
 #include "platform/Twips.h"
+#include "view/DayMenu.h"
+#include "view/Options.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -206,6 +212,64 @@ TEST_F(HolidayMarksTest, ThePanelLineTellsTheDayOffTheWorkingDayOrTheMissingYear
         EXPECT_FALSE(line.geometry().intersects(other->geometry())) << other->objectName().toStdString();
     }
   }
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
+
+namespace calvox::view::testing {
+namespace {
+
+class HolidayMenuTest : public HolidayMarksTest {
+ protected:
+  void SetUp() override {
+    HolidayMarksTest::SetUp();
+    ASSERT_TRUE(config_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
+  }
+  void TearDown() override {
+    if (form && form->dayMenu->OpenMenu()) form->dayMenu->OpenMenu()->close();
+    HolidayMarksTest::TearDown();
+  }
+  QAction* OpenEntry(int day) {
+    const QPoint at = Day(day)->mapTo(form.get(), Day(day)->rect().center());
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QMenu* menu = form->dayMenu->OpenMenu();
+    if (menu == nullptr) return nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("显示节假日安排(休/班)")) return action;
+    return nullptr;
+  }
+  QString Stored() const {
+    QSettings stored(config_.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
+    return stored.value(QStringLiteral("Options/Holidays")).toString();
+  }
+  QTemporaryDir config_;
+};
+
+TEST_F(HolidayMenuTest, TheMenuEntryHidesAndShowsTheMarksAndStoresTheChoice) {
+  StartSettled(QDate(2026, 10, 3));
+  QAction* entry = OpenEntry(5);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isCheckable());
+  EXPECT_TRUE(entry->isChecked());
+  entry->trigger();
+  EXPECT_FALSE(Badged(3));
+  EXPECT_FALSE(Marks().Line().isVisibleTo(form.get()));
+  EXPECT_EQ(Stored(), "hide");
+  EXPECT_FALSE(ReadOptions().ShowHolidays);
+  form->dayMenu->OpenMenu()->close();
+
+  entry = OpenEntry(5);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->isChecked());
+  entry->trigger();
+  EXPECT_TRUE(Badged(3));
+  EXPECT_TRUE(Marks().Line().isVisibleTo(form.get()));
+  EXPECT_EQ(Stored(), "show");
+  // The right-click neither selected the clicked day nor moved the panel off its day.
+  EXPECT_EQ(Text(&Marks().Line()), "法定节假日：国庆节（放假第3天，共7天）");
 }
 
 }  // namespace
