@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calvox/Version.h"
 #include "cli/DatesCommand.h"
 #include "cli/Output.h"
 #include "dates/Occurrence.h"
@@ -65,7 +66,7 @@ int RunIcsDates(int fromYear, int toYear) {
   Output out;
   Component calendar{icalcomponent_new_vcalendar()};
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Calvox//Calvox 1.0.3//ZH"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kIcsProductId));
   icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
   icalproperty* name = icalproperty_new_x("Calvox 纪念日");

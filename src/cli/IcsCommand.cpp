@@ -25,7 +25,6 @@ constexpr std::string_view kSolarTerm = "节气";
 constexpr std::string_view kHoliday = "法定节假日";
 constexpr std::string_view kWorkingDay = "调休上班";
 const std::string kRangeNotice = std::string(engine::kLunarRangeText).append("，本日无农历日期。");
-const std::string kProductId = std::string("-//Calvox//Calvox ").append(kVersion).append("//ZH");
 
 struct ComponentDeleter {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -149,7 +148,7 @@ int RunIcs(int fromYear, int toYear, bool holidays) {
   // its BEGIN and END, so that a long export streams.
   Component calendar{icalcomponent_new_vcalendar()};
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId.c_str()));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kIcsProductId));
   icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
   icalproperty* name = icalproperty_new_x("Calvox 万年历");
