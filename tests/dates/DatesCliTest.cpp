@@ -231,7 +231,9 @@ TEST_F(DatesCli, KeepsEveryConfirmedAddThroughKills) {
     if (WIFSIGNALED(status)) ++killed;
     const std::string said = Slurp(out);
     if (said.rfind("added ", 0) == 0 && said.find(": " + name + " (") != std::string::npos) confirmed.insert(name);
-    if (WIFEXITED(status)) ASSERT_EQ(WEXITSTATUS(status), 0) << Slurp(err);
+    if (WIFEXITED(status)) {
+      ASSERT_EQ(WEXITSTATUS(status), 0) << Slurp(err);
+    }
   }
   EXPECT_GT(killed, 0);
 

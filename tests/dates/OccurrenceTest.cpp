@@ -101,7 +101,9 @@ TEST(NextOccurrence, IsTheFirstOnOrAfterTheDayAndNotBeforeTheFirstYear) {
   for (const auto& row : rows) {
     const auto next = NextOccurrence(row.date, Day(row.from));
     EXPECT_EQ(Iso(next ? std::optional(next->Day) : std::nullopt), row.expected) << row.what;
-    if (next) EXPECT_EQ(next->Year, row.year) << row.what;
+    if (next) {
+      EXPECT_EQ(next->Year, row.year) << row.what;
+    }
   }
 }
 

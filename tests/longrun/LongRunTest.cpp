@@ -184,7 +184,9 @@ TEST_F(LongRunTest, MonthChangesDayClicksAndADayOfClockTicksKeepTheWindowConsist
       ClickDay(day, rng() % 4 == 0);
     }
     ChangeMonthOrYear(rng, change);
-    if (change % 97 == 0) ASSERT_NO_FATAL_FAILURE(ExpectConsistent("a month change"));
+    if (change % 97 == 0) {
+      ASSERT_NO_FATAL_FAILURE(ExpectConsistent("a month change"));
+    }
   }
   ASSERT_NO_FATAL_FAILURE(ExpectConsistent("the month changes and day clicks"));
 
