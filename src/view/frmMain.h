@@ -33,7 +33,8 @@ namespace calvox::view {
 //   :/pictures/zodiac-NN.png          Image2(NN), NN = 01 鼠 .. 12 猪 (50 x 50)
 //   :/pictures/decoration.png         Image3, the panel's decoration (125 x 110)
 //   :/cursors/hand.png                the hand pointer (32 x 32, hot spot at the fingertip)
-//   :/icons/calvox.svg                the program icon, scalable
+// The scalable program icon, resources/icons/calvox.svg, is for the desktop's menus only:
+// the package installs it, the window never loads it.
 class frmMain : public platform::Form {
   Q_OBJECT
  public:
