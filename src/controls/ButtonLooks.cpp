@@ -84,7 +84,7 @@ void Painter::PaintRoundedBlue() {
     const ColorRef outer = host_.Enabled ? Rgb(0, 60, 115) : ShiftColor(m, -84, ShiftTint);
     RingColors rings;
     if (host_.Enabled) {
-      if (state != 2 && LookPressed()) state = 2;
+      if (LookPressed()) state = rec_.Has(ShownAsDefault) ? 1 : 2;  // a checked default button keeps the blue rings
       if (rec_.Has(Hovering) && !rec_.Has(Pressed)) state = 3;
       else if (state == 1 && !rec_.ShowFocusRect) state = 0;
       auto sh = [m](int s) { return ShiftColor(m, s, ShiftTint); };
@@ -149,7 +149,7 @@ void Painter::PaintThin() {
   const ColorRef face = DefaultFace();
   int state = FillBackground(face, ResolveColor(rec_.GradientColor), rec_.HoverFaceColor);
   if (!rec_.IsOval()) {
-    state = (LookPressed() || state == 2) ? 2 : 1;
+    state = LookPressed() ? 2 : 1;  // a held command button keeps its raised ring
     const std::array<ColorRef, 4> outer = state == 1 ? std::array<ColorRef, 4>{kWhite, kWhite, kGrey, kGrey}
                                                      : std::array<ColorRef, 4>{kGrey, kGrey, kWhite, kWhite};
     DrawBorderRings(Rings({N, N, N, N}, {N, N, N, N}, outer));
@@ -163,7 +163,7 @@ void Painter::PaintFlatHover() {
   int state = FillBackground(face, ResolveColor(rec_.GradientColor), rec_.HoverFaceColor);
   if (!rec_.IsOval()) {
     if (rec_.Has(Hovering) || rec_.Value) {
-      state = (LookPressed() || state == 2) ? 2 : 1;
+      state = LookPressed() ? 2 : 1;  // as the thin look
       const std::array<ColorRef, 4> outer = state == 1 ? std::array<ColorRef, 4>{kWhite, kWhite, kGrey, kGrey}
                                                        : std::array<ColorRef, 4>{kGrey, kGrey, kWhite, kWhite};
       DrawBorderRings(Rings({N, N, N, N}, {N, N, N, N}, outer));

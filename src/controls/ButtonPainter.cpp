@@ -271,7 +271,11 @@ int Painter::FillBackground(ColorRef face, ColorRef second, ColorRef hover) {
   // oval surround
   if (rec_.IsOval()) {
     s_.ClearClip();
-    if (!(rec_.ButtonStyle == StyleFlatHover && !rec_.HoverTracking && !ph)) {
+    if (rec_.ButtonStyle == StyleFlatHover && !rec_.HoverTracking && !ph) {
+      // At rest the flat look has no surround: the container shows between the shape and
+      // the oval clip instead of what the surface held before.
+      s_.FillRectangle(0, 0, W_, H_, ResolveColor(rec_.ContainerBackColor));
+    } else {
       if (rec_.ButtonShape == ShapeOvalRimmed) {
         s_.SetPen(kBlack, 2);
         s_.EllipseOutline(0, 0, W_, H_);

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "controls/ButtonPainter.h"
@@ -217,6 +218,70 @@ TEST(RoundedBlue, DefaultButtonShowsTheBlueRingsAndDisabledOnlyTheOuterOne) {
   EXPECT_EQ(Hex(d.At(0, 12)), Hex(ShiftColor(m, -84, ShiftTint)));
   // No inner rings: the face shows through, unshaded on a disabled command button.
   EXPECT_EQ(Hex(d.At(2, 12)), Hex(ShiftColor(m, -24, ShiftTint)));
+}
+
+TEST(RoundedBlue, ACheckedDefaultButtonKeepsTheBlueRingsAndAPlainCheckedOneSinks) {
+  for (const bool isDefault : {true, false}) {
+    Fixture f(StyleRoundedBlue, 73, 25);
+    f.rec.Mode = ModeCheckBox;
+    f.rec.Value = true;
+    f.rec.Set(ShownAsDefault, isDefault);
+    f.Relayout();
+    f.Paint();
+    const ColorRef m = f.rec.CheckedFaceColor;
+    EXPECT_EQ(Hex(f.At(2, 12)), Hex(isDefault ? Rgb(181, 209, 240) : ShiftColor(m, -22, ShiftTint)))
+        << (isDefault ? "default" : "not default") << " inner left";
+    EXPECT_EQ(Hex(f.At(36, 23)), Hex(isDefault ? Rgb(107, 130, 239) : ShiftColor(m, 16, ShiftTint)))
+        << (isDefault ? "default" : "not default") << " middle bottom";
+  }
+}
+
+// The thin and the flat look sink their outer ring for a pressed look (a checked button)
+// only; a command button held under the pointer keeps the raised ring.
+TEST(ThinAndFlatHover, OnlyACheckedButtonSinksTheOuterRing) {
+  struct Row {
+    int style;
+    int mode;
+    bool held;
+    bool value;
+    bool sunken;
+  };
+  const ColorRef grey = 0x808080, white = 0xFFFFFF;
+  for (const Row& r : {Row{StyleThin, ModeCommand, true, false, false}, Row{StyleThin, ModeCommand, false, false, false},
+                       Row{StyleThin, ModeCheckBox, false, true, true}, Row{StyleFlatHover, ModeCommand, true, false, false},
+                       Row{StyleFlatHover, ModeCommand, false, false, false},
+                       Row{StyleFlatHover, ModeCheckBox, false, true, true}}) {
+    Fixture f(r.style, 73, 25);
+    f.rec.Mode = r.mode;
+    f.rec.Value = r.value;
+    f.rec.Set(Hovering, true);
+    f.rec.HoverTracking = true;
+    f.rec.Set(Pressed, r.held);
+    f.Relayout();
+    f.Paint();
+    const std::string what = "look " + std::to_string(r.style) + (r.held ? " held" : "") + (r.value ? " checked" : "");
+    EXPECT_EQ(Hex(f.At(0, 12)), Hex(r.sunken ? grey : white)) << what << " left";
+    EXPECT_EQ(Hex(f.At(36, 0)), Hex(r.sunken ? grey : white)) << what << " top";
+    EXPECT_EQ(Hex(f.At(72, 12)), Hex(r.sunken ? white : grey)) << what << " right";
+    EXPECT_EQ(Hex(f.At(36, 24)), Hex(r.sunken ? white : grey)) << what << " bottom";
+  }
+}
+
+// Between the oval's shape and its clip the flat look at rest shows the container, whatever
+// the surface held before (a fresh surface, or the surround of a hover).
+TEST(FlatHover, AnOvalAtRestShowsTheContainerAroundItsFace) {
+  Fixture f(StyleFlatHover, 40, 20, ShapeOval);
+  ASSERT_TRUE(f.rec.OvalClip.has_value());
+  ASSERT_FALSE(f.rec.OvalClip->Contains(20, 0));
+  f.Paint();
+  EXPECT_EQ(Hex(f.At(20, 0)), Hex(Rgb(200, 200, 200))) << "first paint";
+  f.rec.Set(Hovering, true);
+  f.rec.HoverTracking = true;
+  f.Paint();
+  f.rec.Set(Hovering, false);
+  f.rec.HoverTracking = false;
+  f.Paint();
+  EXPECT_EQ(Hex(f.At(20, 0)), Hex(Rgb(200, 200, 200))) << "after a hover";
 }
 
 TEST(RoundedBlue, FaceDarkensTowardTheBottom) {
