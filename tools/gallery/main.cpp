@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <string_view>
 #include <QVBoxLayout>
 
 #include "controls/FormHost.h"
@@ -196,9 +197,24 @@ QWidget* BuildLiveRow() {
   return row;
 }
 
+// Whether the arguments ask for something that needs no screen: the help or a saved sheet.
+bool WantsNoScreen(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--save" || arg.starts_with("--save=") || arg == "--help" || arg == "-h" || arg == "-?" ||
+        arg == "--help-all")
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The help and the saved sheet draw nothing on a screen: they run on Qt's offscreen
+  // platform, so that they work without a display (a choice of QT_QPA_PLATFORM wins).
+  if (WantsNoScreen(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Calvox"));
   QCommandLineParser parser;
