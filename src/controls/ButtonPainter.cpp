@@ -32,7 +32,9 @@ QString CaptionDisplayText(const QString& caption) {
 }
 
 ColorRef ShiftColor(ColorRef c, int* shift, unsigned options) {
-  // The dividers 255 and 65280 are the original's: a channel of 255 comes out as 256.
+  // Green and blue are scaled by 255 and 65280, not shifted down: a full channel comes out
+  // as 256 before the clamp. Every derived shade of the looks rests on this rounding, so it
+  // is kept exactly.
   for (int attempt = 0;; ++attempt) {
     const int s = *shift;
     int r = static_cast<int>(c & 0xFF) + s;

@@ -45,28 +45,28 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
 }
 
 void LoadMainWindow(view::frmMain& form, StartPlace& place) {
-  // 1, 2: the program's folder and its help file
+  // the program's folder and its help file
   platform::App::SetHelpFile(platform::App::Path() + QStringLiteral("/help.chm"));
 
-  // 3: the size
+  // the size
   form.SetSize(kWindowWidth, kWindowHeight);
 
-  // 4 to 6: centred, or where the user left it, kept on the screen
+  // centred, or where the user left it, kept on the screen
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect screen_rect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   place = ReadStartPlace({platform::ToTwips(screen_rect.width()), platform::ToTwips(screen_rect.height()),
                           form.Width(), form.Height()});
 
-  // 7: the caption, printed into the painted title bar
+  // the caption, printed into the painted title bar
   form.SetCaption(WindowCaption());
 
-  // 8: the clock line
+  // the clock line
   form.monthView->WriteClockLine();
 
-  // 9: the link to the maker's site
+  // the link to the maker's site
   form.LbBR->SetCaption(HomePageHost());
 
-  // 10 to 16: today selected, the grid, the lists, the panel's today mode
+  // today selected, the grid, the lists, the panel's today mode
   form.monthView->LoadToday();
 
   // the stored preferences; the passes armed above are the first to follow them
@@ -74,7 +74,7 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   form.monthView->SetDayOptions(options.Day);
   form.holidayMarks->SetShown(options.ShowHolidays);
 
-  // 17: showing raises the first resize, which paints the frame and places the window
+  // showing raises the first resize, which paints the frame and places the window
   form.show();
 }
 

@@ -17,7 +17,7 @@ int Main(int argc, char** argv);
 // the position. The returned objects are owned by the window.
 void AttachShell(view::frmMain& form, StartPlace& place);
 
-// The main window's load sequence, steps 1 to 17: size, start place, caption, the
+// The main window's load sequence: size, start place, caption, the
 // month view's start-up texts and state, the link, then the window is shown.
 void LoadMainWindow(view::frmMain& form, StartPlace& place);
 

@@ -33,13 +33,13 @@ struct ScreenAndWindow {
   std::int32_t window_height = 0;
 };
 
-// Load steps 4 to 6: centred by default, the stored texts where they are coordinates,
+// The start place: centred by default, the stored texts where they are coordinates,
 // then clamped left, top, right, bottom in that order (so a window larger than the
 // screen ends with a negative coordinate).
 StartPlace ComputeStartPlace(const ScreenAndWindow& sizes, const QString& stored_left, const QString& stored_top);
 
 // Reads the stored position with the centred values as defaults and computes the
-// start place (steps 4 to 6).
+// start place.
 StartPlace ReadStartPlace(const ScreenAndWindow& sizes);
 
 // The unload: stores the window's left and top edge. A failure is reported on

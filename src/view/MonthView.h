@@ -24,9 +24,9 @@ class MonthView : public QObject {
  public:
   MonthView(frmMain& form, const platform::Clock& clock);
 
-  // Start-up, step 8: the clock line's first text (also what Timer1 rewrites).
+  // The clock line's text, written at start-up and by every tick of Timer1.
   void WriteClockLine();
-  // Start-up, steps 10 to 16: today selected, grid laid out, lists filled and set,
+  // The start-up's month view: today selected, grid laid out, lists filled and set,
   // panel header and today mode written, Timer4 armed.
   void LoadToday();
 

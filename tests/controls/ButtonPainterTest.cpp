@@ -54,7 +54,7 @@ struct Fixture {
   Surface surface;
 };
 
-TEST(ShiftColor, FollowsTheOriginalDividersAndOptions) {
+TEST(ShiftColor, ScalesByItsDividersAndFollowsItsOptions) {
   struct Row {
     ColorRef in;
     int shift;

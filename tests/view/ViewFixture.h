@@ -49,7 +49,8 @@ class MonthViewTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  // Start-up steps 8 and 10 to 16, then the window is shown; the timers have not fired.
+  // The month view's start-up (clock line, today, grid, lists, panel), then the window is
+  // shown; the timers have not fired.
   frmMain& Start(QDate today = QDate(2006, 10, 30), QTime time = QTime(14, 5, 9)) {
     clock.now = QDateTime(today, time);
     form = std::make_unique<frmMain>(clock);
