@@ -3,14 +3,19 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "FakeHost.h"
 #include "controls/FormHost.h"
 #include "controls/XPButton.h"
+#include "controls/modZkTimer.h"
+#include "platform/gdi/WindowServices.h"
 #include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"
 
@@ -313,9 +318,14 @@ TEST_F(XPButtonInputTest, DestroyingATrackedButtonStopsItsTimer) {
   QCursor::setPos(b->mapToGlobal(QPoint(10, 10)));
   b->HostMouseMove(0, 0, 10, 10);
   ASSERT_TRUE(b->Record().HoverTracking);
+  ASSERT_TRUE(platform::gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
+  std::vector<QPointer<QTimer>> running;
+  for (QTimer* t : b->findChildren<QTimer*>())
+    if (t->isActive()) running.emplace_back(t);
+  ASSERT_FALSE(running.empty());
   delete b;
-  QTest::qWait(120);  // a stray tick would reach a destroyed button
-  SUCCEED();
+  // No timer that ran for the button outlives it, so no tick can reach it.
+  for (const auto& t : running) EXPECT_TRUE(t.isNull());
 }
 
 }  // namespace

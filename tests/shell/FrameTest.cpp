@@ -49,8 +49,7 @@ TEST_F(FrameTest, StartUpShowsTheWindowWithThePanelHiddenUntilTheFirstDetailPass
   EXPECT_NE(form->LbBL->Caption(), QStringLiteral("左下提示框")) << "the clock line has its first text";
   EXPECT_EQ(form->Frame1->Caption(), QStringLiteral("今天(本机日期)信息"));
   EXPECT_TRUE(form->Timer4->isActive());
-  QTest::qWait(400);
-  EXPECT_TRUE(form->Frame1->isVisible()) << "the detail pass shows the panel";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Frame1->isVisible(); }, 5000)) << "the detail pass shows the panel";
 }
 
 TEST_F(FrameTest, ResizePlacesTheFrameControls) {
