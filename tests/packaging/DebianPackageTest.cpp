@@ -253,9 +253,11 @@ TEST_F(DebianPackage, TheLicenceIsMitEverywhere) {
   for (int skip = 0; skip < 4 && std::getline(licence, line); ++skip) {
   }
   while (std::getline(licence, line)) {
-    if (!line.empty()) EXPECT_NE(copyright.find(" " + line + "\n"), std::string::npos) << line;
+    if (!line.empty()) {
+      EXPECT_NE(copyright.find(" " + line + "\n"), std::string::npos) << line;
+    }
   }
-  for (const fs::path file : {root_ / "usr/share/doc/calvox/copyright", root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml"})
+  for (const fs::path& file : {root_ / "usr/share/doc/calvox/copyright", root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml"})
     EXPECT_EQ(ReadFile(file).find("LicenseRef-proprietary"), std::string::npos) << file;
   EXPECT_NE(ReadFile(root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml").find("<project_license>MIT</project_license>"),
             std::string::npos);

@@ -75,7 +75,9 @@ TEST_F(HolidayMarksTest, BadgesMarkTheDaysOffAndTheWorkingDaysOfTheMonth) {
   for (int day = 1; day <= 28; ++day) {
     const auto it = expected.find(day);
     EXPECT_EQ(Badged(day), it != expected.end()) << "2026-02-" << day;
-    if (it != expected.end()) EXPECT_EQ(BadgeOf(day), it->second) << "2026-02-" << day;
+    if (it != expected.end()) {
+      EXPECT_EQ(BadgeOf(day), it->second) << "2026-02-" << day;
+    }
   }
   // The cells February lacks carry the first days of March, hidden, and no badge.
   for (int cell = 28; cell < 31; ++cell) EXPECT_FALSE(Marks().BadgeOf(cell));
@@ -208,8 +210,9 @@ TEST_F(HolidayMarksTest, ThePanelLineTellsTheDayOffTheWorkingDayOrTheMissingYear
     EXPECT_GE(line.y(), festival.y() + festivalLines * metrics.height() - 1) << Text(&festival).toStdString();
     EXPECT_LE(line.geometry().bottom(), form->Frame1->height()) << "below the panel";
     for (const platform::Label* other : {form->Label12, form->Label14, form->Label3, form->Label4}) {
-      if (other->isVisibleTo(form.get()) && !other->Caption().isEmpty())
+      if (other->isVisibleTo(form.get()) && !other->Caption().isEmpty()) {
         EXPECT_FALSE(line.geometry().intersects(other->geometry())) << other->objectName().toStdString();
+      }
     }
   }
 }
