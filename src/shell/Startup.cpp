@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
+#include <iostream>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "dates/Store.h"
 #include "platform/App.h"
+#include "platform/MsgBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
 #include "platform/Settings.h"
@@ -42,6 +46,28 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
   QObject::connect(form.LbBR, &platform::Control::Click, &form, [] { OpenHomePage(); });
   QObject::connect(&form, &view::frmMain::XPButton1Click, &form, [] { OpenProductPage(); });
   QObject::connect(&form, &platform::Form::Unload, &form, [&form] { SaveWindowPosition(form); });
+}
+
+void AttachPersonalDates(view::frmMain& form) {
+  std::unique_ptr<dates::Store> store;
+  try {
+    store = dates::Store::Open(dates::DefaultDatabasePath());
+  } catch (const dates::StoreError& e) {
+    // The calendar goes on without them; the file is left as it is.
+    std::cerr << "calvox: " << e.what() << std::endl;
+    platform::MsgBox(&form, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+    return;
+  }
+  const std::string notice = store->SetAsideNotice();
+  form.personalDates->Attach(std::move(store));
+  if (!notice.empty()) {
+    std::cerr << "calvox: " << notice << std::endl;
+    platform::MsgBox(&form,
+                     QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库：\n") +
+                         QString::fromStdString(notice),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+  }
 }
 
 void LoadMainWindow(view::frmMain& form, StartPlace& place) {
@@ -117,6 +143,8 @@ int Main(int argc, char** argv) {
   AttachShell(form, place);
   auto* shutdown = new Shutdown(form);
   LoadMainWindow(form, place);
+  // Right after the window is up, before the grid's annotation pass fills the cells.
+  QTimer::singleShot(0, &form, [&form] { AttachPersonalDates(form); });
   TraceStartup(form);
   const int status = QApplication::exec();
   shutdown->EndBySignal();

@@ -21,6 +21,10 @@ void AttachShell(view::frmMain& form, StartPlace& place);
 // month view's start-up texts and state, the link, then the window is shown.
 void LoadMainWindow(view::frmMain& form, StartPlace& place);
 
+// Opens the 纪念日 database and hands it to the window; a file set aside or one that
+// cannot be opened is told on standard error and in a message box.
+void AttachPersonalDates(view::frmMain& form);
+
 // The caption: the title, one blank and the version, "Calvox 1.0.3".
 QString WindowCaption();
 

@@ -273,6 +273,7 @@ void MonthView::LayOutMonthGrid() {
   }
   const CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
   form_.holidayMarks->MarkMonth(form_.cal.MonthStart, DaysInMonth(shown.Month, shown.Year).value_or(0));
+  form_.personalDates->MarkMonth(form_.cal.MonthStart, DaysInMonth(shown.Month, shown.Year).value_or(0));
 }
 
 void MonthView::ShowDayCells(int count) {
@@ -379,7 +380,7 @@ void MonthView::AnnotateMonthGrid() {
     note->SetForeColor(cell.TextColour == engine::kSolarTermColour ? solarTermColour : ToQColor(cell.TextColour));
     note->SetFontBold(cell.Bold);
     day->SetForeColor(ToQColor(cell.DayNumberColour));
-    const QString tooltip = ToQString(cell.Tooltip);
+    const QString tooltip = form_.personalDates->WithDates(ToQString(cell.Tooltip), d);
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }
@@ -448,6 +449,7 @@ void MonthView::ShowGregorianFestivals() {
   form_.Label5->SetCaption(ToQString(cal.LunarFestivalText) + ToQString(cal.GregorianFestivalText));
   if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
   form_.holidayMarks->ShowDay(cal.SelDate);
+  form_.personalDates->ShowDay(cal.SelDate);
   form_.Frame1->SetVisible(true);
 }
 

@@ -48,6 +48,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   setWindowIcon(icon);
   CreateControls();
   holidayMarks = new HolidayMarks(*this);
+  personalDates = new PersonalDates(*this, clock);
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
   dayMenu = new DayMenu(*this);

@@ -14,6 +14,7 @@
 #include "view/DayMenu.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
+#include "view/PersonalDates.h"
 
 namespace calvox::view {
 
@@ -100,6 +101,8 @@ class frmMain : public platform::Form {
 
   // The holiday badges of the day cells and the panel's holiday line (owned by the form).
   HolidayMarks* holidayMarks = nullptr;
+  // The 纪念日 of the grid and the panel; empty until start-up hands it the database.
+  PersonalDates* personalDates = nullptr;
 
   // The month-view handlers, created after the controls.
   std::unique_ptr<MonthView> monthView;

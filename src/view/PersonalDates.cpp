@@ -1,0 +1,352 @@
+#include "view/PersonalDates.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTimer>
+#include <cmath>
+#include <iostream>
+
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+#include "view/Notifier.h"
+#include "view/PersonalDateDialog.h"
+#include "view/PersonalDateList.h"
+#include "view/frmMain.h"
+
+namespace calvox::view {
+namespace {
+
+using dates::PersonalDate;
+using engine::DayNumber;
+
+// A change by the command line shows within this time; each look costs microseconds.
+constexpr int kPollIntervalMs = 400;
+
+constexpr int kLineLeft = 120;    // twips, as the festival line
+constexpr int kLineWidth = 2415;  // twips
+const QColor kLineColour(200, 0, 100);
+const QString kLinePrefix = QStringLiteral("纪念日：");
+const QString kSeparator = QStringLiteral("；");
+const QString kReminderSummary = QStringLiteral("纪念日提醒");
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
+
+// Height in pixels of a text wrapped as the labels wrap it, anywhere in a Chinese line.
+int WrappedHeight(const QFont& font, int width, const QString& text) {
+  if (text.isEmpty()) return 0;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height += line.height();
+  }
+  layout.endLayout();
+  return static_cast<int>(std::ceil(height));
+}
+
+void Complain(const std::string& message) { std::cerr << "calvox: " << message << std::endl; }
+
+}  // namespace
+
+PersonalDateMark::PersonalDateMark(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  resize(kSize, kSize);
+  hide();
+}
+
+void PersonalDateMark::SetColour(const QColor& colour) {
+  if (colour == colour_) return;
+  colour_ = colour;
+  update();
+}
+
+void PersonalDateMark::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour_);
+  painter.drawEllipse(QRectF(0.5, 0.5, kSize - 1.0, kSize - 1.0));
+}
+
+PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObject(&form), form_(form), clock_(clock) {
+  for (int i = 0; i < 31; ++i) {
+    // A child of the annotation label, the cell's lower half: it moves and hides with it.
+    auto* mark = new PersonalDateMark(form_.lblnumber[i + 31]);
+    mark->setObjectName(QStringLiteral("PersonalDateMark(%1)").arg(i));
+    marks_[static_cast<std::size_t>(i)] = mark;
+  }
+  line_ = new platform::Label(form_.Frame1);
+  line_->setObjectName(QStringLiteral("LabelPersonalDates"));
+  line_->SetTransparent(true);
+  line_->SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
+  line_->SetForeColor(kLineColour);
+  line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
+  line_->SetVisible(false);
+  notifier_ = std::make_unique<Notifier>(this);
+  for (int i = 0; i < 62; ++i) form_.lblnumber[i]->installEventFilter(this);
+}
+
+bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && store_ && monthStart_) {
+    for (int i = 0; i < 62; ++i) {
+      if (watched != form_.lblnumber[i]) continue;
+      const int cell = i % 31;
+      if (cell >= daysInMonth_) break;
+      OpenAddDialog(*monthStart_ + cell);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+PersonalDates::~PersonalDates() = default;
+
+DayNumber PersonalDates::Today() const {
+  const QDate today = clock_.Now().date();
+  return engine::DayNumberOf(today.year(), today.month(), today.day());
+}
+
+void PersonalDates::Attach(std::unique_ptr<dates::Store> store) {
+  store_ = std::move(store);
+  if (!store_) return;
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollIntervalMs);
+  connect(poll_, &QTimer::timeout, this, &PersonalDates::Poll);
+  poll_->start();
+  store_->ChangedElsewhere();  // the version this connection starts from
+  lastToday_ = Today();
+  Reload();
+  RemindDue();
+}
+
+void PersonalDates::Poll() {
+  bool changed = false;
+  try {
+    changed = store_->ChangedElsewhere();
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+  }
+  if (changed) {
+    Reload();
+    RemindDue();
+  }
+  if (const DayNumber today = Today(); today != lastToday_) {
+    lastToday_ = today;
+    RemindDue();
+    emit Changed();  // the days until each one have changed
+  }
+}
+
+void PersonalDates::Reload() {
+  if (!store_) return;
+  try {
+    dates_ = store_->All();
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    return;
+  }
+  index_ = dates::DayIndex(dates_);
+  Refresh();
+  emit Changed();
+}
+
+void PersonalDates::Refresh() {
+  if (monthStart_) {
+    MarkMonth(*monthStart_, daysInMonth_);
+    // The tooltips are written by the annotation pass; it reads the 纪念日 anew.
+    form_.monthView->AnnotateMonthGrid();
+  }
+  if (day_ && form_.Frame1->Visible()) ShowDay(*day_);
+}
+
+void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
+  monthStart_ = monthStart;
+  daysInMonth_ = daysInMonth;
+  for (int i = 0; i < 31; ++i) {
+    PersonalDateMark* mark = marks_[static_cast<std::size_t>(i)];
+    if (i >= daysInMonth || index_.Empty()) {
+      mark->hide();
+      continue;
+    }
+    const auto hits = index_.On(monthStart + i);
+    if (hits.empty()) {
+      mark->hide();
+      continue;
+    }
+    mark->SetColour(ToQColor(dates::KindColours[static_cast<std::size_t>(dates_[hits.front().Index].DateKind)]));
+    const QWidget* cell = form_.lblnumber[i + 31];
+    mark->move(cell->width() - PersonalDateMark::kSize - 1, cell->height() - PersonalDateMark::kSize - 1);
+    mark->show();
+  }
+}
+
+QString PersonalDates::ItemText(const PersonalDate& date, int year) {
+  QString text = ToQString(date.Name) + QStringLiteral("（") + ToQString(dates::DateText(date));
+  if (const std::string count = dates::CountText(date, year); !count.empty())
+    text += QStringLiteral("，") + ToQString(count);
+  return text + QStringLiteral("）");
+}
+
+QString PersonalDates::PanelLineOf(DayNumber day) const {
+  if (index_.Empty()) return {};
+  QStringList items;
+  for (const auto& hit : index_.On(day)) items << ItemText(dates_[hit.Index], hit.Year);
+  if (items.isEmpty()) return {};
+  return kLinePrefix + items.join(kSeparator);
+}
+
+QString PersonalDates::WithDates(const QString& tooltip, DayNumber day) const {
+  const QString line = PanelLineOf(day);
+  if (line.isEmpty()) return tooltip;
+  return tooltip.isEmpty() ? line : tooltip + QLatin1Char('\n') + line;
+}
+
+void PersonalDates::ShowDay(DayNumber day) {
+  day_ = day;
+  const QString text = PanelLineOf(day);
+  line_->SetCaption(text);
+  PlaceLine();
+  line_->SetVisible(!text.isEmpty());
+}
+
+void PersonalDates::PlaceLine() {
+  // Under the holiday line when it shows, else right under the festival line's text.
+  int top = 0;
+  const auto* holiday = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelHoliday"));
+  if (holiday != nullptr && holiday->Visible()) {
+    top = holiday->Top() + holiday->Height();
+  } else {
+    const platform::Label& festival = *form_.Label5;
+    top = festival.Top() + platform::ToTwips(WrappedHeight(festival.font(), festival.width(), festival.Caption()));
+  }
+  line_->Move(kLineLeft, top, kLineWidth, line_->Height());
+  line_->SetHeight(platform::ToTwips(WrappedHeight(line_->font(), line_->width(), line_->Caption())));
+  line_->raise();
+}
+
+QString PersonalDates::ReminderTextOf(const PersonalDate& date, DayNumber occurrence, int year) const {
+  const long days = occurrence - Today();
+  const engine::CivilDate on = engine::CivilDateOf(occurrence);
+  const QString when = QStringLiteral("%1月%2日").arg(on.Month).arg(on.Day);
+  QString head;
+  if (days == 0) {
+    head = QStringLiteral("今天");
+  } else if (days == 1) {
+    head = QStringLiteral("明天（%1）").arg(when);
+  } else {
+    head = QStringLiteral("%1天后（%2）").arg(days).arg(when);
+  }
+  return head + QStringLiteral("：") + ItemText(date, year);
+}
+
+void PersonalDates::RemindDue() {
+  if (!store_) return;
+  const DayNumber today = Today();
+  for (const PersonalDate& d : dates_) {
+    if (!d.RemindDaysBefore) continue;
+    const auto next = dates::NextOccurrence(d, today);
+    // From its reminder day to the day itself, so that a reminder whose day passed while
+    // the program was not running still comes before the day.
+    if (!next || next->Day - today > *d.RemindDaysBefore) continue;
+    bool first = false;
+    try {
+      first = store_->MarkReminderShown(d.Id, next->Day);
+    } catch (const dates::StoreError& e) {
+      Complain(e.what());
+      continue;
+    }
+    if (!first) continue;
+    const QString text = ReminderTextOf(d, next->Day, next->Year);
+    notifier_->Send(kReminderSummary, text, [this, text] { ShowNotice(kReminderSummary + QStringLiteral("：") + text); });
+  }
+}
+
+void PersonalDates::ShowNotice(const QString& text) { form_.Label6->SetCaption(text); }
+
+std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
+  if (!store_) return 0;
+  std::int64_t id = 0;
+  try {
+    id = store_->Add(date);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
+                     platform::MsgBoxIcon::Exclamation);
+    return 0;
+  }
+  Reload();
+  RemindDue();
+  return id;
+}
+
+bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
+  if (!store_) return false;
+  try {
+    store_->Update(date);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
+                     platform::MsgBoxIcon::Exclamation);
+    return false;
+  }
+  Reload();
+  RemindDue();
+  return true;
+}
+
+bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
+  if (!store_) return false;
+  const auto it = std::find_if(dates_.begin(), dates_.end(), [id](const PersonalDate& d) { return d.Id == id; });
+  if (it == dates_.end()) return false;
+  const QString question = QStringLiteral("确定要删除纪念日“%1”吗？").arg(ToQString(it->Name));
+  if (platform::MsgBox(owner, question, platform::MsgBoxButtons::YesNo, platform::MsgBoxIcon::Question,
+                       platform::MsgBoxDefault::Second) != platform::MsgBoxResult::Yes)
+    return false;
+  try {
+    store_->Remove(id);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    platform::MsgBox(owner, QStringLiteral("纪念日没有删除：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
+                     platform::MsgBoxIcon::Exclamation);
+    return false;
+  }
+  Reload();
+  return true;
+}
+
+void PersonalDates::OpenAddDialog(DayNumber day) {
+  if (!store_) return;
+  PersonalDateDialog dialog(&form_, PersonalDateDialog::Prefilled(day), day, QStringLiteral("添加纪念日"));
+  if (dialog.exec() == QDialog::Accepted) Add(dialog.Result(), &form_);
+}
+
+void PersonalDates::OpenEditDialog(std::int64_t id) {
+  const auto it = std::find_if(dates_.begin(), dates_.end(), [id](const PersonalDate& d) { return d.Id == id; });
+  if (it == dates_.end()) return;
+  QWidget* owner = list_ != nullptr ? list_ : static_cast<QWidget*>(&form_);
+  PersonalDateDialog dialog(owner, *it, Today(), QStringLiteral("编辑纪念日"));
+  if (dialog.exec() == QDialog::Accepted) Update(dialog.Result(), owner);
+}
+
+void PersonalDates::OpenList() {
+  if (!store_) return;
+  if (list_ == nullptr) {
+    list_ = new PersonalDateList(*this, &form_);
+    connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
+  }
+  list_->show();
+  list_->raise();
+  list_->activateWindow();
+}
+
+QWidget* PersonalDates::ListWindow() const { return list_; }
+
+}  // namespace calvox::view

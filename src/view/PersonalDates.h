@@ -1,0 +1,133 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dates/Occurrence.h"
+#include "dates/PersonalDate.h"
+#include "dates/Store.h"
+#include "engine/DayNumber.h"
+#include "platform/Clock.h"
+
+class QTimer;
+
+namespace calvox::platform {
+class Label;
+}
+
+namespace calvox::view {
+
+class frmMain;
+class Notifier;
+
+// The small dot at a day cell's bottom right that says a 纪念日 falls on the day, in the
+// colour of its kind. It takes no mouse input: clicks and hovers belong to the cell.
+class PersonalDateMark : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PersonalDateMark(QWidget* parent);
+  void SetColour(const QColor& colour);
+  QColor Colour() const { return colour_; }
+
+  static constexpr int kSize = 5;  // pixels
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor colour_;
+};
+
+// The 纪念日 in the month view: the marks of the grid, the names in the cells' tooltips,
+// the panel line under the holiday line, the reminders, and the dialog and the list that
+// change them. Without a store (the tests' windows, a database that would not open) it
+// shows nothing and changes nothing.
+//
+// A change made elsewhere (the command line) is seen within a second: the store is asked
+// a few times a second whether another connection committed, which costs a look at the
+// log's index. The same tick notices a new day, so reminders come at midnight too.
+class PersonalDates : public QObject {
+  Q_OBJECT
+ public:
+  PersonalDates(frmMain& form, const platform::Clock& clock);
+  ~PersonalDates() override;
+
+  // Takes the database and shows what it holds; reminders due today are given at once.
+  void Attach(std::unique_ptr<dates::Store> store);
+  bool Attached() const { return store_ != nullptr; }
+
+  // Every 纪念日, by id.
+  const std::vector<dates::PersonalDate>& All() const { return dates_; }
+
+  // The dots of the days of the month from monthStart; cells beyond the month get none.
+  void MarkMonth(engine::DayNumber monthStart, int daysInMonth);
+  // The cell's tooltip with the day's 纪念日 in a line after the lunar text.
+  QString WithDates(const QString& tooltip, engine::DayNumber day) const;
+  // "纪念日：妈妈生日（农历八月十五，60岁）", several joined by "；"; empty for none.
+  QString PanelLineOf(engine::DayNumber day) const;
+  // The panel line for the selected day, under the holiday line or the festival line.
+  void ShowDay(engine::DayNumber day);
+
+  // The dialog for a new 纪念日, both dates prefilled with the day, 农历 chosen.
+  void OpenAddDialog(engine::DayNumber day);
+  void OpenEditDialog(std::int64_t id);
+  // Asks, then removes; true when removed.
+  bool AskAndRemove(std::int64_t id, QWidget* owner);
+  void OpenList();
+
+  // Stores a change and shows it everywhere; a failure is told in a message box and
+  // changes nothing. Returns the id (for Add) or 0 on failure.
+  std::int64_t Add(const dates::PersonalDate& date, QWidget* owner);
+  bool Update(const dates::PersonalDate& date, QWidget* owner);
+
+  // Reads the store again and redraws the month, the panel and an open list.
+  void Reload();
+  // Gives the reminders whose day has come and that were not given yet.
+  void RemindDue();
+
+  // For tests.
+  const PersonalDateMark& Mark(int cell) const { return *marks_[static_cast<std::size_t>(cell)]; }
+  platform::Label& Line() const { return *line_; }
+  QWidget* ListWindow() const;
+
+  engine::DayNumber Today() const;
+
+  // 妈妈生日（农历八月十五，60岁）: the name with its date and the count of that year.
+  static QString ItemText(const dates::PersonalDate& date, int year);
+
+ signals:
+  // The 纪念日 changed, here or elsewhere.
+  void Changed();
+
+ protected:
+  // A double click on a day cell opens the dialog for its day.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Poll();
+  void Refresh();
+  void PlaceLine();
+  void ShowNotice(const QString& text);
+  QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
+
+  frmMain& form_;
+  const platform::Clock& clock_;
+  std::unique_ptr<dates::Store> store_;
+  std::vector<dates::PersonalDate> dates_;
+  dates::DayIndex index_;
+  std::array<PersonalDateMark*, 31> marks_{};
+  platform::Label* line_ = nullptr;
+  QTimer* poll_ = nullptr;
+  std::unique_ptr<Notifier> notifier_;
+  std::optional<engine::DayNumber> monthStart_;
+  int daysInMonth_ = 0;
+  std::optional<engine::DayNumber> day_;
+  engine::DayNumber lastToday_ = 0;
+  QWidget* list_ = nullptr;
+};
+
+}  // namespace calvox::view
