@@ -62,6 +62,7 @@ PersonalDateDialog::PersonalDateDialog(QWidget* parent, const PersonalDate& init
     : QDialog(parent), initial_(initial) {
   setWindowTitle(title);
   setObjectName(QStringLiteral("PersonalDateDialog"));
+  setMinimumWidth(340);
 
   // Both calendars start from the day; the entry's own date then takes its calendar's place.
   const engine::CivilDate g = engine::CivilDateOf(day);
@@ -184,8 +185,9 @@ void PersonalDateDialog::FillMonths() {
   month_->clear();
   if (LunarChosen()) {
     const int leap = LeapMonthIn(LeapYearForList());
-    // A stored leap month stays choosable even when the year shown has another.
-    const int kept = lunarMonth_ < 0 ? -lunarMonth_ : 0;
+    // Without a first year a leap month chosen before stays choosable, whatever the
+    // year of the day has; a first year offers only its own.
+    const int kept = lunarMonth_ < 0 && firstYear_->value() == 0 ? -lunarMonth_ : 0;
     for (int m = 1; m <= 12; ++m) {
       month_->addItem(LunarMonthName(m), m);
       if (m == leap || m == kept) month_->addItem(LunarMonthName(-m), -m);
@@ -249,13 +251,15 @@ PersonalDate PersonalDateDialog::Result() const {
 void PersonalDateDialog::Validate() {
   const PersonalDate d = Result();
   QString hint;
-  if (dates::NameError(d.Name)) {
-    hint = QStringLiteral("请填写名称（1至40个字）");
-  } else if (dates::ValidationError(d)) {
+  const bool nameBad = dates::NameError(d.Name).has_value();
+  // An empty name only keeps OK disabled; a name of blanks is told.
+  if (nameBad && !d.Name.empty()) {
+    hint = QStringLiteral("名称不能只有空格");
+  } else if (!nameBad && dates::ValidationError(d)) {
     hint = d.Leap ? QStringLiteral("起始年没有这个闰月") : QStringLiteral("起始年没有这一天");
   }
   hint_->setText(hint);
-  buttons_->button(QDialogButtonBox::Ok)->setEnabled(hint.isEmpty());
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(!nameBad && hint.isEmpty());
 }
 
 }  // namespace calvox::view

@@ -1,0 +1,219 @@
+// The 纪念日 in the month view: marks, tooltips, the panel line, a change from another
+// program, reminders without a notification service, the dialog and the list.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+
+#include "ViewFixture.h"
+#include "dates/Store.h"
+#include "platform/Label.h"
+#include "view/PersonalDateDialog.h"
+#include "view/PersonalDateList.h"
+#include "view/PersonalDates.h"
+
+namespace calvox::view::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using dates::CalendarKind;
+using dates::PersonalDate;
+
+PersonalDate Lunar(const char* name, int month, int day, std::optional<int> firstYear = std::nullopt,
+                   dates::Kind kind = dates::Kind::Birthday) {
+  PersonalDate d;
+  d.Name = name;
+  d.DateKind = kind;
+  d.Month = month;
+  d.Day = day;
+  d.FirstYear = firstYear;
+  d.RemindDaysBefore.reset();
+  return d;
+}
+
+class PersonalDatesTest : public MonthViewTest {
+ protected:
+  void SetUp() override {
+    MonthViewTest::SetUp();
+    std::string pattern = ::testing::TempDir() + "/calvox_view_dates_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    // No session bus: reminders go to the notice line.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  void TearDown() override {
+    MonthViewTest::TearDown();
+    fs::remove_all(dir_);
+  }
+  fs::path Database() const { return dir_ / "calvox.db"; }
+
+  // Starts the window on `today` with the store, as start-up attaches it.
+  frmMain& StartWith(QDate today, const std::vector<PersonalDate>& entries) {
+    {
+      auto store = dates::Store::Open(Database());
+      for (const auto& e : entries) store->Add(e);
+    }
+    Start(today);
+    form->personalDates->Attach(dates::Store::Open(Database()));
+    Settle();
+    return *form;
+  }
+
+  // Waits for a condition the event loop brings about.
+  template <typename F>
+  bool WaitFor(F done, int ms = 3000) {
+    return QTest::qWaitFor(done, ms);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) {
+  // September 2026: 八月十五 is the 25th, and a 忌日 on 八月初一 the 11th.
+  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("爷爷忌日", 8, 1, 2001, dates::Kind::Memorial)});
+  const auto& marks = *f.personalDates;
+  EXPECT_TRUE(marks.Mark(24).isVisibleTo(&f));
+  EXPECT_EQ(marks.Mark(24).Colour(), QColor(255, 128, 0));
+  EXPECT_TRUE(marks.Mark(10).isVisibleTo(&f));
+  EXPECT_EQ(marks.Mark(10).Colour(), QColor(96, 96, 96));
+  EXPECT_FALSE(marks.Mark(0).isVisibleTo(&f));
+  // The mark sits at the cell's bottom right, inside it.
+  const QWidget* note = f.lblnumber[24 + 31];
+  EXPECT_EQ(marks.Mark(24).parentWidget(), note);
+  EXPECT_EQ(marks.Mark(24).geometry().right(), note->width() - 2);
+  EXPECT_EQ(marks.Mark(24).geometry().bottom(), note->height() - 2);
+
+  EXPECT_EQ(f.lblnumber[24]->ToolTipText(), QStringLiteral("农历:八月十五\n纪念日：妈妈生日（农历八月十五，60岁）"));
+  EXPECT_EQ(f.lblnumber[24 + 31]->ToolTipText(), f.lblnumber[24]->ToolTipText());
+  EXPECT_EQ(f.lblnumber[23]->ToolTipText(), QStringLiteral("农历:八月十四")) << "a plain day keeps its tooltip";
+  // The annotation itself is that of the calendar alone.
+  EXPECT_EQ(f.lblnumber[24 + 31]->Caption(), QStringLiteral("中秋节"));
+}
+
+TEST_F(PersonalDatesTest, ThePanelLineFollowsTheFestivalLineAndJoinsSeveral) {
+  frmMain& f = StartWith(QDate(2026, 9, 25), {Lunar("妈妈生日", 8, 15, 1966), Lunar("团圆", 8, 15)});
+  const platform::Label& line = f.personalDates->Line();
+  EXPECT_TRUE(line.isVisibleTo(&f));
+  EXPECT_EQ(line.Caption(), QStringLiteral("纪念日：妈妈生日（农历八月十五，60岁）；团圆（农历八月十五）"));
+  EXPECT_GT(line.Top(), f.Label5->Top()) << "under the festival line";
+  EXPECT_EQ(line.parentWidget(), f.Frame1);
+
+  f.monthView->SelectDay(23);  // the 24th: none
+  Settle();
+  EXPECT_FALSE(line.isVisibleTo(&f));
+}
+
+TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
+  frmMain& f = StartWith(QDate(2026, 9, 1), {});
+  EXPECT_FALSE(f.personalDates->Mark(24).isVisibleTo(&f));
+  dates::Store::Open(Database())->Add(Lunar("妈妈生日", 8, 15));
+  QElapsedTimer waited;
+  waited.start();
+  EXPECT_TRUE(WaitFor([&] { return f.personalDates->Mark(24).isVisibleTo(&f); }, 1000));
+  EXPECT_LT(waited.elapsed(), 1000);
+  EXPECT_NE(f.lblnumber[24]->ToolTipText().indexOf(QStringLiteral("妈妈生日")), -1);
+}
+
+TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsOnceInTheNoticeLine) {
+  PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
+  mother.RemindDaysBefore = 1;
+  frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
+  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("妈妈生日")); }));
+  EXPECT_EQ(f.Label6->Caption(), QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日（农历八月十五，60岁）"));
+
+  // A second start on the same day gives no second reminder.
+  form.reset();
+  Start(QDate(2026, 9, 24));
+  form->personalDates->Attach(dates::Store::Open(Database()));
+  Settle();
+  QTest::qWait(50);
+  EXPECT_FALSE(form->Label6->Caption().contains(QStringLiteral("妈妈生日"))) << form->Label6->Caption().toStdString();
+}
+
+TEST_F(PersonalDatesTest, RemindsWhenTheDayTurnsAtMidnight) {
+  PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
+  mother.RemindDaysBefore = 0;
+  frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
+  QTest::qWait(50);
+  EXPECT_FALSE(f.Label6->Caption().contains(QStringLiteral("妈妈生日")));
+  clock.now = QDateTime(QDate(2026, 9, 25), QTime(0, 0, 1));
+  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("今天：妈妈生日")); }));
+}
+
+TEST_F(PersonalDatesTest, TheDialogIsPrefilledWithTheDayAndAcceptsOnlyAValidName) {
+  // 2020-06-06 is 闰四月十五.
+  const engine::DayNumber day = engine::DayNumberOf(2020, 6, 6);
+  PersonalDateDialog dialog(nullptr, PersonalDateDialog::Prefilled(day), day, QStringLiteral("添加纪念日"));
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("name"));
+  auto* month = dialog.findChild<QComboBox*>(QStringLiteral("month"));
+  auto* dayList = dialog.findChild<QComboBox*>(QStringLiteral("day"));
+  auto* solar = dialog.findChild<QRadioButton*>(QStringLiteral("solar"));
+  auto* lunar = dialog.findChild<QRadioButton*>(QStringLiteral("lunar"));
+  auto* firstYear = dialog.findChild<QSpinBox*>(QStringLiteral("firstYear"));
+  QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+
+  EXPECT_TRUE(lunar->isChecked());
+  EXPECT_EQ(month->currentText(), QStringLiteral("闰四月"));
+  EXPECT_EQ(dayList->currentText(), QStringLiteral("十五"));
+  EXPECT_EQ(dayList->count(), 30);
+  EXPECT_FALSE(ok->isEnabled());
+  name->setText(QStringLiteral("   "));
+  EXPECT_FALSE(ok->isEnabled());
+  name->setText(QStringLiteral("外婆生日"));
+  EXPECT_TRUE(ok->isEnabled());
+
+  // A first year with another leap month: 闰四月 gives way to 四月, 2023's 闰二月 appears.
+  firstYear->setValue(2023);
+  EXPECT_EQ(month->currentText(), QStringLiteral("四月"));
+  EXPECT_NE(month->findText(QStringLiteral("闰二月")), -1);
+  EXPECT_EQ(month->findText(QStringLiteral("闰四月")), -1);
+
+  solar->setChecked(true);
+  EXPECT_EQ(month->currentText(), QStringLiteral("6月"));
+  EXPECT_EQ(dayList->currentText(), QStringLiteral("6日"));
+  PersonalDate result = dialog.Result();
+  EXPECT_EQ(result.Calendar, CalendarKind::Solar);
+  EXPECT_EQ(result.Month, 6);
+  EXPECT_EQ(result.Day, 6);
+  EXPECT_EQ(result.Name, "外婆生日");
+  EXPECT_EQ(result.FirstYear, 2023);
+
+  lunar->setChecked(true);
+  result = dialog.Result();
+  EXPECT_EQ(result.Calendar, CalendarKind::Lunar);
+  EXPECT_EQ(result.Month, 4);
+  EXPECT_FALSE(result.Leap);
+  EXPECT_EQ(result.Day, 15);
+}
+
+TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
+  frmMain& f = StartWith(QDate(2026, 9, 1),
+                         {Lunar("春节", 1, 1), Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
+  f.personalDates->OpenList();
+  auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
+  ASSERT_NE(list, nullptr);
+  QTreeWidget* tree = list->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("妈妈生日"));
+  EXPECT_EQ(tree->topLevelItem(0)->text(4), QStringLiteral("还有24天"));
+  EXPECT_EQ(tree->topLevelItem(0)->text(5), QStringLiteral("60岁"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("重阳"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(5), QStringLiteral("26周年"));
+  EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("春节"));
+
+  list->findChild<QLineEdit*>(QStringLiteral("filter"))->setText(QStringLiteral("重阳"));
+  EXPECT_TRUE(tree->topLevelItem(0)->isHidden());
+  EXPECT_FALSE(tree->topLevelItem(1)->isHidden());
+
+  // A change elsewhere shows in the open list too.
+  dates::Store::Open(Database())->Add(Lunar("重阳登高", 9, 9));
+  EXPECT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 4; }, 1000));
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
