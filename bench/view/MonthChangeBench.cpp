@@ -3,10 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
+
+#include "../dates/ManyDates.h"
 
 #include "platform/Clock.h"
 #include "view/MonthView.h"
+#include "view/PersonalDates.h"
 #include "view/frmMain.h"
 
 namespace {
@@ -24,9 +29,16 @@ QApplication& App() {
   return *app;
 }
 
-std::unique_ptr<frmMain> LoadedWindow() {
+// The window, with a store of `personalDates` 纪念日 attached when that is not 0.
+std::unique_ptr<frmMain> LoadedWindow(int personalDates = 0) {
   App();
   auto form = std::make_unique<frmMain>();
+  if (personalDates > 0) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("calvox-view-bench-" + std::to_string(::getpid()) + ".db");
+    calvox::bench::WriteManyDates(path, personalDates);
+    form->personalDates->Attach(calvox::dates::Store::Open(path));
+  }
   form->monthView->WriteClockLine();
   form->monthView->LoadToday();
   form->show();
@@ -42,7 +54,7 @@ void ChangeMonth(frmMain& form, int month) {
 }
 
 void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
-  auto form = LoadedWindow();
+  auto form = LoadedWindow(static_cast<int>(state.range(0)));
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
@@ -50,7 +62,8 @@ void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(form->cal.SelDate);
 }
-BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Unit(benchmark::kMicrosecond);
+// With no 纪念日 and with 10,000 in the store.
+BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same, including the repaint of the window that the event loop then does.
 void BM_MonthChangeWithRepaint(benchmark::State& state) {

@@ -80,11 +80,12 @@ nlohmann::ordered_json JsonOf(const PersonalDate& d) {
 
 int Finish(Output& out) { return out.Flush() ? 0 : 1; }
 
-int List(dates::Store& store, bool json) {
+int List(bool json) {
   const DayNumber today = Today();
+  const std::vector<PersonalDate> dates = ReadAllDates();
   Output out;
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
-  for (const PersonalDate& d : store.All()) {
+  for (const PersonalDate& d : dates) {
     const auto next = dates::NextOccurrence(d, today);
     if (json) {
       auto j = JsonOf(d);
@@ -116,9 +117,20 @@ struct Upcoming {
   int Year;
 };
 
-int ListUpcoming(dates::Store& store, int days, bool json) {
+// Up to this many days the candidates are looked up by their dates, beyond it all are read.
+constexpr int kLookUpDays = 62;
+
+int ListUpcoming(int days, bool json) {
   const DayNumber today = Today();
-  const std::vector<PersonalDate> all = store.All();
+  std::vector<PersonalDate> all;
+  if (days <= kLookUpDays) {
+    std::vector<dates::DateKey> keys;
+    for (DayNumber n = today; n <= today + days; ++n)
+      for (const auto& key : dates::KeysOn(n)) keys.push_back(key);
+    all = ReadDatesWith(keys);
+  } else {
+    all = ReadAllDates();
+  }
   std::vector<Upcoming> found;
   for (const PersonalDate& d : all)
     for (const auto& o : dates::OccurrencesBetween(d, today, today + days)) found.push_back({o.Day, &d, o.Year});
@@ -160,10 +172,26 @@ int Complain(std::string_view message, int status) {
   return status;
 }
 
-std::unique_ptr<dates::Store> OpenDatesStore() {
-  auto store = dates::Store::Open(dates::DefaultDatabasePath());
+std::unique_ptr<dates::Store> OpenDatesStore(dates::Store::Check check) {
+  auto store = dates::Store::Open(dates::DefaultDatabasePath(), check);
   if (!store->SetAsideNotice().empty()) Complain(store->SetAsideNotice(), 0);
   return store;
+}
+
+std::vector<PersonalDate> ReadAllDates() {
+  try {
+    return OpenDatesStore(dates::Store::Check::Header)->All();
+  } catch (const dates::StoreDamaged&) {
+    return OpenDatesStore(dates::Store::Check::Full)->All();
+  }
+}
+
+std::vector<PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>& keys) {
+  try {
+    return OpenDatesStore(dates::Store::Check::Header)->WithDates(keys);
+  } catch (const dates::StoreDamaged&) {
+    return OpenDatesStore(dates::Store::Check::Full)->WithDates(keys);
+  }
 }
 
 DatesCommand::DatesCommand(CLI::App& parent) {
@@ -238,9 +266,10 @@ int DatesCommand::Run() {
       days = static_cast<int>(*n);
     }
 
+    if (list_->parsed()) return List(json_);
+    if (upcoming_->parsed()) return ListUpcoming(days, json_);
+    // A change goes only into a file that passed the full check.
     auto store = OpenDatesStore();
-    if (list_->parsed()) return List(*store, json_);
-    if (upcoming_->parsed()) return ListUpcoming(*store, days, json_);
     if (add_->parsed()) {
       date.Id = store->Add(date);
       Output out;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dates/Store.h"
 
@@ -42,7 +43,13 @@ class DatesCommand {
 
 // The store at its default place; a damaged file set aside on the way is told on standard
 // error. Throws dates::StoreError.
-std::unique_ptr<dates::Store> OpenDatesStore();
+std::unique_ptr<dates::Store> OpenDatesStore(dates::Store::Check check = dates::Store::Check::Full);
+
+// Every 纪念日, read after the quick check of the file; a file found damaged on the way is
+// opened again with the full check, which sets it aside.
+std::vector<dates::PersonalDate> ReadAllDates();
+// Those stored under these dates, read in the same way.
+std::vector<dates::PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>& keys);
 
 // One line "calvox: message" on standard error; returns the status.
 int Complain(std::string_view message, int status);

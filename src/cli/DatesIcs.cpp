@@ -58,7 +58,7 @@ icalcomponent* AlarmOf(int daysBefore, const std::string& text) {
 int RunIcsDates(int fromYear, int toYear) {
   std::vector<dates::PersonalDate> all;
   try {
-    all = OpenDatesStore()->All();
+    all = ReadAllDates();
   } catch (const dates::StoreError& e) {
     return Complain(e.what(), 1);
   }

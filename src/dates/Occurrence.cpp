@@ -95,33 +95,37 @@ DayIndex::DayIndex(const std::vector<PersonalDate>& dates) {
   }
 }
 
-void DayIndex::Collect(const std::vector<Entry>& entries, int year, std::vector<Hit>& hits) const {
-  for (const Entry& e : entries)
-    if (e.FirstYear == 0 || e.FirstYear <= year) hits.push_back({e.Index, year});
+std::vector<DateKey> KeysOn(DayNumber n) {
+  std::vector<DateKey> keys;
+  const engine::CivilDate g = engine::CivilDateOf(n);
+  keys.push_back({CalendarKind::Solar, g.Month, g.Day, false, g.Year});
+  if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year)) keys.push_back({CalendarKind::Solar, 2, 29, false, g.Year});
+
+  if (!engine::IsInLunarRange(n)) return keys;
+  const engine::LunarNumbers lunar = *engine::LunarNumbersOf(n);
+  const bool inLeapMonth = lunar.LunarMonth < 0;
+  const int month = inLeapMonth ? -lunar.LunarMonth : lunar.LunarMonth;
+  const int length = engine::LunarMonthOf(lunar.LunarYear, lunar.LunarMonth)->Length;
+  // The last day of a 29-day month also holds the dates of day 30.
+  const bool alsoDay30 = lunar.LunarDay == 29 && length == 29;
+  // A leap-month date of a year without that leap month falls in the ordinary month.
+  const bool leapDatesHere = inLeapMonth || LeapMonthIn(lunar.LunarYear) != month;
+  for (const bool leap : {false, true}) {
+    if (leap ? !leapDatesHere : inLeapMonth) continue;
+    keys.push_back({CalendarKind::Lunar, month, lunar.LunarDay, leap, lunar.LunarYear});
+    if (alsoDay30) keys.push_back({CalendarKind::Lunar, month, 30, leap, lunar.LunarYear});
+  }
+  return keys;
 }
 
 std::vector<DayIndex::Hit> DayIndex::On(DayNumber n) const {
   std::vector<Hit> hits;
   if (empty_) return hits;
-
-  const engine::CivilDate g = engine::CivilDateOf(n);
-  Collect(solar_[SolarKey(g.Month, g.Day)], g.Year, hits);
-  if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year)) Collect(solar_[SolarKey(2, 29)], g.Year, hits);
-
-  if (engine::IsInLunarRange(n)) {
-    const engine::LunarNumbers lunar = *engine::LunarNumbersOf(n);
-    const bool inLeapMonth = lunar.LunarMonth < 0;
-    const int month = inLeapMonth ? -lunar.LunarMonth : lunar.LunarMonth;
-    const int length = engine::LunarMonthOf(lunar.LunarYear, lunar.LunarMonth)->Length;
-    // The last day of a 29-day month also holds the dates of day 30.
-    const bool alsoDay30 = lunar.LunarDay == 29 && length == 29;
-    // A leap-month date of a year without that leap month falls in the ordinary month.
-    const bool leapDatesHere = inLeapMonth || LeapMonthIn(lunar.LunarYear) != month;
-    for (const bool leap : {false, true}) {
-      if (leap ? !leapDatesHere : inLeapMonth) continue;
-      Collect(lunar_[LunarKey(leap, month, lunar.LunarDay)], lunar.LunarYear, hits);
-      if (alsoDay30) Collect(lunar_[LunarKey(leap, month, 30)], lunar.LunarYear, hits);
-    }
+  for (const DateKey& key : KeysOn(n)) {
+    const auto& entries = key.Calendar == CalendarKind::Solar ? solar_[SolarKey(key.Month, key.Day)]
+                                                              : lunar_[LunarKey(key.Leap, key.Month, key.Day)];
+    for (const Entry& e : entries)
+      if (e.FirstYear == 0 || e.FirstYear <= key.Year) hits.push_back({e.Index, key.Year});
   }
   std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Index < b.Index; });
   return hits;

@@ -32,6 +32,22 @@ std::optional<Occurrence> NextOccurrence(const PersonalDate& date, engine::DayNu
 // Every occurrence on the days from..to, both included, by day; none before the first year.
 std::vector<Occurrence> OccurrencesBetween(const PersonalDate& date, engine::DayNumber from, engine::DayNumber to);
 
+// A date as stored, without its name: what falls on a day is found by these.
+struct DateKey {
+  CalendarKind Calendar = CalendarKind::Lunar;
+  int Month = 1;
+  int Day = 1;
+  bool Leap = false;
+  int Year = 0;  // the year of the occurrence in that calendar, for the first year and the count
+  friend constexpr bool operator==(const DateKey&, const DateKey&) = default;
+};
+
+// Every date that falls on day n by the rules of DayIn: its Gregorian month and day (and
+// 02-29 on a common year's 02-28) and, inside the lunar range, its lunar month and day,
+// day 30 on the last day of a 29-day month, and a leap-month date in the ordinary month
+// of a year without that leap month.
+std::vector<DateKey> KeysOn(engine::DayNumber n);
+
 // Many 纪念日 indexed by what they fall on, so that the 纪念日 of a day are found without
 // walking all of them: what the grid and the panel ask for every day they show.
 class DayIndex {
@@ -61,7 +77,6 @@ class DayIndex {
     std::size_t Index = 0;
     int FirstYear = 0;  // 0: none
   };
-  void Collect(const std::vector<Entry>& entries, int year, std::vector<Hit>& hits) const;
 
   std::array<std::vector<Entry>, 2 * 13 * 31> lunar_{};
   std::array<std::vector<Entry>, 13 * 32> solar_{};

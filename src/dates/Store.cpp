@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -41,6 +42,10 @@ CREATE TABLE shown_reminders (
   PRIMARY KEY (date_id, occurrence_day)
 ) WITHOUT ROWID;
 )sql",
+    // 1 -> 2: what falls on a day is looked up by its date
+    R"sql(
+CREATE INDEX personal_dates_by_date ON personal_dates (calendar, month, day, leap);
+)sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion, "one migration per schema version");
 
@@ -56,7 +61,15 @@ std::string Message(sqlite3* db, int rc) {
   return std::string(kWhat) + ": " + text;
 }
 
-[[noreturn]] void Fail(sqlite3* db, int rc) { throw StoreError(Message(db, rc)); }
+bool IsDamage(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+[[noreturn]] void Fail(sqlite3* db, int rc) {
+  if (IsDamage(rc)) throw StoreDamaged(Message(db, rc));
+  throw StoreError(Message(db, rc));
+}
 
 // One prepared statement; values go in only through its parameters.
 class Statement {
@@ -84,8 +97,11 @@ class Statement {
     if (rc == SQLITE_DONE) return false;
     Fail(db_, rc);
   }
-  // The result code of a step, for the callers that tell errors apart.
-  int StepCode() { return sqlite3_step(stmt_); }
+  // Ready for the next step with new parameters.
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
 
   std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
@@ -119,11 +135,6 @@ struct Inspection {
   std::string Reason;  // why it is set aside
 };
 
-bool IsDamage(int rc) {
-  const int primary = rc & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 // One integer from a PRAGMA or a query; a damaged file ends the inspection with its reason.
 std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::string& damage) {
   sqlite3_stmt* stmt = nullptr;
@@ -141,7 +152,24 @@ std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::strin
   Fail(db, rc);
 }
 
-Inspection Inspect(sqlite3* db) {
+// Empty when SQLite's integrity check finds the file sound, else what it found.
+std::optional<std::string> IntegrityProblemOf(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  std::string verdict;
+  if (rc == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    verdict = p != nullptr ? p : "";
+  }
+  const std::string error = sqlite3_errmsg(db);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_ROW && verdict == "ok") return std::nullopt;
+  if (rc == SQLITE_ROW || IsDamage(rc)) return "fails the integrity check (" + (rc == SQLITE_ROW ? verdict : error) + ")";
+  Fail(db, rc);
+}
+
+Inspection Inspect(sqlite3* db, Store::Check check) {
   Inspection result;
   std::string& damage = result.Reason;
   const auto appId = Scalar(db, "PRAGMA application_id", damage);
@@ -155,20 +183,9 @@ Inspection Inspect(sqlite3* db) {
   if (*appId != Store::kApplicationId)
     return {Inspection::Verdict::SetAside, 0, "is not a Calvox database"};
 
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  std::string verdict;
-  if (rc == SQLITE_ROW) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    verdict = p != nullptr ? p : "";
-  }
-  const std::string error = sqlite3_errmsg(db);
-  sqlite3_finalize(stmt);
-  if (rc == SQLITE_ROW && verdict == "ok") return {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
-  if (rc == SQLITE_ROW || IsDamage(rc))
-    return {Inspection::Verdict::SetAside, 0, "fails the integrity check (" + (rc == SQLITE_ROW ? verdict : error) + ")"};
-  Fail(db, rc);
+  if (check == Store::Check::Full)
+    if (auto problem = IntegrityProblemOf(db)) return {Inspection::Verdict::SetAside, 0, *problem};
+  return {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
 }
 
 std::string LocalStamp() {
@@ -287,7 +304,7 @@ fs::path DefaultDatabasePath() {
   return base / "calvox" / "calvox.db";
 }
 
-std::unique_ptr<Store> Store::Open(const fs::path& path) {
+std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
   std::error_code ec;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
@@ -298,7 +315,7 @@ std::unique_ptr<Store> Store::Open(const fs::path& path) {
   sqlite3* db = OpenConnection(path);
   Inspection found;
   try {
-    found = Inspect(db);
+    found = Inspect(db, check);
     if (found.What == Inspection::Verdict::SetAside) {
       sqlite3_close(db);
       db = nullptr;
@@ -306,7 +323,7 @@ std::unique_ptr<Store> Store::Open(const fs::path& path) {
       notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " +
                Quoted(aside) + " and a new one was started";
       db = OpenConnection(path);
-      found = Inspect(db);
+      found = Inspect(db, check);
       if (found.What != Inspection::Verdict::Fresh)
         throw StoreError(std::string(kWhat) + " " + Quoted(path) + " could not be started anew");
     }
@@ -341,9 +358,46 @@ std::unique_ptr<Store> Store::Open(const fs::path& path) {
 
 Store::~Store() { sqlite3_close(db_); }
 
+std::optional<std::string> Store::IntegrityProblem() { return IntegrityProblemOf(db_); }
+
+std::unique_ptr<Store> Store::SetAsideAndStartAnew(std::unique_ptr<Store> damaged, const std::string& problem) {
+  const fs::path path = damaged->path_;
+  damaged.reset();
+  const fs::path aside = SetAside(path);
+  auto fresh = Open(path, Check::Header);
+  fresh->setAsideNotice_ = std::string(kWhat) + " " + Quoted(path) + " " + problem + "; it was set aside as " +
+                           Quoted(aside) + " and a new one was started";
+  return fresh;
+}
+
 std::vector<PersonalDate> Store::All() {
   Statement s(db_, "SELECT " + std::string(kColumns) + " FROM personal_dates ORDER BY id");
   std::vector<PersonalDate> dates;
+  while (s.Step()) dates.push_back(RowOf(s));
+  return dates;
+}
+
+std::vector<PersonalDate> Store::WithDates(const std::vector<DateKey>& keys) {
+  std::vector<DateKey> unique;
+  for (const DateKey& k : keys) {
+    const bool seen = std::any_of(unique.begin(), unique.end(), [&k](const DateKey& u) {
+      return u.Calendar == k.Calendar && u.Month == k.Month && u.Day == k.Day && u.Leap == k.Leap;
+    });
+    if (!seen) unique.push_back(k);
+  }
+  std::vector<PersonalDate> dates;
+  if (unique.empty()) return dates;
+  std::string sql = "SELECT " + std::string(kColumns) + " FROM personal_dates WHERE (calendar, month, day, leap) IN (VALUES ";
+  for (std::size_t i = 0; i < unique.size(); ++i) sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
+  sql += ") ORDER BY id";
+  Statement s(db_, sql);
+  int p = 1;
+  for (const DateKey& k : unique) {
+    s.Bind(p++, std::string_view(k.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
+        .Bind(p++, static_cast<std::int64_t>(k.Month))
+        .Bind(p++, static_cast<std::int64_t>(k.Day))
+        .Bind(p++, static_cast<std::int64_t>(k.Leap ? 1 : 0));
+  }
   while (s.Step()) dates.push_back(RowOf(s));
   return dates;
 }
@@ -355,17 +409,24 @@ std::optional<PersonalDate> Store::Find(std::int64_t id) {
   return RowOf(s);
 }
 
-std::int64_t Store::Add(const PersonalDate& date) {
-  RequireValid(date);
+std::int64_t Store::Add(const PersonalDate& date) { return AddAll({date}).front(); }
+
+std::vector<std::int64_t> Store::AddAll(const std::vector<PersonalDate>& dates) {
+  for (const auto& d : dates) RequireValid(d);
   Transaction t(db_);
   Statement s(db_,
               "INSERT INTO personal_dates (name, kind, calendar, month, day, leap, first_year, remind_days_before, note) "
               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  BindFields(s, date);
-  s.Step();
-  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  std::vector<std::int64_t> ids;
+  ids.reserve(dates.size());
+  for (const auto& d : dates) {
+    BindFields(s, d);
+    s.Step();
+    s.Reset();
+    ids.push_back(sqlite3_last_insert_rowid(db_));
+  }
   t.Commit();
-  return id;
+  return ids;
 }
 
 bool Store::Update(const PersonalDate& date) {
@@ -393,11 +454,20 @@ bool Store::Remove(std::int64_t id) {
 }
 
 bool Store::MarkReminderShown(std::int64_t id, engine::DayNumber occurrenceDay) {
+  return MarkRemindersShown({{id, occurrenceDay}}).front();
+}
+
+std::vector<bool> Store::MarkRemindersShown(const std::vector<Shown>& reminders) {
+  std::vector<bool> added;
+  if (reminders.empty()) return added;
   Transaction t(db_);
   Statement s(db_, "INSERT OR IGNORE INTO shown_reminders (date_id, occurrence_day) VALUES (?1, ?2)");
-  s.Bind(1, id).Bind(2, static_cast<std::int64_t>(occurrenceDay));
-  s.Step();
-  const bool added = sqlite3_changes(db_) > 0;
+  for (const Shown& r : reminders) {
+    s.Bind(1, r.Id).Bind(2, static_cast<std::int64_t>(r.OccurrenceDay));
+    s.Step();
+    s.Reset();
+    added.push_back(sqlite3_changes(db_) > 0);
+  }
   t.Commit();
   return added;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dates/Occurrence.h"
 #include "dates/PersonalDate.h"
 #include "engine/DayNumber.h"
 
@@ -18,6 +19,13 @@ namespace calvox::dates {
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A store operation that met a damaged file (SQLite found it malformed): opening it with
+// the full check sets it aside.
+class StoreDamaged : public StoreError {
+ public:
+  using StoreError::StoreError;
 };
 
 // $XDG_DATA_HOME/calvox/calvox.db, ~/.local/share/calvox/calvox.db without it.
@@ -37,7 +45,16 @@ inline constexpr int kBusyTimeoutMs = 3000;
 // SetAsideNotice() then tells what happened, for the caller to show once.
 class Store {
  public:
-  static std::unique_ptr<Store> Open(const std::filesystem::path& path);  // throws StoreError
+  // How much opening checks: the whole file with SQLite's integrity check, or only its
+  // header and schema (a file that is no database or another program's), for the readers
+  // that must start fast; those meet damage as StoreDamaged and open again with the full check.
+  enum class Check { Full, Header };
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path, Check check = Check::Full);  // throws StoreError
+
+  // SQLite's integrity check on the open file: empty when sound, else what it found.
+  std::optional<std::string> IntegrityProblem();
+  // Closes a store found damaged, sets its file aside and starts a new one there.
+  static std::unique_ptr<Store> SetAsideAndStartAnew(std::unique_ptr<Store> damaged, const std::string& problem);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -48,11 +65,16 @@ class Store {
 
   // Every 纪念日, by id.
   std::vector<PersonalDate> All();
+  // Those stored under one of these calendar, month, day and leap flags (the year is not
+  // looked at), by id: the candidates for a span of days without reading every one.
+  std::vector<PersonalDate> WithDates(const std::vector<DateKey>& keys);
   // The one with this id, if any.
   std::optional<PersonalDate> Find(std::int64_t id);
 
   // Stores a valid record (see ValidationError) and returns its new id; ids are never reused.
   std::int64_t Add(const PersonalDate& date);
+  // Stores valid records in one transaction (all or none); returns their new ids.
+  std::vector<std::int64_t> AddAll(const std::vector<PersonalDate>& dates);
   // Replaces the stored record with date.Id; false when there is none.
   bool Update(const PersonalDate& date);
   // Removes it with its shown reminders; false when there is none.
@@ -61,12 +83,18 @@ class Store {
   // Records that the reminder of the occurrence on `occurrenceDay` was shown; false when
   // it had been already, so that each occurrence is reminded once.
   bool MarkReminderShown(std::int64_t id, engine::DayNumber occurrenceDay);
+  // The same for several in one transaction: for each, whether it was new.
+  struct Shown {
+    std::int64_t Id = 0;
+    engine::DayNumber OccurrenceDay = 0;
+  };
+  std::vector<bool> MarkRemindersShown(const std::vector<Shown>& reminders);
 
   // True when another connection has committed a change since the last call: cheap enough
   // to ask a few times a second.
   bool ChangedElsewhere();
 
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   // "CLVX", SQLite's application_id of a Calvox database.
   static constexpr std::int32_t kApplicationId = 0x434C5658;
 

@@ -51,7 +51,8 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
 void AttachPersonalDates(view::frmMain& form) {
   std::unique_ptr<dates::Store> store;
   try {
-    store = dates::Store::Open(dates::DefaultDatabasePath());
+    // The integrity check of the whole file comes a moment later, when the window is idle.
+    store = dates::Store::Open(dates::DefaultDatabasePath(), dates::Store::Check::Header);
   } catch (const dates::StoreError& e) {
     // The calendar goes on without them; the file is left as it is.
     std::cerr << "calvox: " << e.what() << std::endl;
@@ -59,15 +60,7 @@ void AttachPersonalDates(view::frmMain& form) {
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return;
   }
-  const std::string notice = store->SetAsideNotice();
   form.personalDates->Attach(std::move(store));
-  if (!notice.empty()) {
-    std::cerr << "calvox: " << notice << std::endl;
-    platform::MsgBox(&form,
-                     QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库：\n") +
-                         QString::fromStdString(notice),
-                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
-  }
 }
 
 void LoadMainWindow(view::frmMain& form, StartPlace& place) {

@@ -24,6 +24,8 @@ using engine::DayNumber;
 
 // A change by the command line shows within this time; each look costs microseconds.
 constexpr int kPollIntervalMs = 400;
+// The integrity check reads the whole file: after start-up, when the window is idle.
+constexpr int kIntegrityCheckDelayMs = 1500;
 
 constexpr int kLineLeft = 120;    // twips, as the festival line
 constexpr int kLineWidth = 2415;  // twips
@@ -123,14 +125,58 @@ void PersonalDates::Attach(std::unique_ptr<dates::Store> store) {
   poll_->start();
   store_->ChangedElsewhere();  // the version this connection starts from
   lastToday_ = Today();
+  TellSetAside();
   Reload();
   RemindDue();
+  QTimer::singleShot(kIntegrityCheckDelayMs, this, &PersonalDates::CheckIntegrity);
+}
+
+void PersonalDates::CheckIntegrity() {
+  if (!store_) return;
+  try {
+    if (const auto problem = store_->IntegrityProblem()) SetAside(*problem);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+  }
+}
+
+void PersonalDates::SetAside(const std::string& problem) {
+  try {
+    store_ = dates::Store::SetAsideAndStartAnew(std::move(store_), problem);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    platform::MsgBox(&form_, QStringLiteral("纪念日数据库已损坏：") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+    store_.reset();
+    dates_.clear();
+    index_ = dates::DayIndex();
+    Refresh();
+    emit Changed();
+    return;
+  }
+  store_->ChangedElsewhere();
+  TellSetAside();
+  Reload();
+}
+
+void PersonalDates::TellSetAside() {
+  const std::string& notice = store_->SetAsideNotice();
+  if (notice.empty()) return;
+  Complain(notice);
+  platform::MsgBox(&form_,
+                   QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库。\n\n") +
+                       QString::fromStdString(notice),
+                   platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }
 
 void PersonalDates::Poll() {
+  if (!store_) return;
   bool changed = false;
   try {
     changed = store_->ChangedElsewhere();
+  } catch (const dates::StoreDamaged& e) {
+    SetAside("is damaged");
+    return;
   } catch (const dates::StoreError& e) {
     Complain(e.what());
   }
@@ -149,6 +195,9 @@ void PersonalDates::Reload() {
   if (!store_) return;
   try {
     dates_ = store_->All();
+  } catch (const dates::StoreDamaged& e) {
+    SetAside("is damaged");
+    return;
   } catch (const dates::StoreError& e) {
     Complain(e.what());
     return;
@@ -250,23 +299,35 @@ QString PersonalDates::ReminderTextOf(const PersonalDate& date, DayNumber occurr
 void PersonalDates::RemindDue() {
   if (!store_) return;
   const DayNumber today = Today();
+  struct Due {
+    const PersonalDate* Date;
+    dates::Occurrence Next;
+  };
+  std::vector<Due> due;
+  std::vector<dates::Store::Shown> marks;
   for (const PersonalDate& d : dates_) {
     if (!d.RemindDaysBefore) continue;
     const auto next = dates::NextOccurrence(d, today);
     // From its reminder day to the day itself, so that a reminder whose day passed while
     // the program was not running still comes before the day.
     if (!next || next->Day - today > *d.RemindDaysBefore) continue;
-    bool first = false;
-    try {
-      first = store_->MarkReminderShown(d.Id, next->Day);
-    } catch (const dates::StoreError& e) {
-      Complain(e.what());
-      continue;
-    }
-    if (!first) continue;
-    const QString text = ReminderTextOf(d, next->Day, next->Year);
-    notifier_->Send(kReminderSummary, text, [this, text] { ShowNotice(kReminderSummary + QStringLiteral("：") + text); });
+    due.push_back({&d, *next});
+    marks.push_back({d.Id, next->Day});
   }
+  std::vector<bool> first;
+  try {
+    first = store_->MarkRemindersShown(marks);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    return;
+  }
+  QStringList lines;
+  for (std::size_t i = 0; i < due.size(); ++i)
+    if (first[i]) lines << ReminderTextOf(*due[i].Date, due[i].Next.Day, due[i].Next.Year);
+  if (lines.isEmpty()) return;
+  // One notification for all that came due together, so that a busy day is no flood.
+  notifier_->Send(kReminderSummary, lines.join(QLatin1Char('\n')),
+                  [this, lines] { ShowNotice(kReminderSummary + QStringLiteral("：") + lines.join(kSeparator)); });
 }
 
 void PersonalDates::ShowNotice(const QString& text) { form_.Label6->SetCaption(text); }

@@ -57,7 +57,10 @@ class PersonalDates : public QObject {
   ~PersonalDates() override;
 
   // Takes the database and shows what it holds; reminders due today are given at once.
+  // A file set aside on opening is told now; the whole file is checked a moment later.
   void Attach(std::unique_ptr<dates::Store> store);
+  // SQLite's integrity check; a damaged file is set aside, a new one started and the user told.
+  void CheckIntegrity();
   bool Attached() const { return store_ != nullptr; }
 
   // Every 纪念日, by id.
@@ -112,6 +115,8 @@ class PersonalDates : public QObject {
   void Refresh();
   void PlaceLine();
   void ShowNotice(const QString& text);
+  void SetAside(const std::string& problem);
+  void TellSetAside();
   QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
 
   frmMain& form_;

@@ -208,6 +208,23 @@ TEST_F(DatesCli, SetsADamagedDatabaseAsideSayingSoOnce) {
   EXPECT_EQ(Lines(second.out).size(), 1U);
 }
 
+TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1", "--note", std::string(190, 'n')}).status, 0);
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(Database().c_str(), &db);
+    sqlite3_exec(db, "INSERT INTO personal_dates (name, kind, calendar, month, day, note) SELECT name, kind, calendar, month, day, note FROM personal_dates, (SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 UNION SELECT 7 UNION SELECT 8 UNION SELECT 9 UNION SELECT 10 UNION SELECT 11 UNION SELECT 12 UNION SELECT 13 UNION SELECT 14 UNION SELECT 15 UNION SELECT 16 UNION SELECT 17 UNION SELECT 18 UNION SELECT 19 UNION SELECT 20)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::fstream f(Database(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 + 8);  // the cell pointers of the table's root page
+    f << std::string(600, '\x5A');
+  }
+  const Result r = Calvox({"dates", "upcoming"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("set aside as"), std::string::npos) << r.err;
+  EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
+}
+
 // A burst of adds, each its own process, some killed with SIGKILL at a random moment of
 // their run: every add that had said "added" is there, and the file is sound.
 TEST_F(DatesCli, KeepsEveryConfirmedAddThroughKills) {

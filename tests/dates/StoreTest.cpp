@@ -196,6 +196,34 @@ TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
   }
 }
 
+// The quick opening for readers leaves the full check to a later moment; what it then
+// finds is set aside as on opening.
+TEST_F(StoreTest, AQuickOpenLeavesTheIntegrityCheckForLater) {
+  {
+    auto store = Store::Open(path_);
+    PersonalDate d = Mother();
+    for (int i = 0; i < 300; ++i) {
+      d.Note = std::string(150, static_cast<char>('a' + i % 26));
+      store->Add(d);
+    }
+  }
+  {
+    std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 + 8);
+    f << std::string(600, '\x5A');
+  }
+  auto store = Store::Open(path_, Store::Check::Header);
+  EXPECT_TRUE(store->SetAsideNotice().empty());
+  EXPECT_THROW(store->All(), StoreDamaged);
+  const auto problem = store->IntegrityProblem();
+  ASSERT_TRUE(problem.has_value());
+  store = Store::SetAsideAndStartAnew(std::move(store), *problem);
+  EXPECT_NE(store->SetAsideNotice().find("integrity check"), std::string::npos) << store->SetAsideNotice();
+  EXPECT_EQ(SetAsideFiles().size(), 1U);
+  EXPECT_TRUE(store->All().empty());
+  EXPECT_FALSE(store->IntegrityProblem().has_value());
+}
+
 TEST_F(StoreTest, LeavesAFileOfANewerVersionAlone) {
   Store::Open(path_);
   Query("PRAGMA user_version = 99");

@@ -1,0 +1,84 @@
+// The 纪念日 with 10,000 in the store: `calvox dates upcoming` as a whole process, from
+// its start to its exit, and the look-ups the grid makes for each day.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ManyDates.h"
+#include "dates/Occurrence.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataHome(int n) {
+  static const fs::path base = fs::temp_directory_path() / ("calvox-dates-bench-" + std::to_string(::getpid()));
+  const fs::path home = base / std::to_string(n);
+  if (!fs::exists(home / "calvox" / "calvox.db")) {
+    fs::create_directories(home / "calvox");
+    calvox::bench::WriteManyDates(home / "calvox" / "calvox.db", n);
+  }
+  return home;
+}
+
+void RunUpcoming(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path home = DataHome(n);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
+  env.push_back("XDG_DATA_HOME=" + home.string());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = CALVOX_BINARY;
+  char dates[] = "dates";
+  char upcoming[] = "upcoming";
+  char* argv[] = {program.data(), dates, upcoming, nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) {
+      state.SkipWithError("cannot start calvox");
+      break;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("calvox dates upcoming failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+BENCHMARK(RunUpcoming)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// The 纪念日 of one day, as the grid asks for each of its 31 cells.
+void DayIndexOn(benchmark::State& state) {
+  const auto all = calvox::bench::ManyDates(10000);
+  const calvox::dates::DayIndex index(all);
+  calvox::engine::DayNumber day = calvox::engine::DayNumberOf(2026, 1, 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(index.On(day));
+    if (++day > calvox::engine::DayNumberOf(2026, 12, 31)) day = calvox::engine::DayNumberOf(2026, 1, 1);
+  }
+}
+BENCHMARK(DayIndexOn)->Unit(benchmark::kNanosecond);
+
+}  // namespace
