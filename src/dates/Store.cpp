@@ -391,12 +391,13 @@ std::vector<PersonalDate> Store::WithDates(const std::vector<DateKey>& keys) {
   for (std::size_t i = 0; i < unique.size(); ++i) sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
   sql += ") ORDER BY id";
   Statement s(db_, sql);
-  int p = 1;
-  for (const DateKey& k : unique) {
-    s.Bind(p++, std::string_view(k.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
-        .Bind(p++, static_cast<std::int64_t>(k.Month))
-        .Bind(p++, static_cast<std::int64_t>(k.Day))
-        .Bind(p++, static_cast<std::int64_t>(k.Leap ? 1 : 0));
+  for (std::size_t i = 0; i < unique.size(); ++i) {
+    const DateKey& k = unique[i];
+    const int p = static_cast<int>(4 * i) + 1;
+    s.Bind(p, std::string_view(k.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
+        .Bind(p + 1, static_cast<std::int64_t>(k.Month))
+        .Bind(p + 2, static_cast<std::int64_t>(k.Day))
+        .Bind(p + 3, static_cast<std::int64_t>(k.Leap ? 1 : 0));
   }
   while (s.Step()) dates.push_back(RowOf(s));
   return dates;

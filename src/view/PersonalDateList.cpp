@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,6 +78,8 @@ PersonalDateList::PersonalDateList(PersonalDates& dates, QWidget* parent) : QDia
     if (const auto id = CurrentId()) dates_.AskAndRemove(id, this);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
+  auto* removeKey = new QShortcut(QKeySequence::Delete, tree_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(removeKey, &QShortcut::activated, remove_, &QPushButton::click);
   connect(filter_, &QLineEdit::textChanged, this, &PersonalDateList::Filter);
   connect(tree_, &QTreeWidget::currentItemChanged, this, &PersonalDateList::UpdateButtons);
   connect(&dates_, &PersonalDates::Changed, this, &PersonalDateList::Fill);

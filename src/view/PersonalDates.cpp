@@ -7,10 +7,12 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/Autostart.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "view/DayMenu.h"
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -409,5 +411,32 @@ void PersonalDates::OpenList() {
 }
 
 QWidget* PersonalDates::ListWindow() const { return list_; }
+
+void AddPersonalDateSection(DayMenu& menu, frmMain& form) {
+  menu.AddSection([&form](QMenu& m, DayNumber day) {
+    const bool attached = form.personalDates->Attached();
+    // The dialogs open once the menu has closed and taken its actions with it.
+    QAction* add = m.addAction(QStringLiteral("添加纪念日…"));
+    add->setEnabled(attached);
+    QObject::connect(add, &QAction::triggered, &form, [&form, day] {
+      QTimer::singleShot(0, &form, [&form, day] { form.personalDates->OpenAddDialog(day); });
+    });
+    QAction* list = m.addAction(QStringLiteral("纪念日列表…"));
+    list->setEnabled(attached);
+    QObject::connect(list, &QAction::triggered, &form, [&form] {
+      QTimer::singleShot(0, &form, [&form] { form.personalDates->OpenList(); });
+    });
+    QAction* autostart = m.addAction(QStringLiteral("登录时启动"));
+    autostart->setCheckable(true);
+    autostart->setChecked(platform::AutostartEnabled());
+    QObject::connect(autostart, &QAction::triggered, &form, [&form](bool on) {
+      QString error;
+      if (!platform::SetAutostartEnabled(on, &error)) {
+        Complain(error.toStdString());
+        platform::MsgBox(&form, error, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+      }
+    });
+  });
+}
 
 }  // namespace calvox::view

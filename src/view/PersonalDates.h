@@ -23,6 +23,7 @@ namespace calvox::view {
 
 class frmMain;
 class Notifier;
+class DayMenu;
 
 // The small dot at a day cell's bottom right that says a 纪念日 falls on the day, in the
 // colour of its kind. It takes no mouse input: clicks and hovers belong to the cell.
@@ -134,5 +135,9 @@ class PersonalDates : public QObject {
   engine::DayNumber lastToday_ = 0;
   QWidget* list_ = nullptr;
 };
+
+// "添加纪念日…" (the dialog for the clicked day), "纪念日列表…" and "登录时启动" (the XDG
+// autostart entry, checked while it exists).
+void AddPersonalDateSection(DayMenu& menu, frmMain& form);
 
 }  // namespace calvox::view

@@ -52,6 +52,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
   dayMenu = new DayMenu(*this);
+  AddPersonalDateSection(*dayMenu, *this);
   AddDayOptionSection(*dayMenu, *this);
   AddHolidaySection(*dayMenu, *this);
   AddAboutSection(*dayMenu, *this);

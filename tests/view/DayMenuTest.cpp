@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ViewFixture.h"
+#include "platform/Autostart.h"
 #include "view/DayMenu.h"
 #include "view/Options.h"
 
@@ -88,8 +89,9 @@ TEST_F(DayMenuTest, RightClickOnADayNumberOrItsAnnotationOpensTheMenu) {
     QMenu* menu = RightClick(cell);
     ASSERT_NE(menu, nullptr) << cell->objectName().toStdString();
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式*", "节气：天文计算", "-", "干支：按农历月*", "干支：按节气",
-                                           "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
+    const QString autostart = platform::AutostartEnabled() ? "登录时启动*" : "登录时启动";
+    EXPECT_EQ(Entries(*menu), QStringList({"添加纪念日…", "纪念日列表…", autostart, "-", "节气：传统公式*", "节气：天文计算", "-",
+                                           "干支：按农历月*", "干支：按节气", "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
     menu->close();
   }
 }

@@ -1,6 +1,7 @@
 // The 纪念日 in the month view: marks, tooltips, the panel line, a change from another
 // program, reminders without a notification service, the dialog and the list.
 #include <QComboBox>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "ViewFixture.h"
 #include "dates/Store.h"
+#include "platform/Autostart.h"
 #include "platform/Label.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -213,6 +215,27 @@ TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
   // A change elsewhere shows in the open list too.
   dates::Store::Open(Database())->Add(Lunar("重阳登高", 9, 9));
   EXPECT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 4; }, 1000));
+}
+
+TEST_F(PersonalDatesTest, LoginStartWritesAndRemovesTheAutostartEntry) {
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "config").string()));
+  const QString entry = QString::fromStdString((dir_ / "config" / "autostart" / "org.example.calvox.desktop").string());
+  EXPECT_EQ(platform::AutostartEntryPath(), entry);
+  EXPECT_FALSE(platform::AutostartEnabled());
+  QString error;
+  ASSERT_TRUE(platform::SetAutostartEnabled(true, &error)) << error.toStdString();
+  QFile file(entry);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nExec=") + QCoreApplication::applicationFilePath() + QLatin1Char('\n')))
+      << text.toStdString();
+  EXPECT_TRUE(platform::AutostartEnabled());
+  ASSERT_TRUE(platform::SetAutostartEnabled(false, &error));
+  EXPECT_FALSE(QFile::exists(entry));
+  qputenv("XDG_CONFIG_HOME", saved);
+  if (saved.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
