@@ -46,6 +46,7 @@ PersonalDateList::PersonalDateList(PersonalDates& dates, QWidget* parent) : QDia
   tree_->setUniformRowHeights(true);
   tree_->setAlternatingRowColors(true);
   tree_->header()->setStretchLastSection(true);
+  tree_->header()->setMinimumSectionSize(48);
 
   auto* add = new QPushButton(QStringLiteral("添加…"), this);
   add->setObjectName(QStringLiteral("add"));
@@ -78,7 +79,10 @@ PersonalDateList::PersonalDateList(PersonalDates& dates, QWidget* parent) : QDia
     if (const auto id = CurrentId()) dates_.AskAndRemove(id, this);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
-  auto* removeKey = new QShortcut(QKeySequence::Delete, tree_, nullptr, nullptr, Qt::WidgetShortcut);
+  // Return belongs to the list (it edits the chosen row), not to a default button.
+  for (QPushButton* button : {add, edit_, remove_, close}) button->setAutoDefault(false);
+  // Delete removes the chosen row, after the question; in the filter field it edits the text.
+  auto* removeKey = new QShortcut(QKeySequence::Delete, this);
   connect(removeKey, &QShortcut::activated, remove_, &QPushButton::click);
   connect(filter_, &QLineEdit::textChanged, this, &PersonalDateList::Filter);
   connect(tree_, &QTreeWidget::currentItemChanged, this, &PersonalDateList::UpdateButtons);

@@ -33,6 +33,9 @@ class Skip(Exception):
     pass
 
 
+SHOT = os.environ.get("CALVOX_TEST_SHOT")  # where to leave a screenshot when a wait fails
+
+
 def wait_for(what, check, timeout=WAIT):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -40,6 +43,8 @@ def wait_for(what, check, timeout=WAIT):
         if value:
             return value
         time.sleep(0.05)
+    if SHOT and "DISPLAY" in os.environ:
+        subprocess.run(["import", "-window", "root", SHOT], check=False)
     raise AssertionError("gave up waiting for " + what)
 
 
@@ -103,6 +108,7 @@ class Session:
         if not number.strip():
             raise Skip("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number.decode().strip()
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
         self.start(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("openbox", lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                                    capture_output=True, text=True).stdout.find("window id") >= 0)
@@ -258,7 +264,10 @@ def scenario(s):
     wait_for("the edit", lambda: [l for l in s.dates() if "\t外婆八十大寿\t" in l])
     assert not [l for l in s.dates() if "\t外婆生日\t" in l]
 
+    # The row stays chosen in the list; the Delete key there removes it, after a question.
     s.xdo("windowactivate", "--sync", listing)
+    lx, ly, lw, lh = s.geometry(listing)
+    s.xdo("mousemove", lx + lw // 2, ly + lh // 2)
     s.xdo("key", "Delete")
     question = wait_for("the question", lambda: s.window("^Calvox$"))
     s.xdo("windowactivate", "--sync", question)

@@ -125,8 +125,9 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
 
   menu = RightClick(Day(3));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(Entries(*menu), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
-                                         "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
+  // The 纪念日 section comes first, then the options.
+  EXPECT_EQ(Entries(*menu).mid(4), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
+                                                "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
   Entry(*menu, "干支：按节气")->trigger();
   EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
