@@ -1,6 +1,6 @@
 #include "platform/ComboBox.h"
 
-#include <QPalette>
+#include <QAbstractItemView>
 
 #include "platform/Fonts.h"
 
@@ -9,7 +9,11 @@ namespace calvox::platform {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), TwipsGeometry(static_cast<QWidget&>(*this)) {
   setEditable(false);
   setFont(DefaultFont());
+  // A drop-down list of the form toolkit opens below itself with a dozen entries and a
+  // scroll bar; the style's own popup would open over the entry and as tall as the screen.
   setMaxVisibleItems(12);
+  ApplyLook();
+  view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
     if (!quiet_) emit Click();
   });
@@ -37,18 +41,23 @@ bool ComboBox::SetListIndex(int index) {
 }
 
 void ComboBox::SetForeColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Text, color);
-  p.setColor(QPalette::ButtonText, color);
-  p.setColor(QPalette::WindowText, color);
-  setPalette(p);
+  fore_ = color;
+  ApplyLook();
 }
 
 void ComboBox::SetBackColor(const QColor& color) {
-  QPalette p = palette();
-  p.setColor(QPalette::Base, color);
-  p.setColor(QPalette::Button, color);
-  setPalette(p);
+  back_ = color;
+  ApplyLook();
+}
+
+void ComboBox::ApplyLook() {
+  // Flat in the colours it is given, as the layout draws its lists, not the style's
+  // gradient; the open list in the same colours.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; color: %1; background-color: %2;"
+                               " border: 1px solid #7a7a7a; padding: 0px 2px; }"
+                               "QComboBox QAbstractItemView { color: %1; background-color: %2;"
+                               " selection-color: white; selection-background-color: #000080; }")
+                    .arg(fore_.name(), back_.name()));
 }
 
 }  // namespace calvox::platform

@@ -36,7 +36,11 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   void Click();
 
  private:
+  void ApplyLook();
+
   bool quiet_ = false;  // set while the list is edited, not selected
+  QColor fore_ = Qt::black;
+  QColor back_ = Qt::white;
 };
 
 }  // namespace calvox::platform

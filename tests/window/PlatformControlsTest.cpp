@@ -2,6 +2,8 @@
 // the selection changes, labels click on a left press and release, geometry in twips.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <cmath>
 #include <QTest>
@@ -167,6 +169,42 @@ TEST(LabelLinesTest, LinesBreakAtBlanksAndALongWordWhereTheWidthEnds) {
   label.SetCaption(QStringLiteral("立春：2月4日\r雨水：2月19日"));
   label.resize(400, 100);
   EXPECT_EQ(label.Lines(), QStringList({QStringLiteral("立春：2月4日"), QStringLiteral("雨水：2月19日")}));
+}
+
+}  // namespace
+}  // namespace calvox::platform
+
+namespace calvox::platform {
+namespace {
+
+TEST(ListLookTest, TheOpenListShowsADozenEntriesWithAScrollBarAndTheListIsFlat) {
+  TestApp();
+  QWidget host;
+  host.resize(400, 400);
+  ComboBox years(&host);
+  years.Move(150, 150, 1095, 330);
+  years.SetBackColor(QColor(192, 192, 255));
+  for (int y = 1900; y <= 2050; ++y) years.AddItem(QStringLiteral(" %1").arg(y));
+  years.SetListIndex(126);
+  host.show();
+
+  // flat: the face is the given colour from top to bottom, no gradient
+  const QImage face = years.grab().toImage();
+  const int x = face.width() / 2 - 20;  // left of the arrow, right of the text's start
+  int in_colour = 0;
+  for (int y = 2; y < face.height() - 2; ++y)
+    if (face.pixelColor(x + 18, y) == QColor(192, 192, 255) || face.pixelColor(4, y) == QColor(192, 192, 255))
+      ++in_colour;
+  EXPECT_GE(in_colour, face.height() - 6) << "the list's face is not its flat back colour";
+
+  years.showPopup();
+  QAbstractItemView* list = years.view();
+  ASSERT_TRUE(list->isVisible());
+  const int rows = list->viewport()->height() / list->sizeHintForRow(0);
+  EXPECT_GE(rows, 11);
+  EXPECT_LE(rows, 13);
+  EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "no scroll bar for 151 entries";
+  years.hidePopup();
 }
 
 }  // namespace
