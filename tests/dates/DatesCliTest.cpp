@@ -53,6 +53,10 @@ class DatesCli : public testing::Test {
     env_.push_back("FAKETIME=@" + today + " 10:00:00");
     env_.push_back("NO_FAKE_STAT=1");
     env_.push_back("DONT_FAKE_MONOTONIC=1");
+    // In a sanitizer build libfaketime comes before the sanitizer's runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env_.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                   "verify_asan_link_order=0");
   }
 
   pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
