@@ -96,12 +96,12 @@ CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFest
 
 }  // namespace detail
 
-CellAnnotation CellAnnotationOf(DayNumber n) { return DayRecordOf(n).Cell; }
+CellAnnotation CellAnnotationOf(DayNumber n, const DayOptions& options) { return DayRecordOf(n, options).Cell; }
 
-std::string SolarTermListOf(DayNumber monthStart) {
+std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode) {
   std::string list;
   for (DayNumber d = monthStart; d < monthStart + 31; ++d) {
-    const auto term = FindSolarTerm(d);
+    const auto term = FindSolarTerm(d, mode);
     if (term.empty()) continue;
     const CivilDate date = CivilDateOf(d);
     if (!list.empty()) list += '\r';

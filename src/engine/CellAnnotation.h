@@ -4,6 +4,7 @@
 
 #include "engine/Colours.h"
 #include "engine/DayNumber.h"
+#include "engine/DayOptions.h"
 
 namespace calvox::engine {
 
@@ -22,12 +23,12 @@ struct CellAnnotation {
 
 // The annotation of day n's cell, DayRecordOf(n).Cell. The cell stands in the column of
 // the day's weekday.
-CellAnnotation CellAnnotationOf(DayNumber n);
+CellAnnotation CellAnnotationOf(DayNumber n, const DayOptions& options = {});
 
 // The caption of Label13: one line "name：M月D日" for every solar term on the 31 days from
 // monthStart (the pass always walks 31 days), lines joined by a carriage return; empty when
 // none falls. The label has no tooltip of its own.
-std::string SolarTermListOf(DayNumber monthStart);
+std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode = SolarTermMode::Formula);
 
 struct DayRecord;
 struct LunarFestival;

@@ -1,11 +1,14 @@
 #include "engine/DayRecord.h"
 
+#include <cstdio>
+
+#include "engine/JieqiGanzhi.h"
 #include "engine/Sexagenary.h"
 #include "engine/SolarTerms.h"
 
 namespace calvox::engine {
 
-DayRecord DayRecordOf(DayNumber n, const DayOptions& /*options*/) {
+DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
   DayRecord r;
   r.Day = n;
   r.Date = CivilDateOf(n);
@@ -28,6 +31,16 @@ DayRecord DayRecordOf(DayNumber n, const DayOptions& /*options*/) {
     const int pair = ((lunar.LunarYear - 4) % 60 + 60) % 60;  // [0, 59]
     r.Nayin = NayinTexts[static_cast<std::size_t>(pair / 2)];
     r.ZodiacNumber = pair % 12 + 1;
+    if (options.Ganzhi == GanzhiMode::Jieqi) {
+      // The almanac's year and month; the animal and the Nayin go with the year's pair.
+      const JieqiYearMonth ym = JieqiYearMonthOf(n);
+      const int jieqiPair = JieqiYearPair(ym);
+      r.YearText = detail::YearTextOfPair(jieqiPair);
+      r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));
+      r.GanzhiTooltip = kJieqiGanzhiConventionNote;
+      r.Nayin = NayinTexts[static_cast<std::size_t>(jieqiPair / 2)];
+      r.ZodiacNumber = jieqiPair % 12 + 1;
+    }
 
     const LunarNumbers day{lunar.LunarYear, lunar.LunarMonth, lunar.LunarDay};
     lunarFestival = LunarFestivalOf(day, IsNewYearsEve(n, day));
@@ -42,7 +55,17 @@ DayRecord DayRecordOf(DayNumber n, const DayOptions& /*options*/) {
 
   r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
 
-  if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(*term)];
+  r.TermMode = options.SolarTerms;
+  if (options.SolarTerms == SolarTermMode::Astronomical) {
+    if (const auto term = detail::AstronomicalTermOn(n, r.Date.Year)) {
+      r.SolarTermYear = term->Year;
+      r.SolarTermIndex = term->Index;
+    }
+  } else if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) {
+    r.SolarTermYear = r.Date.Year;
+    r.SolarTermIndex = *term;
+  }
+  if (r.SolarTermIndex >= 0) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(r.SolarTermIndex)];
 
   r.Cell = detail::AnnotateCell(r, lunarFestival);
   return r;
@@ -64,9 +87,24 @@ std::string DayRecord::SolarTermCaption() const {
   return std::string("本日").append(SolarTermName);
 }
 
+std::optional<SolarTermMoment> DayRecord::TermMoment() const {
+  if (SolarTermName.empty() || TermMode != SolarTermMode::Astronomical) return std::nullopt;
+  return AstronomicalSolarTerm(SolarTermYear, SolarTermIndex);
+}
+
 std::string DayRecord::SolarTermTooltip() const {
   if (SolarTermName.empty()) return {};
-  return SolarTermCaption() + "（" + std::to_string(Date.Month) + "月" + std::to_string(Date.Day) + "日）";
+  std::string tooltip = SolarTermCaption() + "（" + std::to_string(Date.Month) + "月" + std::to_string(Date.Day) + "日";
+  // The sky's moment, on the day it falls; a published day that the moment misses keeps the
+  // date alone.
+  if (const auto moment = TermMoment(); moment && !moment->Published) {
+    char time[8];
+    std::snprintf(time, sizeof time, " %02d:%02d", moment->Hour(), moment->MinuteOfHour());
+    tooltip += time;
+  }
+  tooltip += "）";
+  if (const auto moment = TermMoment(); moment && moment->Uncertain) tooltip.append("\n").append(kUncertainTermNote);
+  return tooltip;
 }
 
 }  // namespace calvox::engine

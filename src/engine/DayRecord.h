@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AstronomicalTerms.h"
 #include "engine/CellAnnotation.h"
 #include "engine/Colours.h"
 #include "engine/DayNumber.h"
@@ -20,6 +21,9 @@ namespace calvox::engine {
 // engine's constant tables and stay valid for the whole run; the texts that the panel
 // composes of several facts are made on request, so that the grid and the dump, which show
 // none of them, do not pay for them.
+// The panel's note on a term whose moment is too close to midnight for a predicted ΔT.
+inline constexpr std::string_view kUncertainTermNote = "交节时刻接近午夜，日期可能相差一日";
+
 struct DayRecord {
   // ---- the day ----
   DayNumber Day = 0;
@@ -51,9 +55,16 @@ struct DayRecord {
   // ---- star sign and solar term ----
   StarSign Star;                         // Label8 and the picture Image1(Star.Number)
   std::string_view SolarTermName;        // empty when no term falls on the day
+  int SolarTermIndex = -1;               // 0 = 小寒 .. 23 = 冬至, or -1
+  int SolarTermYear = 0;                 // the year whose term it is (far from 1900..2100 the sky's 小寒 can fall in December)
+  engine::SolarTermMode TermMode = engine::SolarTermMode::Formula;  // how the term was found
+  // The sky's moment of the day's term, in astronomical mode; empty otherwise.
+  std::optional<SolarTermMoment> TermMoment() const;
   std::string StarSignTooltip() const;   // Image1(0): 本日星座:天蝎座
   std::string SolarTermCaption() const;  // Label12: 本日冬至, or empty
-  std::string SolarTermTooltip() const;  // Label12: 本日冬至（12月22日）, or empty
+  // Label12: 本日冬至（12月22日）, in astronomical mode with the moment, 本日芒种（6月5日 23:48）,
+  // and a second line when the day is uncertain; or empty.
+  std::string SolarTermTooltip() const;
 
   // ---- the grid cell ----
   CellAnnotation Cell;

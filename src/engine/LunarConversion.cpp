@@ -178,6 +178,14 @@ std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate&
       kDayGanzhiTexts[static_cast<std::size_t>(dayPair)].View()};
 }
 
+std::string_view detail::YearTextOfPair(int pair) noexcept {
+  return kYearTexts[static_cast<std::size_t>(FloorMod(pair, 60))].View();
+}
+
+std::string_view detail::MonthGanzhiTextOfPair(int monthPair) noexcept {
+  return kMonthGanzhiTexts[static_cast<std::size_t>(FloorMod(monthPair, 60))].View();
+}
+
 std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept { return detail::ViewLunarDate(n, CivilDateOf(n)); }
 
 std::optional<LunarDate> ConvertToLunar(DayNumber n) {

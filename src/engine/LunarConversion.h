@@ -59,6 +59,12 @@ std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept;
 namespace detail {
 // ViewLunarDate for a caller that has the Gregorian date of day n at hand.
 std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
+
+// The constant texts the conversion hands out: the year text of pair `pair` (0 甲子(鼠)年 ..
+// 59 癸亥(猪)年), and the month text of the `monthPair`-th month counted from a 甲寅 month
+// (0 甲寅月, 1 乙卯月 .. 59 癸丑月).
+std::string_view YearTextOfPair(int pair) noexcept;
+std::string_view MonthGanzhiTextOfPair(int monthPair) noexcept;
 }  // namespace detail
 
 // One lunar month of the table: the day it begins and its length.

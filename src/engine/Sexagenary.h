@@ -18,6 +18,8 @@ inline constexpr std::array<std::string_view, 12> ZodiacMarkers{
 
 // The tooltip of the panel's year line and month-and-day line.
 inline constexpr std::string_view kGanzhiConventionNote = "年月干支按照农历月(未按节气)划分";
+// The same note when the year and month pairs follow the solar terms.
+inline constexpr std::string_view kJieqiGanzhiConventionNote = "年月干支按照节气划分(立春换年，交节换月)";
 
 // The stem-branch pair k (0..59) of the cycle as text: 0 is 甲子, 59 癸亥.
 std::string_view GanzhiPairOf(int k) noexcept;

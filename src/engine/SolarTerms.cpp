@@ -37,9 +37,12 @@ constexpr auto kTermByDay = [] {
 
 }  // namespace
 
+std::int64_t detail::FormulaTermMinute(int year, int index) noexcept {
+  return YearStartMinute(year) + SolarTermMinutes[static_cast<std::size_t>(index)];
+}
+
 DayNumber SolarTermDay(int year, int index) noexcept {
-  const std::int64_t minute = YearStartMinute(year) + SolarTermMinutes[static_cast<std::size_t>(index)];
-  return static_cast<DayNumber>(FloorDiv(minute, kMinutesPerDay));
+  return static_cast<DayNumber>(FloorDiv(detail::FormulaTermMinute(year, index), kMinutesPerDay));
 }
 
 std::optional<int> SolarTermIndexOf(DayNumber n) noexcept { return detail::SolarTermIndexOf(n, CivilDateOf(n).Year); }

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "engine/CalendarState.h"
 #include "engine/DayNumber.h"
+#include "engine/DayOptions.h"
 
 namespace calvox::engine {
 
@@ -28,11 +30,23 @@ std::optional<int> SolarTermIndexOf(DayNumber n) noexcept;
 namespace detail {
 // SolarTermIndexOf for a caller that knows the Gregorian year of day n.
 std::optional<int> SolarTermIndexOf(DayNumber n, int year) noexcept;
+
+// The formula's moment of term `index` of `year`: whole minutes from day 0, 00:00.
+std::int64_t FormulaTermMinute(int year, int index) noexcept;
 }  // namespace detail
 
 // The name of the solar term that falls on day n, or an empty text. The grid writes it into
 // the cell, the panel into Label12.
 std::string_view FindSolarTerm(DayNumber n) noexcept;
+
+// The same under either way of finding the terms. The sky's terms (AstronomicalTerms.h) may
+// fall a day before or after the formula's.
+DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept;
+std::optional<int> SolarTermIndexOf(DayNumber n, SolarTermMode mode) noexcept;
+std::string_view FindSolarTerm(DayNumber n, SolarTermMode mode) noexcept;
+namespace detail {
+std::optional<int> SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept;
+}  // namespace detail
 
 // The step on the calendar state: reads QueryDate, writes SolarTermName.
 void FindSolarTerm(CalendarState& state);

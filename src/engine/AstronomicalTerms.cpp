@@ -1,0 +1,125 @@
+#include "engine/AstronomicalTerms.h"
+
+#include <optional>
+
+#include "engine/DayOptions.h"
+#include "engine/SolarTermAstronomy.h"
+#include "engine/SolarTermTable.h"
+#include "engine/SolarTerms.h"
+
+namespace calvox::engine {
+namespace {
+
+constexpr std::int64_t kMinutesPerDay = 1440;
+// A moment this close to midnight may move to the other day with the error of a predicted ΔT.
+constexpr std::int64_t kUncertainMinutes = 2;
+
+constexpr bool OffsetsAreHours() {
+  for (const std::int16_t offset : detail::kTermMinuteOffsets)
+    if (offset < -6 * 60 || offset > 6 * 60) return false;
+  return true;
+}
+static_assert(OffsetsAreHours(), "the formula is never more than hours off the sky");
+static_assert(detail::kFirstPredictedTermEntry > 24 * (2026 - 1900) &&
+              detail::kFirstPredictedTermEntry < static_cast<int>(detail::kTermMinuteOffsets.size()));
+
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+struct TermMinute {
+  std::int64_t Minute = 0;
+  bool Predicted = false;
+};
+
+// The years last computed outside the table: the grid and the command line ask for the
+// terms of a year and its neighbours many times in a row.
+struct ComputedYear {
+  int Year = 0;
+  std::array<TermMinute, 24> Terms{};
+};
+constexpr std::size_t kComputedYears = 3;
+thread_local std::array<std::optional<ComputedYear>, kComputedYears> tComputedYears;
+thread_local std::size_t tNextComputedYear = 0;
+
+bool InTable(int year) noexcept { return year >= detail::kTermTableFirstYear && year <= detail::kTermTableLastYear; }
+
+TermMinute TermMinuteOf(int year, int index) noexcept {
+  if (InTable(year)) {
+    const int entry = 24 * (year - detail::kTermTableFirstYear) + index;
+    return {detail::FormulaTermMinute(year, index) + detail::kTermMinuteOffsets[static_cast<std::size_t>(entry)],
+            entry >= detail::kFirstPredictedTermEntry};
+  }
+  for (const auto& computed : tComputedYears)
+    if (computed && computed->Year == year) return computed->Terms[static_cast<std::size_t>(index)];
+  ComputedYear computed{year, {}};
+  for (int k = 0; k < 24; ++k) {
+    const detail::ComputedTerm term = detail::ComputeSolarTerm(year, k);
+    computed.Terms[static_cast<std::size_t>(k)] = {FloorDiv(term.ClockSecond, 60), term.Predicted};
+  }
+  tComputedYears[tNextComputedYear] = computed;
+  tNextComputedYear = (tNextComputedYear + 1) % kComputedYears;
+  return computed.Terms[static_cast<std::size_t>(index)];
+}
+
+const PublishedTermDay* PublishedDayOf(int year, int index) noexcept {
+  for (const PublishedTermDay& row : kPublishedTermDays)
+    if (row.Year == year && row.Index == index) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+SolarTermMoment AstronomicalSolarTerm(int year, int index) noexcept {
+  const TermMinute term = TermMinuteOf(year, index);
+  SolarTermMoment moment;
+  moment.Minute = term.Minute;
+  moment.Day = moment.MomentDay();
+  const std::int64_t ofDay = moment.MinuteOfDay();
+  moment.Uncertain = term.Predicted && (ofDay < kUncertainMinutes || ofDay >= kMinutesPerDay - kUncertainMinutes);
+  if (const PublishedTermDay* published = PublishedDayOf(year, index)) {
+    moment.Day = DayNumberOf(published->Day.Year, published->Day.Month, published->Day.Day);
+    moment.Published = true;
+  }
+  return moment;
+}
+
+DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept {
+  return mode == SolarTermMode::Astronomical ? AstronomicalSolarTerm(year, index).Day : SolarTermDay(year, index);
+}
+
+std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {
+  if (InTable(year)) {
+    // The sky's term lies within a day of the formula's, and terms are two weeks apart: only
+    // a term the formula puts on the day or its neighbours can fall on it. The formula finds
+    // no term of `year` on a day of another year, and no table term leaves its year.
+    for (const DayNumber near : {n, n - 1, n + 1}) {
+      if (const auto k = SolarTermIndexOf(near, year); k && AstronomicalSolarTerm(year, *k).Day == n)
+        return detail::AstronomicalTermOnDay{year, *k};
+    }
+    return std::nullopt;
+  }
+  // Far from the table ΔT and the calendar's drift move the terms by days, 小寒 even into
+  // the year before.
+  for (const int y : {year, year + 1, year - 1})
+    for (int k = 0; k < 24; ++k)
+      if (AstronomicalSolarTerm(y, k).Day == n) return detail::AstronomicalTermOnDay{y, k};
+  return std::nullopt;
+}
+
+std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept {
+  if (mode == SolarTermMode::Formula) return SolarTermIndexOf(n, year);
+  if (const auto term = AstronomicalTermOn(n, year)) return term->Index;
+  return std::nullopt;
+}
+
+std::optional<int> SolarTermIndexOf(DayNumber n, SolarTermMode mode) noexcept {
+  return detail::SolarTermIndexOf(n, CivilDateOf(n).Year, mode);
+}
+
+std::string_view FindSolarTerm(DayNumber n, SolarTermMode mode) noexcept {
+  const auto k = SolarTermIndexOf(n, mode);
+  return k ? SolarTermNames[static_cast<std::size_t>(*k)] : std::string_view{};
+}
+
+}  // namespace calvox::engine

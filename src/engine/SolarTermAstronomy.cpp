@@ -1,0 +1,153 @@
+#include "engine/SolarTermAstronomy.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+
+#include "engine/DayNumber.h"
+#include "engine/SolarTerms.h"
+
+namespace calvox::engine::detail {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kTwoPi = 6.283185307179586476925287;
+
+// Beijing standard time from 1929-01-01 00:00 (clock), that is 1928-12-31 16:00 UT.
+constexpr double kStandardTimeFromUt = DayNumberOf(1929, 1, 1) - 8.0 / 24.0;
+constexpr double kStandardTimeOffset = 8 * 3600.0;
+constexpr double kLocalMeanTimeOffset = 7 * 3600.0 + 45 * 60.0 + 40.0;  // 116°25′ E
+
+// Espenak & Meeus, "Five Millennium Canon of Solar Eclipses" (NASA TP-2006-214141),
+// ΔT in seconds for the decimal year y.
+double EspenakMeeusDeltaT(double y) noexcept {
+  const auto poly = [](double t, std::initializer_list<double> c) {
+    double sum = 0;
+    double power = 1;
+    for (double k : c) {
+      sum += k * power;
+      power *= t;
+    }
+    return sum;
+  };
+  if (y < -500) {
+    const double u = (y - 1820) / 100;
+    return -20 + 32 * u * u;
+  }
+  if (y < 500) return poly(y / 100, {10583.6, -1014.41, 33.78311, -5.952053, -0.1798452, 0.022174192, 0.0090316521});
+  if (y < 1600)
+    return poly((y - 1000) / 100, {1574.2, -556.01, 71.23472, 0.319781, -0.8503463, -0.005050998, 0.0083572073});
+  if (y < 1700) return poly(y - 1600, {120, -0.9808, -0.01532, 1.0 / 7129});
+  if (y < 1800) return poly(y - 1700, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000});
+  if (y < 1860)
+    return poly(y - 1800, {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272, -0.0000001699,
+                           0.000000000875});
+  if (y < 1900) return poly(y - 1860, {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174});
+  if (y < 1920) return poly(y - 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
+  if (y < 1941) return poly(y - 1920, {21.20, 0.84493, -0.076100, 0.0020936});
+  if (y < 1961) return poly(y - 1950, {29.07, 0.407, -1.0 / 233, 1.0 / 2547});
+  if (y < 1986) return poly(y - 1975, {45.45, 1.067, -1.0 / 260, -1.0 / 718});
+  if (y < 2005) return poly(y - 2000, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599});
+  if (y < 2050) return poly(y - 2000, {62.92, 0.32217, 0.005589});
+  const double u = (y - 1820) / 100;
+  if (y < 2150) return -20 + 32 * u * u - 0.5628 * (2150 - y);
+  return -20 + 32 * u * u;
+}
+
+double DecimalYear(double day) noexcept { return 2000.0 + (day - 36525.0 + 0.5) / 365.2425; }  // day 36525 - 0.5: 2000-01-01 00:00
+
+// TAI − UTC where the leap-second table vouches for it.
+bool LeapSeconds(double utc, double* taiMinusUtc) noexcept {
+  int iy = 0, im = 0, id = 0;
+  double fd = 0;
+  if (eraJd2cal(kDayZeroJulianDate, utc, &iy, &im, &id, &fd) != 0) return false;
+  return eraDat(iy, im, id, fd, taiMinusUtc) == 0;
+}
+
+double Wrapped(double angle) noexcept {
+  // into (−π, π]
+  angle = std::fmod(angle, kTwoPi);
+  if (angle > kTwoPi / 2) angle -= kTwoPi;
+  if (angle <= -kTwoPi / 2) angle += kTwoPi;
+  return angle;
+}
+
+}  // namespace
+
+double ApparentSolarLongitude(double tt) noexcept {
+  // TDB and TT differ by under 2 ms, which moves the Sun by a thousandth of an arcsecond.
+  const double jd1 = kDayZeroJulianDate;
+  const double jd2 = tt;
+  double pvh[2][3];
+  double pvb[2][3];
+  eraEpv00(jd1, jd2, pvh, pvb);
+
+  // The Sun seen from the geocentre: minus the Earth's heliocentric position. The Sun moves
+  // so little about the barycentre during the light's 8 minutes that the light time changes
+  // nothing; the Earth's motion does, as aberration.
+  double toSun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
+  double distance = 0;
+  double direction[3];
+  eraPn(toSun, &distance, direction);
+  double velocity[3];  // the Earth's barycentric velocity in units of c
+  double speed2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    velocity[i] = pvb[1][i] / ERFA_DC;
+    speed2 += velocity[i] * velocity[i];
+  }
+  double apparent[3];
+  eraAb(direction, velocity, distance, std::sqrt(1.0 - speed2), apparent);
+
+  // To the true equator and equinox of date, then about the equinox by the true obliquity
+  // onto the ecliptic of date.
+  double dpsi = 0, deps = 0, epsa = 0;
+  double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], rbpn[3][3];
+  eraPn06a(jd1, jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
+  double ofDate[3];
+  eraRxp(rbpn, apparent, ofDate);
+  const double eps = epsa + deps;
+  const double y = std::cos(eps) * ofDate[1] + std::sin(eps) * ofDate[2];
+  return eraAnp(std::atan2(y, ofDate[0]));
+}
+
+double DeltaTSeconds(double tt) noexcept {
+  double taiMinusUtc = 0;
+  // ΔT is about a minute here; the table's steps are whole days apart, so a first guess of
+  // the UTC day is good enough to pick the entry.
+  if (LeapSeconds(tt - 69.0 / kSecondsPerDay, &taiMinusUtc)) return ERFA_TTMTAI + taiMinusUtc;
+  return EspenakMeeusDeltaT(DecimalYear(tt));
+}
+
+bool DeltaTIsPredicted(double tt) noexcept {
+  double taiMinusUtc = 0;
+  return !LeapSeconds(tt - 69.0 / kSecondsPerDay, &taiMinusUtc) && DecimalYear(tt) > 1960;
+}
+
+double ClockOffsetSeconds(double ut) noexcept {
+  return ut >= kStandardTimeFromUt ? kStandardTimeOffset : kLocalMeanTimeOffset;
+}
+
+ComputedTerm ComputeSolarTerm(int year, int index) noexcept {
+  // The term's longitude: 小寒 at 285°, each term 15° on.
+  const double target = std::fmod(285.0 + 15.0 * index, 360.0) * ERFA_DD2R;
+  // The formula's moment is within hours of the Sun's; the Sun moves a degree a day.
+  double t0 = static_cast<double>(FormulaTermMinute(year, index)) / 1440.0 - 8.0 / 24.0;
+  double e0 = Wrapped(target - ApparentSolarLongitude(t0));
+  double rate = kTwoPi / 365.2422;  // radians a day
+  double t = t0 + e0 / rate;
+  for (int step = 0; step < 20; ++step) {
+    const double e = Wrapped(target - ApparentSolarLongitude(t));
+    if (t != t0 && e != e0) rate = (e0 - e) / (t - t0);  // secant: the longitude's slope here
+    t0 = t;
+    e0 = e;
+    const double dt = e / rate;
+    t += dt;
+    if (std::fabs(dt) * kSecondsPerDay < 1e-3) break;
+  }
+  const double ut = t - DeltaTSeconds(t) / kSecondsPerDay;
+  const double clock = ut + ClockOffsetSeconds(ut) / kSecondsPerDay;
+  return {static_cast<std::int64_t>(std::floor(clock * kSecondsPerDay)), DeltaTIsPredicted(t)};
+}
+
+}  // namespace calvox::engine::detail
