@@ -12,12 +12,13 @@
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 #include "cli/DateArguments.h"
+#include "cli/DayOptionArguments.h"
 #include "cli/Output.h"
 
 namespace calvox::cli {
 namespace {
 
-constexpr std::array<std::string_view, 6> kSubcommands{"month", "day", "dump", "ics", "holidays", "dates"};
+constexpr std::array<std::string_view, 7> kSubcommands{"month", "day", "dump", "ics", "holidays", "dates", "terms"};
 
 // Options Qt takes for the window; the value-taking ones swallow the next argument.
 constexpr std::array<std::string_view, 12> kWindowOptionsWithValue{
@@ -74,7 +75,7 @@ int Fail(std::string_view message) {
 std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   if (OnlyWindowArguments(argc, argv)) return std::nullopt;
   if (const std::string_view first = argv[1]; !first.empty() && first[0] != '-' && !Contains(kSubcommands, first))
-    return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump, ics, holidays or dates)");
+    return Fail("unknown subcommand \"" + std::string(first) + "\" (try month, day, dump, ics, holidays, dates or terms)");
 
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
@@ -93,6 +94,8 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   auto* month = app.add_subcommand("month", "The month as a grid with the lunar days, festivals and solar terms");
   auto* monthGiven = month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
   month->add_flag("--json", monthJson, "Write JSON");
+  DayOptionArguments monthOptions;
+  monthOptions.AddTo(*month);
 
   bool dayJson = false;
   std::string dayArg;
@@ -110,18 +113,24 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
                 "One line of JSON for a status bar's custom module: text (the lunar day, or the --format line), "
                 "tooltip (the panel), class (holiday, workday, festival, term or empty)")
       ->excludes(dayJsonFlag);
+  DayOptionArguments dayOptions;
+  dayOptions.AddTo(*day);
 
   std::string fromArg;
   std::string toArg;
   auto* dump = app.add_subcommand("dump", "One tab-separated line of 22 columns per day from FROM to TO");
   dump->add_option("FROM", fromArg, "First day, YYYY-MM-DD")->required();
   dump->add_option("TO", toArg, "Last day, YYYY-MM-DD")->required();
+  DayOptionArguments dumpOptions;
+  dumpOptions.AddTo(*dump);
 
   std::string fromYearArg;
   std::string toYearArg;
   auto* ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
   ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2050")->required();
   ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2050 (default: FROM_YEAR)");
+  DayOptionArguments icsOptions;
+  icsOptions.AddTo(*ics);
   bool icsHolidays = false;
   auto* icsHolidaysFlag = ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
   bool icsDates = false;
@@ -134,6 +143,12 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   holidays->add_flag("--json", holidaysJson, "Write JSON");
 
   DatesCommand dates(app);
+
+  bool termsJson = false;
+  std::string termsYearArg;
+  auto* terms = app.add_subcommand("terms", "The year's 24 solar terms by the formula and by the sky, side by side");
+  terms->add_option("YEAR", termsYearArg, "The year, YYYY")->required();
+  terms->add_flag("--json", termsJson, "Write JSON");
 
   try {
     app.parse(argc, argv);
@@ -149,7 +164,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   try {
     if (month->parsed())
       return RunMonth(monthGiven->count() == 0 ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
-                      monthJson);
+                      monthJson, monthOptions.Options());
     if (day->parsed()) {
       const auto when = dayGiven->count() == 0 ? Today() : Take(ParseDate(dayArg));
       DayStyle style;
@@ -162,13 +177,13 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
                    : dayJson ? DayStyle::Kind::Json
                    : style.Format ? DayStyle::Kind::Template
                                   : DayStyle::Kind::Panel;
-      return RunDay(when, style);
+      return RunDay(when, style, dayOptions.Options());
     }
     if (dump->parsed()) {
       const auto from = Take(ParseDate(fromArg));
       const auto to = Take(ParseDate(toArg));
       if (from > to) throw UsageError{"FROM " + fromArg + " is after TO " + toArg};
-      return RunDump(from, to);
+      return RunDump(from, to, dumpOptions.Options());
     }
     if (ics->parsed()) {
       const int from = Take(ParseYear(fromYearArg));
@@ -180,10 +195,12 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       if (writeIcs == nullptr) return 2;
       return writeIcs(from, to,
                       icsDates ? IcsContent::PersonalDates
-                               : icsHolidays ? IcsContent::CalendarWithHolidays : IcsContent::Calendar);
+                               : icsHolidays ? IcsContent::CalendarWithHolidays : IcsContent::Calendar,
+                      icsOptions.Options());
     }
     if (holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
     if (dates.Parsed()) return dates.Run();
+    if (terms->parsed()) return RunTerms(Take(ParseYear(termsYearArg)), termsJson);
   } catch (const UsageError& e) {
     return Fail(e.Message);
   }

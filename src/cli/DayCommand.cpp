@@ -152,8 +152,8 @@ std::string WaybarLine(engine::DayNumber n, const engine::DayRecord& p, const Ho
 
 }  // namespace
 
-int RunDay(engine::DayNumber n, const DayStyle& style) {
-  const engine::DayRecord p = engine::DayRecordOf(n);
+int RunDay(engine::DayNumber n, const DayStyle& style, const engine::DayOptions& options) {
+  const engine::DayRecord p = engine::DayRecordOf(n, options);
   const HolidayPart h = HolidayPartOf(n);
   if (style.Kind == DayStyle::Kind::Json) return PrintJson(n, p, h);
 

@@ -41,10 +41,10 @@ char* PutColour(char* p, engine::Rgb c) {
 
 }  // namespace
 
-int RunDump(engine::DayNumber from, engine::DayNumber to) {
+int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptions& options) {
   Output out;
   for (engine::DayNumber n = from; n <= to; ++n) {
-    const engine::DayRecord r = engine::DayRecordOf(n);
+    const engine::DayRecord r = engine::DayRecordOf(n, options);
     char* p = out.Reserve(kLineRoom + r.GregorianFestivalText.size());
     p = PutDigits(p, r.Date.Year, 4);
     *p++ = '-';
@@ -63,11 +63,11 @@ int RunDump(engine::DayNumber from, engine::DayNumber to) {
       *p++ = '\t';
       p = PutNumber(p, r.Lunar->LunarDay);
       *p++ = '\t';
-      p = Put(p, r.Lunar->LunarYearText);
+      p = Put(p, r.YearText);
       *p++ = '\t';
       p = Put(p, r.Lunar->LunarMonthDayText);
       *p++ = '\t';
-      p = Put(p, r.Lunar->MonthGanzhiText);
+      p = Put(p, r.MonthGanzhiText);
       *p++ = '\t';
       p = Put(p, r.Lunar->DayGanzhiText);
       *p++ = '\t';

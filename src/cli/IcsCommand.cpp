@@ -142,7 +142,7 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
 
 }  // namespace
 
-int RunIcs(int fromYear, int toYear, bool holidays) {
+int RunIcs(int fromYear, int toYear, bool holidays, const engine::DayOptions& options) {
   Output out;
   // The calendar's own lines come from libical; the events are written one by one between
   // its BEGIN and END, so that a long export streams.
@@ -162,7 +162,7 @@ int RunIcs(int fromYear, int toYear, bool holidays) {
   EventWriter events(out);
   const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
   for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
-    const engine::DayRecord day = engine::DayRecordOf(n);
+    const engine::DayRecord day = engine::DayRecordOf(n, options);
     if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
     for (const auto festival : day.GregorianFestivalNames)
       events.Write(day, "gregorian", kGregorianFestival, festival);

@@ -4,10 +4,11 @@
 
 #include <type_traits>
 
-extern "C" int calvox_ics_main(int fromYear, int toYear, calvox::cli::IcsContent content) {
+extern "C" int calvox_ics_main(int fromYear, int toYear, calvox::cli::IcsContent content,
+                               calvox::engine::DayOptions options) {
   using calvox::cli::IcsContent;
   if (content == IcsContent::PersonalDates) return calvox::cli::RunIcsDates(fromYear, toYear);
-  return calvox::cli::RunIcs(fromYear, toYear, content == IcsContent::CalendarWithHolidays);
+  return calvox::cli::RunIcs(fromYear, toYear, content == IcsContent::CalendarWithHolidays, options);
 }
 
 // The entry has the type the command line casts it to.

@@ -38,7 +38,7 @@ std::string Padded(std::string_view text, int width, bool right) {
   return s;
 }
 
-int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>& cells, const Marks& marks,
+int PrintJson(DayNumber monthStart, int days, engine::SolarTermMode terms, const std::vector<CellAnnotation>& cells, const Marks& marks,
               const std::string& holidayNotice) {
   const engine::CivilDate first = engine::CivilDateOf(monthStart);
   nlohmann::ordered_json j;
@@ -61,10 +61,10 @@ int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>&
   }
   j["solarTerms"] = nlohmann::ordered_json::array();
   for (int i = 0; i < days; ++i) {
-    const auto term = engine::FindSolarTerm(monthStart + i);
+    const auto term = engine::FindSolarTerm(monthStart + i, terms);
     if (!term.empty()) j["solarTerms"].push_back({{"name", term}, {"date", IsoDate(monthStart + i)}});
   }
-  j["solarTermList"] = engine::SolarTermListOf(monthStart);
+  j["solarTermList"] = engine::SolarTermListOf(monthStart, terms);
   j["holidayNotice"] = holidayNotice;
   Output out;
   out << j.dump(2) << '\n';
@@ -73,12 +73,12 @@ int PrintJson(DayNumber monthStart, int days, const std::vector<CellAnnotation>&
 
 }  // namespace
 
-int RunMonth(DayNumber monthStart, bool json) {
+int RunMonth(DayNumber monthStart, bool json, const engine::DayOptions& options) {
   const engine::CivilDate first = engine::CivilDateOf(monthStart);
   const int days = DaysInMonth(first.Year, first.Month);
   std::vector<CellAnnotation> cells;
   cells.reserve(static_cast<std::size_t>(days));
-  for (int i = 0; i < days; ++i) cells.push_back(engine::CellAnnotationOf(monthStart + i));
+  for (int i = 0; i < days; ++i) cells.push_back(engine::CellAnnotationOf(monthStart + i, options));
   holidays::HolidayCalendar calendar;
   Marks marks;
   bool marked = false;
@@ -88,7 +88,7 @@ int RunMonth(DayNumber monthStart, bool json) {
   }
   const std::string holidayNotice =
       calendar.HasArrangementFor(monthStart) ? std::string() : holidays::MissingArrangementNotice(first.Year);
-  if (json) return PrintJson(monthStart, days, cells, marks, holidayNotice);
+  if (json) return PrintJson(monthStart, days, options.SolarTerms, cells, marks, holidayNotice);
 
   const bool colour = ColourWanted();
   const DayNumber today = Today();
@@ -152,7 +152,7 @@ int RunMonth(DayNumber monthStart, bool json) {
     };
     out << '\n' << badge(DayKind::Off) << " 法定节假日  " << badge(DayKind::Working) << " 调休上班\n";
   }
-  const std::string terms = engine::SolarTermListOf(monthStart);
+  const std::string terms = engine::SolarTermListOf(monthStart, options.SolarTerms);
   if (!terms.empty()) {
     out << '\n';
     for (char ch : terms) out << (ch == '\r' ? '\n' : ch);

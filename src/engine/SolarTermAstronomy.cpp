@@ -145,9 +145,11 @@ ComputedTerm ComputeSolarTerm(int year, int index) noexcept {
     t += dt;
     if (std::fabs(dt) * kSecondsPerDay < 1e-3) break;
   }
-  const double ut = t - DeltaTSeconds(t) / kSecondsPerDay;
-  const double clock = ut + ClockOffsetSeconds(ut) / kSecondsPerDay;
-  return {static_cast<std::int64_t>(std::floor(clock * kSecondsPerDay)), DeltaTIsPredicted(t)};
+  const double deltaT = DeltaTSeconds(t);
+  const double ut = t - deltaT / kSecondsPerDay;
+  const double offset = ClockOffsetSeconds(ut);
+  const double clock = ut + offset / kSecondsPerDay;
+  return {static_cast<std::int64_t>(std::floor(clock * kSecondsPerDay)), DeltaTIsPredicted(t), t, deltaT, offset};
 }
 
 }  // namespace calvox::engine::detail

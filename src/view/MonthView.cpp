@@ -373,7 +373,7 @@ void MonthView::AnnotateMonthGrid() {
   for (int i = 0; i < kCellCount; ++i) {
     const DayNumber d = start + i;
     cal.QueryDate = d;
-    const engine::CellAnnotation cell = engine::CellAnnotationOf(d);
+    const engine::CellAnnotation cell = engine::CellAnnotationOf(d, dayOptions_);
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
     note->SetCaption(ToQString(cell.Text));
@@ -384,7 +384,7 @@ void MonthView::AnnotateMonthGrid() {
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }
-  form_.Label13->SetCaption(ToQString(engine::SolarTermListOf(start)));
+  form_.Label13->SetCaption(ToQString(engine::SolarTermListOf(start, dayOptions_.SolarTerms)));
 }
 
 // ---- detail panel ----
@@ -397,7 +397,7 @@ void MonthView::Timer4_Timer() {
 void MonthView::ShowDayDetails() {
   auto& cal = form_.cal;
   cal.QueryDate = cal.SelDate;
-  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate);
+  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate, dayOptions_);
   cal.LunarFestivalText = details.LunarFestivalText;
   cal.LunarYearText = details.YearText;
   cal.LunarMonthDayText = details.LunarText;
@@ -432,7 +432,7 @@ void MonthView::ShowDayDetails() {
 
 void MonthView::ShowGregorianFestivals() {
   auto& cal = form_.cal;
-  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate);
+  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate, dayOptions_);
   cal.GregorianFestivalText = details.GregorianFestivalText;
   cal.QueryDate = cal.SelDate;
   cal.SolarTermName = std::string(details.SolarTermName);
