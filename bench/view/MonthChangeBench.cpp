@@ -65,6 +65,20 @@ void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
 // With no 纪念日 and with 10,000 in the store.
 BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The same with the sky's solar terms and the stem-branch by the 节: the grid and the panel
+// read the compiled-in term table instead of the formula.
+void BM_MonthChangeAstronomical(benchmark::State& state) {
+  auto form = LoadedWindow();
+  form->monthView->SetDayOptions({calvox::engine::SolarTermMode::Astronomical, calvox::engine::GanzhiMode::Jieqi});
+  int month = 0;
+  for (auto _ : state) {
+    month = (month + 1) % 12;
+    ChangeMonth(*form, month);
+  }
+  benchmark::DoNotOptimize(form->cal.SelDate);
+}
+BENCHMARK(BM_MonthChangeAstronomical)->Unit(benchmark::kMicrosecond);
+
 // The same, including the repaint of the window that the event loop then does.
 void BM_MonthChangeWithRepaint(benchmark::State& state) {
   auto form = LoadedWindow();

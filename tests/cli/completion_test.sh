@@ -34,16 +34,19 @@ expect() {
 }
 
 # Lines and their completions, sorted.
-expect "calvox " "dates day dump holidays ics month"
+expect "calvox " "dates day dump holidays ics month terms"
 expect "calvox d" "dates day dump"
 expect "calvox --" "--help --version"
 expect "calvox -platform " "offscreen wayland xcb"
 expect "calvox -platform offscreen m" "month"
-expect "calvox day --" "--format --help --json --waybar"
+expect "calvox day --" "--format --ganzhi --help --json --terms --waybar"
+expect "calvox day --terms " "astronomical formula"
+expect "calvox dump 2026-01-01 2026-01-31 --ganzhi " "jieqi lunar"
+expect "calvox terms --" "--help --json"
 expect "calvox day --format {l" "{lunar}"
 expect "calvox day --format '{lunar}' --w" "--waybar"
-expect "calvox month 2026-12 --" "--help --json"
-expect "calvox ics --" "--dates --help --holidays"
+expect "calvox month 2026-12 --" "--ganzhi --help --json --terms"
+expect "calvox ics --" "--dates --ganzhi --help --holidays --terms"
 expect "calvox ics 2026 --h" "--help --holidays"
 expect "calvox holidays --" "--help --json"
 expect "calvox dates " "add list remove upcoming"
@@ -81,11 +84,11 @@ done
 if command -v fish >/dev/null; then
     fish_offers() { fish --no-config -c "source '$dir/calvox.fish'; complete -C '$1'" | cut -f1 | sort | tr '\n' ' ' | sed 's/ $//'; }
     got=$(fish_offers "calvox day --")
-    [[ $got == "--format --help --json --waybar" ]] || fail "fish: 'calvox day --' offers '$got'"
+    [[ $got == "--format --ganzhi --help --json --terms --waybar" ]] || fail "fish: 'calvox day --' offers '$got'"
     got=$(fish_offers "calvox dates add x --kind ")
     [[ $got == "其他 忌日 生日 纪念日" ]] || fail "fish: '--kind' offers '$got'"
     got=$(fish_offers "calvox ")
-    [[ $got == "dates day dump holidays ics month" ]] || fail "fish: 'calvox ' offers '$got'"
+    [[ $got == "dates day dump holidays ics month terms" ]] || fail "fish: 'calvox ' offers '$got'"
 fi
 if command -v zsh >/dev/null; then zsh -n "$dir/_calvox" || fail "zsh cannot read _calvox"; fi
 

@@ -13,7 +13,7 @@ _calvox()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             -platform | -display | -geometry | -style | -stylesheet) ((i++)) ;;
-            --format | --lunar | --solar | --kind | --year | --remind | --note | --days) ((i++)) ;;
+            --format | --lunar | --solar | --kind | --year | --remind | --note | --days | --terms | --ganzhi) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
@@ -32,6 +32,14 @@ _calvox()
             ;;
         --format)
             COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday}" -- "$cur"))
+            return
+            ;;
+        --terms)
+            COMPREPLY=($(compgen -W "formula astronomical" -- "$cur"))
+            return
+            ;;
+        --ganzhi)
+            COMPREPLY=($(compgen -W "lunar jieqi" -- "$cur"))
             return
             ;;
         --kind)
@@ -54,15 +62,16 @@ _calvox()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "--help --version -platform" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "month day dump ics holidays dates" -- "$cur"))
+                COMPREPLY=($(compgen -W "month day dump ics holidays dates terms" -- "$cur"))
             fi
             return
             ;;
-        month) opts="--json" values=$(date +%Y-%m) ;;
-        day) opts="--json --format --waybar" values=$(date +%Y-%m-%d) ;;
-        dump) values=$(date +%Y-%m-%d) ;;
-        ics) opts="--holidays --dates" values=$(date +%Y) ;;
+        month) opts="--json --terms --ganzhi" values=$(date +%Y-%m) ;;
+        day) opts="--json --format --waybar --terms --ganzhi" values=$(date +%Y-%m-%d) ;;
+        dump) opts="--terms --ganzhi" values=$(date +%Y-%m-%d) ;;
+        ics) opts="--holidays --dates --terms --ganzhi" values=$(date +%Y) ;;
         holidays) opts="--json" values=$(date +%Y) ;;
+        terms) opts="--json" values=$(date +%Y) ;;
         dates)
             case $action in
                 "")

@@ -1,5 +1,5 @@
 # fish completion for calvox: subcommands, their options and the options' values.
-set -l subcommands month day dump ics holidays dates
+set -l subcommands month day dump ics holidays dates terms
 set -l actions list add remove upcoming
 
 complete -c calvox -f
@@ -13,6 +13,7 @@ complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -a dump -d 
 complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -a ics -d 'An iCalendar file of the years'
 complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -a holidays -d "The year's public holidays"
 complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -a dates -d '纪念日: birthdays and anniversaries'
+complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -a terms -d "The year's solar terms, formula and sky"
 
 complete -c calvox -n "__fish_seen_subcommand_from $subcommands" -s h -l help -d 'Print the help and exit'
 
@@ -28,6 +29,11 @@ complete -c calvox -n '__fish_seen_subcommand_from ics' -l holidays -d 'Add the 
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l dates -d 'The 纪念日 of the years instead'
 complete -c calvox -n '__fish_seen_subcommand_from ics holidays' -a '(date +%Y)' -d 'This year'
 complete -c calvox -n '__fish_seen_subcommand_from holidays' -l json -d 'Write JSON'
+
+complete -c calvox -n '__fish_seen_subcommand_from month day dump ics' -l terms -x -a 'formula astronomical' -d 'Solar terms by the formula or by the sky'
+complete -c calvox -n '__fish_seen_subcommand_from month day dump ics' -l ganzhi -x -a 'lunar jieqi' -d 'Year and month stem-branch by lunar month or by the 节'
+complete -c calvox -n '__fish_seen_subcommand_from terms' -l json -d 'Write JSON'
+complete -c calvox -n '__fish_seen_subcommand_from terms' -a '(date +%Y)' -d 'This year'
 
 complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a list -d 'Every 纪念日 with its next day'
 complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a add -d 'Add a 纪念日'
