@@ -22,7 +22,7 @@ constexpr std::int64_t kMinutesPerDay = 1440;
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 std::string TimeText(std::int64_t secondOfDay, bool seconds) {
-  char text[16];
+  char text[48];
   if (seconds)
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(secondOfDay / 3600), int(secondOfDay / 60 % 60),
                   int(secondOfDay % 60));
@@ -34,7 +34,7 @@ std::string TimeText(std::int64_t secondOfDay, bool seconds) {
 // "+08:00", "+07:45:40"
 std::string OffsetText(double seconds) {
   const int s = static_cast<int>(std::lround(seconds));
-  char text[16];
+  char text[48];
   if (s % 60 == 0)
     std::snprintf(text, sizeof text, "+%02d:%02d", s / 3600, s / 60 % 60);
   else
@@ -100,7 +100,7 @@ int PrintText(int year, const std::vector<TermRow>& rows) {
       << "）\n";
   out << "节气  传统公式          天文计算             相差(分钟)\n";
   for (const TermRow& r : rows) {
-    char difference[16];
+    char difference[32];
     std::snprintf(difference, sizeof difference, "%+6lld", static_cast<long long>(r.DifferenceMinutes));
     out << r.Name << "  " << IsoDate(r.FormulaDay) << ' ' << TimeText(r.FormulaMinuteOfDay * 60, false) << "  "
         << IsoDate(r.ComputedDay) << ' ' << TimeText(r.ComputedSecondOfDay, true) << "  " << difference;

@@ -98,7 +98,7 @@ std::string DayRecord::SolarTermTooltip() const {
   // The sky's moment, on the day it falls; a published day that the moment misses keeps the
   // date alone.
   if (const auto moment = TermMoment(); moment && !moment->Published) {
-    char time[8];
+    char time[32];
     std::snprintf(time, sizeof time, " %02d:%02d", moment->Hour(), moment->MinuteOfHour());
     tooltip += time;
   }

@@ -18,7 +18,7 @@ namespace {
 
 std::string DateText(DayNumber n) {
   const CivilDate d = CivilDateOf(n);
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
   return text;
 }
@@ -27,7 +27,7 @@ std::string DateText(DayNumber n) {
 std::string MomentText(std::int64_t second) {
   const auto day = static_cast<DayNumber>(second >= 0 ? second / 86400 : -((-second + 86399) / 86400));
   const std::int64_t of = second - std::int64_t{day} * 86400;
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, " %02d:%02d:%02d", int(of / 3600), int(of / 60 % 60), int(of % 60));
   return DateText(day) + text;
 }
