@@ -231,10 +231,10 @@ def scenario(s):
     s.xdo("key", "--delay", "120", "Down", "Return")
     dialog = wait_for("the dialog", lambda: s.window("^添加纪念日$"))
     s.xdo("windowactivate", "--sync", dialog)
-    s.xdo("type", "--delay", "60", "外婆生日")
+    s.xdo("type", "--delay", "60", "Grandma")
     s.xdo("key", "Return")
     wait_for("the dialog to close", lambda: s.window("^添加纪念日$") is None)
-    added = wait_for("the new 纪念日", lambda: [l for l in s.dates() if "\t外婆生日\t" in l])
+    added = wait_for("the new 纪念日", lambda: [l for l in s.dates() if "\tGrandma\t" in l])
     assert "\t生日\t农历" + lunar_of_10th + "\t" in added[0], added
 
     # Its mark, at the bottom right of the 10th's cell, in the 生日 colour.
@@ -254,15 +254,15 @@ def scenario(s):
     s.xdo("key", "--delay", "120", "Down", "Down", "Return")
     listing = wait_for("the list", lambda: s.window("^纪念日列表$"))
     s.xdo("windowactivate", "--sync", listing)
-    s.xdo("type", "--delay", "60", "外婆")
+    s.xdo("type", "--delay", "60", "Grand")
     s.xdo("key", "--delay", "120", "Tab", "Down", "Return")
     editor = wait_for("the edit dialog", lambda: s.window("^编辑纪念日$"))
     s.xdo("windowactivate", "--sync", editor)
     s.xdo("key", "ctrl+a")
-    s.xdo("type", "--delay", "60", "外婆八十大寿")
+    s.xdo("type", "--delay", "60", "Grandma 80")
     s.xdo("key", "Return")
-    wait_for("the edit", lambda: [l for l in s.dates() if "\t外婆八十大寿\t" in l])
-    assert not [l for l in s.dates() if "\t外婆生日\t" in l]
+    wait_for("the edit", lambda: [l for l in s.dates() if "\tGrandma 80\t" in l])
+    assert not [l for l in s.dates() if "\tGrandma\t" in l]
 
     # The row stays chosen in the list; the Delete key there removes it, after a question.
     s.xdo("windowactivate", "--sync", listing)
@@ -272,7 +272,7 @@ def scenario(s):
     question = wait_for("the question", lambda: s.window("^Calvox$"))
     s.xdo("windowactivate", "--sync", question)
     s.xdo("key", "alt+y")
-    wait_for("the deletion", lambda: not [l for l in s.dates() if "外婆" in l])
+    wait_for("the deletion", lambda: not [l for l in s.dates() if "Grandma" in l])
     assert [l for l in s.dates() if "\t妈妈生日\t" in l], "the other one stays"
     wait_for("the mark to go", lambda: not all(abs(a - b) <= 40 for a, b in zip(s.pixel(*mark), ORANGE)))
 
