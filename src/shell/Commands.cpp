@@ -38,9 +38,9 @@ void OpenDateTimeSettings(view::frmMain& form) {
   platform::MsgBox(&form, kCannotStartSettings, platform::MsgBoxButtons::OkOnly);
 }
 
-void OpenHomePage() { platform::OpenUrl(kHomePageAddress); }
+void OpenHomePage() { platform::OpenUrl(CurrentLinks().HomePage.toString(QUrl::FullyEncoded)); }
 
-void OpenProductPage() { platform::OpenUrl(kProductPageAddress); }
+void OpenProductPage() { platform::OpenUrl(CurrentLinks().ProductPage.toString(QUrl::FullyEncoded)); }
 
 void ConfirmExit(view::frmMain& form) {
   const auto answer = platform::MsgBox(&form, kExitQuestion, platform::MsgBoxButtons::YesNo,

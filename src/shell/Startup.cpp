@@ -82,8 +82,8 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   // the clock line
   form.monthView->WriteClockLine();
 
-  // the link to the maker's site
-  form.LbBR->SetCaption(HomePageHost());
+  // the link to the home page, by default the manual
+  form.LbBR->SetCaption(LinkCaption(CurrentLinks().HomePage));
 
   // today selected, the grid, the lists, the panel's today mode
   form.monthView->LoadToday();

@@ -229,6 +229,14 @@ TEST_F(DebianPackage, UnpackedProgramReadsItsInstalledHolidayData) {
   EXPECT_EQ(r.out.rfind("国务院办公厅关于" + years.back() + "年", 0), 0u) << Describe(argv, r);
 }
 
+TEST_F(DebianPackage, TheManualPageBuiltFromTheReadmeIsInstalled) {
+  // The program's offline home page: prefix/share/calvox/manual.html, with the section its
+  // "程序主页" button opens.
+  const std::string page = ReadFile(root_ / "usr/share/calvox/manual.html");
+  EXPECT_NE(page.find("<h1 id=\"calvox\">"), std::string::npos) << page.substr(0, 400);
+  EXPECT_NE(page.find("calvox ics"), std::string::npos) << "the README's text is in the page";
+}
+
 TEST_F(DebianPackage, UnpackedProgramFindsItsParts) {
   // The iCalendar writer is a module beside the command, found from wherever the tree lies.
   const std::vector<std::string> ics = {(root_ / "usr/bin/calvox").string(), "ics", "2026"};

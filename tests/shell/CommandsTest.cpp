@@ -150,7 +150,7 @@ TEST_F(CommandsTest, YesStoresThePositionAndClosesTheWindow) {
   EXPECT_TRUE(written.contains("frmMainY=750")) << written.toStdString();
 }
 
-// Takes the place of the browser: QDesktopServices hands https addresses to it.
+// Takes the place of the browser: QDesktopServices hands the addresses to it.
 class UrlCatcher : public QObject {
   Q_OBJECT
  public:
@@ -159,21 +159,62 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened.push_back(url); }
 };
 
-TEST_F(CommandsTest, TheLinkAndTheButtonOpenTheirPagesInTheBrowser) {
+TEST_F(CommandsTest, TheLinkAndTheButtonOpenTheManualAndItsSectionAboutTheProgram) {
   UrlCatcher browser;
-  QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
   auto form = OpenWindow();
   QTest::mouseClick(form->LbBR, Qt::LeftButton, {}, QPoint(3, 3));
   emit form->XPButton1Click();
-  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(browser.opened.size(), 2);
-  EXPECT_EQ(browser.opened[0], QUrl(kHomePageAddress));
-  EXPECT_EQ(browser.opened[1], QUrl(kProductPageAddress));
+  EXPECT_EQ(browser.opened[0], QUrl::fromLocalFile(ManualFile()));
+  EXPECT_EQ(browser.opened[1].adjusted(QUrl::RemoveFragment), browser.opened[0]);
+  EXPECT_EQ(browser.opened[1].fragment(), QStringLiteral("calvox"));
+  EXPECT_EQ(form->LbBR->Caption(), QStringLiteral("使用说明"));
 }
 
-TEST_F(CommandsTest, TheLinkShowsTheHomePagesHostName) {
-  EXPECT_EQ(HomePageHost(), QStringLiteral("calvox.example.org"));
-  EXPECT_TRUE(kProductPageAddress.startsWith(kHomePageAddress));
+TEST_F(CommandsTest, TheDefaultPagesAreTheBuiltManualAndOneOfItsSections) {
+  const Links links = DefaultLinks();
+  ASSERT_TRUE(links.HomePage.isLocalFile());
+  QFile page(links.HomePage.toLocalFile());
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+  const QByteArray html = page.readAll();
+  EXPECT_TRUE(html.contains("<h2"));
+  EXPECT_TRUE(html.contains(QStringLiteral("键盘").toUtf8())) << "the README's sections are in the page";
+  // the product page's anchor exists in the page
+  EXPECT_TRUE(html.contains("id=\"" + links.ProductPage.fragment().toUtf8() + "\""));
+}
+
+TEST_F(CommandsTest, TheSettingsFileOverridesThePages) {
+  WriteSettingsFile("[Links]\nHomePage=https://calendar.example.net/\nProductPage= http://example.net/calvox/#about \n");
+  const Links links = ReadLinks();
+  EXPECT_EQ(links.HomePage, QUrl(QStringLiteral("https://calendar.example.net/")));
+  EXPECT_EQ(links.ProductPage, QUrl(QStringLiteral("http://example.net/calvox/#about")));
+  EXPECT_EQ(LinkCaption(links.HomePage), QStringLiteral("calendar.example.net"));
+
+  WriteSettingsFile("[Links]\nProductPage=file:///usr/share/doc/calvox/index.html\n");
+  const Links local = ReadLinks();
+  EXPECT_EQ(local.HomePage, DefaultLinks().HomePage) << "a key that is missing keeps its default";
+  EXPECT_EQ(local.ProductPage, QUrl(QStringLiteral("file:///usr/share/doc/calvox/index.html")));
+}
+
+TEST_F(CommandsTest, AnAddressThatIsNotAWebOrFileAddressKeepsTheDefault) {
+  for (const char* bad : {"", "   ", "javascript:alert(1)", "ftp://example.net/", "mailto:a@example.net", "https://",
+                          "http:///path", "example.net", "/usr/share/calvox/manual.html", "https://exa mple.net/",
+                          "file:", "data:text/html,<b>x</b>"}) {
+    EXPECT_FALSE(AcceptedAddress(QString::fromUtf8(bad))) << bad;
+    WriteSettingsFile(QByteArray("[Links]\nHomePage=") + bad + "\nProductPage=" + bad + "\n");
+    const Links links = ReadLinks();
+    EXPECT_EQ(links.HomePage, DefaultLinks().HomePage) << bad;
+    EXPECT_EQ(links.ProductPage, DefaultLinks().ProductPage) << bad;
+  }
+  for (const char* good : {"https://example.net/", "HTTP://example.net:8080/a?b=c", "file:///tmp/page.html"})
+    EXPECT_TRUE(AcceptedAddress(QString::fromUtf8(good))) << good;
+}
+
+TEST_F(CommandsTest, TheLinkShowsWhatAUserRecognises) {
+  EXPECT_EQ(LinkCaption(QUrl(QStringLiteral("https://www.example.net/calvox/"))), QStringLiteral("www.example.net"));
+  EXPECT_EQ(LinkCaption(QUrl::fromLocalFile(QStringLiteral("/usr/share/calvox/manual.html"))), QStringLiteral("使用说明"));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(FrameTest, ResizePlacesTheFrameControls) {
   EXPECT_EQ(form->LbBL->Left(), 120);
   EXPECT_EQ(form->LbBL->Top(), H - form->LbBL->Height() - 75);
   EXPECT_EQ(form->LbBL->ForeColor(), QColor(Qt::white));
-  EXPECT_EQ(form->LbBR->Caption(), QStringLiteral("calvox.example.org"));
+  EXPECT_EQ(form->LbBR->Caption(), QStringLiteral("使用说明"));
   EXPECT_EQ(form->LbBR->Left(), W - form->LbBR->Width() - 120);
   EXPECT_EQ(form->LbBR->Top(), H - form->LbBR->Height() - 75);
   EXPECT_EQ(form->LbBR->ForeColor(), QColor(Qt::white));

@@ -1,0 +1,77 @@
+#include "shell/Links.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "holidays/HolidayCalendar.h"
+#include "platform/App.h"
+#include "platform/Settings.h"
+
+namespace calvox::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return f == folder.end();
+}
+
+QUrl ProductPageOf(QUrl manual) {
+  manual.setFragment(kProductSection);
+  return manual;
+}
+
+}  // namespace
+
+QString ManualFile() {
+  std::error_code error;
+  const fs::path program = fs::canonical("/proc/self/exe", error);
+  const fs::path buildTree = fs::weakly_canonical(CALVOX_BUILD_TREE, error);
+  if (program.empty() || IsInside(program, buildTree)) return QString::fromStdString(CALVOX_BUILT_MANUAL);
+  return QString::fromStdString((holidays::InstallationPrefixOf(program) / CALVOX_INSTALLED_MANUAL).string());
+}
+
+Links DefaultLinks() {
+  const QUrl manual = QUrl::fromLocalFile(ManualFile());
+  return {manual, ProductPageOf(manual)};
+}
+
+std::optional<QUrl> AcceptedAddress(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  const QUrl url(trimmed, QUrl::StrictMode);
+  if (!url.isValid() || url.isRelative()) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+    if (url.host().isEmpty()) return std::nullopt;
+  } else if (scheme == QLatin1String("file")) {
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty()) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  return url;
+}
+
+Links ReadLinks() {
+  Links links = DefaultLinks();
+  const auto read = [](const QString& key) {
+    return AcceptedAddress(platform::GetSetting(platform::App::Title, kLinksSection, key, QString()));
+  };
+  if (auto home = read(kHomePageKey)) links.HomePage = *home;
+  if (auto product = read(kProductPageKey)) links.ProductPage = *product;
+  return links;
+}
+
+const Links& CurrentLinks() {
+  static const Links links = ReadLinks();
+  return links;
+}
+
+QString LinkCaption(const QUrl& page) {
+  if (page.isLocalFile()) return kManualCaption;
+  return page.host();
+}
+
+}  // namespace calvox::shell
