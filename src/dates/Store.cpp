@@ -294,7 +294,7 @@ class Transaction {
 fs::path DefaultDatabasePath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   fs::path base;
-  // The base directory specification: a relative path is invalid and is ignored.
+  // XDG_DATA_HOME counts only as an absolute path; a relative one is ignored, as desktops do.
   if (dataHome != nullptr && dataHome[0] == '/') {
     base = dataHome;
   } else {

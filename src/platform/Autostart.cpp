@@ -12,7 +12,8 @@ namespace {
 
 const QString kEntryName = QStringLiteral("org.example.calvox.desktop");
 
-// An argument of Exec= as the desktop entry specification quotes it.
+// An argument of Exec= as desktop entries write one: a path with a reserved character goes in
+// double quotes, and a literal % is always doubled, so the launcher passes the path unchanged.
 QString ExecArgument(const QString& path) {
   static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
   bool plain = true;
