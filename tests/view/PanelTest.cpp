@@ -268,5 +268,38 @@ TEST_F(MonthViewTest, TheFestivalLineBreaksOnlyBeforeAMarker) {
   }
 }
 
+// The decoration behind the panel's lower labels is drawn where no text of the panel
+// reaches, on days with a solar term, with long festival lines and with a holiday line.
+TEST_F(MonthViewTest, NoPanelTextSitsOnTheDecoration) {
+  const QDate days[] = {QDate(2006, 12, 22), QDate(1997, 7, 1), QDate(2001, 10, 1), QDate(2026, 10, 1),
+                        QDate(2026, 4, 5)};
+  StartSettled();
+  const QImage decoration = form->Image3->Picture().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(decoration.isNull());
+  const QPoint at = form->Image3->pos();
+  for (const QDate& day : days) {
+    SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    ChooseMonth(day.year(), day.month());
+    ClickDay(day.day());
+    Settle();
+    // The panel as drawn without its pictures: what is not the white ground is text.
+    form->Image3->SetVisible(false);
+    for (platform::Image* image : form->Image1) if (image) image->SetVisible(false);
+    for (platform::Image* image : form->Image2) if (image) image->SetVisible(false);
+    const QImage text = form->Frame1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    form->Image3->SetVisible(true);
+    int inked = 0, touched = 0;
+    for (int y = 0; y < text.height(); ++y)
+      for (int x = 0; x < text.width(); ++x) {
+        if (text.pixel(x, y) == qRgb(255, 255, 255)) continue;
+        ++inked;
+        const QPoint p(x - at.x(), y - at.y());
+        if (decoration.rect().contains(p) && qAlpha(decoration.pixel(p)) > 0) ++touched;
+      }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(touched, 0) << "text pixels on the decoration";
+  }
+}
+
 }  // namespace
 }  // namespace calvox::view::testing
