@@ -4,6 +4,7 @@
 
 #include "platform/Twips.h"
 #include "shell/Commands.h"
+#include "view/MainLayout.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
@@ -17,9 +18,6 @@ QRegion Ellipse(int left, int top, int right, int bottom) {
 
 const QString kHoverMark = QStringLiteral("1");
 
-// The status lines sit this far above the bottom edge and in from the sides.
-constexpr int kStatusBottomGap = 75;
-constexpr int kStatusSideGap = 120;
 
 }  // namespace
 
@@ -44,15 +42,16 @@ void SkinFrame::PaintFrame() {
   const int H = form_.Height();
 
   // 1. the status lines
+  using namespace view::layout;
   form_.LbBL->Move(kStatusSideGap, H - form_.LbBL->Height() - kStatusBottomGap);
   form_.LbBL->SetForeColor(Qt::white);
   form_.LbBR->Move(W - form_.LbBR->Width() - kStatusSideGap, H - form_.LbBR->Height() - kStatusBottomGap);
   form_.LbBR->SetForeColor(Qt::white);
 
   // 2. the title bar's drag area and buttons
-  form_.IMBar->SetWidth(W - 675);
-  form_.Immin->Move(W - 630, 75);
-  form_.Imclose->Move(W - 315, 75);
+  form_.IMBar->SetWidth(W - kTitleBarRightGap);
+  form_.Immin->Move(W - kMinFromRight, kTitleButtonTop);
+  form_.Imclose->Move(W - kCloseFromRight, kTitleButtonTop);
 
   // 3. the skin, slice by slice; later slices paint over earlier ones
   const QPixmap& skin = form_.Pmain->Picture();

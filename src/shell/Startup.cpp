@@ -22,13 +22,14 @@
 #include "shell/SkinFrame.h"
 #include "shell/StartupTrace.h"
 #include "view/Options.h"
+#include "view/MainLayout.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
 namespace {
 
-constexpr int kWindowWidth = 8370;   // twips, 558 pixels
-constexpr int kWindowHeight = 5430;  // twips, 362 pixels
+constexpr int kWindowWidth = view::layout::kFormWidth;
+constexpr int kWindowHeight = view::layout::kFormHeight;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/Label.h"
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
+#include "view/MainLayout.h"
 #include "view/Options.h"
 #include "view/frmMain.h"
 
@@ -33,8 +34,8 @@ const QColor kWorkingLineColour = ToQColor(holidays::kWorkingBadgeColour);
 const QColor kNoticeColour(128, 128, 128);
 
 // The line's place in the panel, in twips: as wide as the festival line, from its left.
-constexpr int kLineLeft = 120;
-constexpr int kLineWidth = 2415;
+constexpr int kLineLeft = layout::PlaceOf("Label5").left;
+constexpr int kLineWidth = layout::PlaceOf("Label5").width;
 
 // Height in pixels of a text wrapped as the labels wrap it (anywhere, when a Chinese line
 // has no blank to break at).

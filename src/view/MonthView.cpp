@@ -9,6 +9,7 @@
 #include "engine/DayRecord.h"
 #include "engine/DayNumber.h"
 #include "view/DateTexts.h"
+#include "view/MainLayout.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -18,16 +19,17 @@ using engine::CivilDate;
 using engine::DayNumber;
 
 // Grid geometry, in twips.
-constexpr int kFirstColumnLeft = 240;
-constexpr int kColumnStep = 720;
-constexpr int kRowStep = 540;
-constexpr int kAnnotationOffset = 240;  // annotation label below its day number
-constexpr int kCellCount = 31;
-constexpr int kAnnotationBase = 31;  // lblnumber(i + 31) is the annotation of cell i
+constexpr int kFirstColumnLeft = layout::kGridLeft;
+constexpr int kColumnStep = layout::kGridColumnStep;
+constexpr int kRowStep = layout::kGridRowStep;
+constexpr int kCellCount = layout::kCellCount;
+constexpr int kAnnotationBase = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
+// annotation label below its day number
+constexpr int kAnnotationOffset = layout::PlaceOf("lblnumber", kAnnotationBase).top - layout::PlaceOf("lblnumber", 0).top;
 
 // Label5's two places in the panel: below the solar-term line, or in it when no term falls.
-constexpr int kFestivalLineTop = 2760;
-constexpr int kSolarTermLineTop = 2500;
+constexpr int kFestivalLineTop = layout::kFestivalLineTop;
+constexpr int kSolarTermLineTop = layout::kSolarTermLineTop;
 
 constexpr int kFirstListYear = 1900;
 constexpr int kLastListYear = 2050;

@@ -13,6 +13,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
+#include "view/MainLayout.h"
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -29,8 +30,8 @@ constexpr int kPollIntervalMs = 400;
 // The integrity check reads the whole file: after start-up, when the window is idle.
 constexpr int kIntegrityCheckDelayMs = 1500;
 
-constexpr int kLineLeft = 120;    // twips, as the festival line
-constexpr int kLineWidth = 2415;  // twips
+constexpr int kLineLeft = layout::PlaceOf("Label5").left;  // twips, as the festival line
+constexpr int kLineWidth = layout::PlaceOf("Label5").width;
 const QColor kLineColour(200, 0, 100);
 const QString kLinePrefix = QStringLiteral("纪念日：");
 const QString kSeparator = QStringLiteral("；");

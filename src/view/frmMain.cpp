@@ -1,42 +1,122 @@
 #include "view/frmMain.h"
 
+#include <QHash>
 #include <vector>
 
 #include "controls/FormHost.h"
-#include "engine/DayNumber.h"
 #include "controls/XPButton.h"
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
 #include "platform/SystemColors.h"
+#include "view/MainLayout.h"
 
 namespace calvox::view {
 namespace {
 
 using platform::Alignment;
 
-const QString kSongTi = QStringLiteral("宋体");
-
-QFont SongTi(double points, bool bold) { return platform::Font(kSongTi, points, bold); }
-
 QColor WindowText() { return platform::SysColor(platform::SystemColor::WindowText); }
 
-QString Indexed(const char* name, int index) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString ObjectName(const layout::Control& row, int index) {
+  const QString name = ToQString(row.name);
+  return row.IsArray() ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
+}
 
-// What a label of the design is made of, in the order the design lists it.
-struct LabelLook {
-  QString caption;
-  QColor fore;
-  QFont font;
-  Alignment alignment = Alignment::LeftJustify;
-  bool transparent = true;
-  bool auto_size = false;
-  bool hand = false;
-};
+QColor ToQColor(layout::Colour colour) {
+  switch (colour.source) {
+    case layout::Colour::Source::WindowText: return WindowText();
+    case layout::Colour::Source::ButtonFace: return platform::SysColor(platform::SystemColor::ButtonFace);
+    case layout::Colour::Source::Rgb: break;
+  }
+  return QColor(colour.rgb.R, colour.rgb.G, colour.rgb.B);
+}
+
+QFont ToQFont(layout::Font font) {
+  switch (font.family) {
+    case layout::Font::Family::Default: return platform::DefaultFont();
+    case layout::Font::Family::SongTi: return platform::Font(QStringLiteral("宋体"), font.points, font.bold);
+    case layout::Font::Family::ArialBlack:
+      return platform::Font(QStringLiteral("Arial Black"), font.points, font.bold);
+  }
+  return platform::DefaultFont();
+}
+
+Alignment ToAlignment(layout::Align align) {
+  switch (align) {
+    case layout::Align::Right: return Alignment::RightJustify;
+    case layout::Align::Centre: return Alignment::Center;
+    case layout::Align::Left: break;
+  }
+  return Alignment::LeftJustify;
+}
+
+QPixmap PictureOf(const layout::Control& row, int index) {
+  if (row.picture.empty()) return {};
+  return QPixmap(ToQString(row.picture).arg(index, 2, 10, QLatin1Char('0')));
+}
+
+platform::Label* MakeLabel(QWidget* parent, const layout::Control& row, int index) {
+  auto* label = new platform::Label(parent);
+  const layout::Place place = row.PlaceOf(index);
+  label->Move(place.left, place.top, place.width, place.height);
+  label->SetFont(ToQFont(row.font));
+  label->SetForeColor(ToQColor(row.fore));
+  label->SetBackColor(ToQColor(row.back));
+  label->SetAlignment(ToAlignment(row.align));
+  label->SetTransparent(row.transparent);
+  label->SetCaption(row.numbered ? QString::number(index + 1) : ToQString(row.text));
+  label->SetAutoSize(row.auto_size);
+  return label;
+}
+
+platform::Image* MakeImage(QWidget* parent, const layout::Control& row, int index) {
+  auto* image = new platform::Image(parent);
+  const layout::Place place = row.PlaceOf(index);
+  image->Move(place.left, place.top, place.width, place.height);
+  if (!row.picture.empty()) image->SetPicture(PictureOf(row, index));
+  if (!row.tooltip.empty()) image->SetToolTipText(ToQString(row.tooltip));
+  return image;
+}
+
+platform::ComboBox* MakeList(QWidget* parent, const layout::Control& row) {
+  auto* list = new platform::ComboBox(parent);
+  list->Move(row.place.left, row.place.top, row.place.width, row.place.height);
+  list->setFont(ToQFont(row.font));
+  list->SetForeColor(ToQColor(row.fore));
+  list->SetBackColor(ToQColor(row.back));
+  return list;
+}
+
+platform::Frame* MakeFrame(QWidget* parent, const layout::Control& row) {
+  auto* frame = new platform::Frame(parent);
+  frame->Move(row.place.left, row.place.top, row.place.width, row.place.height);
+  frame->SetCaption(ToQString(row.text));
+  frame->SetForeColor(ToQColor(row.fore));
+  frame->SetBackColor(ToQColor(row.back));
+  return frame;
+}
+
+platform::PictureBox* MakePictureBox(QWidget* parent, const layout::Control& row) {
+  auto* box = new platform::PictureBox(parent);
+  box->Move(row.place.left, row.place.top, row.place.width, row.place.height);
+  box->SetBackColor(ToQColor(row.back));
+  box->SetPicture(PictureOf(row, 0));
+  // a hidden picture store never takes the focus
+  if (!row.visible) box->setFocusPolicy(Qt::NoFocus);
+  return box;
+}
+
+platform::Line* MakeLine(QWidget* parent, const layout::Control& row) {
+  auto* line = new platform::Line(parent);
+  line->SetPoints(row.place.left, row.place.top, row.place.Right(), row.place.Bottom());
+  line->SetBorderColor(ToQColor(row.fore));
+  return line;
+}
 
 }  // namespace
 
@@ -67,35 +147,6 @@ QCursor frmMain::HandCursor() {
 }
 
 void frmMain::CreateControls() {
-  // Widgets of one parent in the design's order, front first; stacked at the end.
-  std::vector<QWidget*> window_order;
-  std::vector<QWidget*> frame_order;
-
-  const auto make_label = [](QWidget* parent, std::vector<QWidget*>& order, const QString& name, int left, int top,
-                             int width, int height, const LabelLook& look) {
-    auto* label = new platform::Label(parent);
-    label->setObjectName(name);
-    label->Move(left, top, width, height);
-    label->SetFont(look.font);
-    label->SetForeColor(look.fore.isValid() ? look.fore : WindowText());
-    label->SetBackColor(Qt::white);
-    label->SetAlignment(look.alignment);
-    label->SetTransparent(look.transparent);
-    label->SetCaption(look.caption);
-    label->SetAutoSize(look.auto_size);
-    if (look.hand) label->setCursor(HandCursor());
-    order.push_back(label);
-    return label;
-  };
-  const auto make_image = [](QWidget* parent, std::vector<QWidget*>& order, const QString& name, int left, int top,
-                             int width, int height, const QString& picture) {
-    auto* image = new platform::Image(parent);
-    image->setObjectName(name);
-    image->Move(left, top, width, height);
-    if (!picture.isEmpty()) image->SetPicture(QPixmap(picture));
-    order.push_back(image);
-    return image;
-  };
   const auto make_timer = [this](const char* name, int interval, bool one_shot) {
     auto* timer = new QTimer(this);
     timer->setObjectName(QLatin1String(name));
@@ -103,188 +154,101 @@ void frmMain::CreateControls() {
     timer->setSingleShot(one_shot);
     return timer;
   };
-  const auto make_list = [this, &window_order](const char* name, int left, int top, int width, int height) {
-    auto* list = new platform::ComboBox(this);
-    list->setObjectName(QLatin1String(name));
-    list->Move(left, top, width, height);
-    list->setFont(SongTi(10.5, true));
-    list->SetForeColor(WindowText());
-    list->SetBackColor(QColor(192, 192, 255));
-    window_order.push_back(list);
-    return list;
-  };
-
-  const QFont default_font = platform::DefaultFont();
-  const QFont song9_bold = SongTi(9, true);
-  const QFont song105_bold = SongTi(10.5, true);
-  const QFont song105 = SongTi(10.5, false);
-  const QFont song12_bold = SongTi(12, true);
-
   Timer4 = make_timer("Timer4", 100, true);
   Timer9 = make_timer("Timer9", 50, true);
-  // The hidden command buttons of the design are plain procedures of the month view.
-
-  cboyear = make_list("cboyear", 2040, 570, 1095, 330);
-  cbomonth = make_list("cbomonth", 3720, 570, 735, 330);
-
-  Frame1 = new platform::Frame(this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->Move(5520, 600, 2655, 3855);
-  Frame1->SetCaption(QStringLiteral("今天信息"));
-  Frame1->SetForeColor(QColor(64, 64, 64));
-  Frame1->SetBackColor(Qt::white);
-  Frame1->SetVisible(false);  // the first detail pass shows it
-  window_order.push_back(Frame1);
-
-  Picture1 = new platform::PictureBox(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->Move(7680, 8640, 480, 480);
-  Picture1->SetBackColor(QColor(224, 224, 224));
-  Picture1->SetPicture(QPixmap(QStringLiteral(":/pictures/icon-32.png")));
-  window_order.push_back(Picture1);
-
   Timer1 = make_timer("Timer1", 1000, false);
   Timer1->start();
+  // The hidden command buttons of the design are plain procedures of the month view.
 
-  Pmain = new platform::PictureBox(this);
-  Pmain->setObjectName(QStringLiteral("Pmain"));
-  Pmain->SetBackColor(Qt::white);
-  Pmain->SetPicture(QPixmap(QStringLiteral(":/pictures/skin.png")));
-  Pmain->Move(-240, 9600, 4065, 3270);  // exactly the skin's 271 x 218 pixels
-  Pmain->setFocusPolicy(Qt::NoFocus);
-  Pmain->SetVisible(false);
-  window_order.push_back(Pmain);
-
-  CreateXPButton1();
-  window_order.push_back(XPButton1);
-
-  Label7 = make_label(this, window_order, QStringLiteral("Label7"), 360, 960, 4815, 375, {});
-
-  Line1 = new platform::Line(this);
-  Line1->setObjectName(QStringLiteral("Line1"));
-  Line1->SetPoints(240, 1320, 5040, 1320);
-  Line1->SetBorderColor(WindowText());
-  window_order.push_back(Line1);
-
-  static const char16_t* const kWeekdays[7] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
-  for (int i = 0; i < 7; ++i) {
-    const QColor fore = i == 0 ? QColor(255, 0, 0) : i == 6 ? QColor(0, 128, 0) : WindowText();
-    Label2[i] = make_label(this, window_order, Indexed("Label2", i), 240 + 720 * i, 1080, 660, 255,
-                           {QString::fromUtf16(kWeekdays[i]), fore, song105_bold, Alignment::Center});
+  // Every control in the table's order, which is also the keyboard's focus order.
+  QHash<QString, QWidget*> made;
+  std::vector<QWidget*> window_order;  // front first, per parent
+  std::vector<QWidget*> frame_order;
+  QWidget* frame = nullptr;
+  for (const layout::Control& row : layout::kControls) {
+    // the table lists Frame1 before the controls it holds
+    QWidget* parent = row.parent == layout::Parent::Frame1 ? frame : this;
+    for (int i = 0; i < row.count; ++i) {
+      const int index = row.IsArray() ? row.first + i : -1;
+      QWidget* widget = nullptr;
+      switch (row.kind) {
+        case layout::Kind::Label: widget = MakeLabel(parent, row, index); break;
+        case layout::Kind::Image: widget = MakeImage(parent, row, index); break;
+        case layout::Kind::List: widget = MakeList(parent, row); break;
+        case layout::Kind::Frame: widget = frame = MakeFrame(parent, row); break;
+        case layout::Kind::PictureBox: widget = MakePictureBox(parent, row); break;
+        case layout::Kind::Line: widget = MakeLine(parent, row); break;
+        case layout::Kind::Button: widget = CreateXPButton1(row.place); break;
+      }
+      widget->setObjectName(ObjectName(row, index));
+      if (row.hand) widget->setCursor(HandCursor());
+      if (!row.visible) widget->setVisible(false);
+      (parent == this ? window_order : frame_order).push_back(widget);
+      made.insert(widget->objectName(), widget);
+    }
   }
-  Label1[0] = make_label(this, window_order, Indexed("Label1", 0), 360, 645, 1680, 255,
-                         {QStringLiteral("选择公历日期："), {}, song9_bold, Alignment::RightJustify});
-  Label1[1] = make_label(this, window_order, Indexed("Label1", 1), 3120, 645, 480, 255,
-                         {QStringLiteral("年"), {}, song9_bold, Alignment::Center});
-
-  const QFont arial_black = platform::Font(QStringLiteral("Arial Black"), 9);
-  for (int i = 0; i <= 30; ++i) {
-    lblnumber[i] = make_label(this, window_order, Indexed("lblnumber", i), 240 + 720 * (i % 7), 1440 + 540 * (i / 7),
-                              660, 240,
-                              {QString::number(i + 1), {}, arial_black, Alignment::Center, false, false, true});
-  }
-
-  Label6 = make_label(this, window_order, QStringLiteral("Label6"), 240, 4800, 4950, 180,
-                      {QString::fromUtf8(engine::kRangeNotice.data(), static_cast<qsizetype>(engine::kRangeNotice.size())), QColor(128, 128, 128),
-                       default_font, Alignment::LeftJustify, true, true});
-  Label10 = make_label(this, window_order, QStringLiteral("Label10"), 5880, 4680, 585, 255,
-                       {QStringLiteral("今天"), QColor(0, 0, 128), song105_bold, Alignment::Center, true, false, true});
-
-  for (int k = 1; k <= 12; ++k) {
-    Image1[k] = make_image(this, window_order, Indexed("Image1", k), 240 + 360 * (k - 1), 6240, 300, 300,
-                           QStringLiteral(":/pictures/star-%1.png").arg(TwoDigits(k)));
-    Image1[k]->SetVisible(false);
-  }
-  for (int k = 1; k <= 12; ++k) {
-    Image2[k] = make_image(this, window_order, Indexed("Image2", k), 240 + 780 * (k - 1), 6600, 750, 750,
-                           QStringLiteral(":/pictures/zodiac-%1.png").arg(TwoDigits(k)));
-    Image2[k]->SetVisible(false);
-  }
-
-  for (int i = 0; i <= 30; ++i) {
-    lblnumber[31 + i] =
-        make_label(this, window_order, Indexed("lblnumber", 31 + i), 240 + 720 * (i % 7), 1680 + 540 * (i / 7), 660,
-                   240, {QString(), {}, default_font, Alignment::Center, false, false, true});
-  }
-
-  Label13 = make_label(this, window_order, QStringLiteral("Label13"), 2400, 4290, 2895, 525, {});
-  Label1[2] = make_label(this, window_order, Indexed("Label1", 2), 4440, 645, 480, 255,
-                         {QStringLiteral("月"), {}, song9_bold, Alignment::Center});
-  LbBL = make_label(this, window_order, QStringLiteral("LbBL"), 4080, 10680, 900, 180,
-                    {QStringLiteral("左下提示框"), {}, default_font, Alignment::LeftJustify, true, true, true});
-  LbBR = make_label(this, window_order, QStringLiteral("LbBR"), 4080, 11040, 900, 180,
-                    {QStringLiteral("右下提示框"), {}, default_font, Alignment::RightJustify, true, true, true});
-
-  Imclose = make_image(this, window_order, QStringLiteral("Imclose"), 5400, 120, 255, 240, {});
-  Imclose->SetToolTipText(QStringLiteral("关闭"));
-  Imclose->setCursor(HandCursor());
-  Immin = make_image(this, window_order, QStringLiteral("Immin"), 5040, 120, 255, 240, {});
-  Immin->SetToolTipText(QStringLiteral("最小化"));
-  Immin->setCursor(HandCursor());
-  Imico = make_image(this, window_order, QStringLiteral("Imico"), 240, 120, 240, 240,
-                     QStringLiteral(":/pictures/icon-16.png"));
-  Imico->SetVisible(false);
-  IMBar = make_image(this, window_order, QStringLiteral("IMBar"), 720, 0, 4095, 375, {});
-  ImMin1 = make_image(this, window_order, QStringLiteral("ImMin1"), 3960, 9720, 240, 240,
-                      QStringLiteral(":/pictures/min-hover.png"));
-  ImMin2 = make_image(this, window_order, QStringLiteral("ImMin2"), 4320, 9720, 240, 240,
-                      QStringLiteral(":/pictures/min-pressed.png"));
-  ImClose2 = make_image(this, window_order, QStringLiteral("ImClose2"), 4320, 10200, 240, 240,
-                        QStringLiteral(":/pictures/close-pressed.png"));
-  ImClose1 = make_image(this, window_order, QStringLiteral("ImClose1"), 3960, 10200, 240, 240,
-                        QStringLiteral(":/pictures/close-hover.png"));
-  for (platform::Image* store : {ImMin1, ImMin2, ImClose2, ImClose1}) store->SetVisible(false);
-
-  Label9 = make_label(this, window_order, QStringLiteral("Label9"), 5520, 4440, 1200, 780,
-                      {QString(), QColor(0, 0, 255), song105_bold, Alignment::Center});
-
-  // children of Frame1, relative to the frame
-  Label14 = make_label(Frame1, frame_order, QStringLiteral("Label14"), 960, 1980, 1695, 255,
-                       {QStringLiteral("农历月、日干支"), QColor(192, 0, 0), song105, Alignment::Center});
-  Label14->SetVisible(false);
-  Label12 = make_label(Frame1, frame_order, QStringLiteral("Label12"), 120, 2340, 2415, 375,
-                       {QStringLiteral("节气"), QColor(0, 0, 192), song105_bold, Alignment::Center});
-  Image2[0] = make_image(Frame1, frame_order, Indexed("Image2", 0), 165, 1500, 750, 750,
-                         QStringLiteral(":/pictures/zodiac-12.png"));
-  Image2[0]->SetVisible(false);
-  Label4 = make_label(Frame1, frame_order, QStringLiteral("Label4"), 960, 1140, 1575, 375,
-                      {QStringLiteral("农历"), QColor(0, 0, 255), song12_bold, Alignment::Center});
-  Label4->SetVisible(false);
-  Label11 = make_label(Frame1, frame_order, QStringLiteral("Label11"), 120, 1140, 975, 375,
-                       {QStringLiteral("农历:"), {}, song12_bold, Alignment::Center});
-  Label11->SetVisible(false);
-  Label8 = make_label(Frame1, frame_order, QStringLiteral("Label8"), 1680, 720, 855, 255,
-                      {QString(), QColor(0, 0, 128), default_font});
-  Image1[0] = make_image(Frame1, frame_order, Indexed("Image1", 0), 1320, 660, 300, 300,
-                         QStringLiteral(":/pictures/star-01.png"));
-  Label3 = make_label(Frame1, frame_order, QStringLiteral("Label3"), 1080, 1620, 1455, 255,
-                      {QStringLiteral("农历年干支"), QColor(192, 0, 0), song105_bold, Alignment::Center});
-  Label3->SetVisible(false);
-  lblday = make_label(Frame1, frame_order, QStringLiteral("lblday"), 120, 690, 1095, 375,
-                      {QString(), QColor(0, 0, 0), song105, Alignment::Center});
-  lbldate = make_label(Frame1, frame_order, QStringLiteral("lbldate"), 120, 240, 2415, 375,
-                       {QString(), {}, song105_bold, Alignment::Center});
-  Label5 = make_label(Frame1, frame_order, QStringLiteral("Label5"), 120, 2700, 2415, 1335,
-                      {QStringLiteral("节日"), QColor(128, 128, 255), song105_bold, Alignment::LeftJustify});
-  Image3 = make_image(Frame1, frame_order, QStringLiteral("Image3"), 720, 2160, 1875, 1650,
-                      QStringLiteral(":/pictures/decoration.png"));
-
   // Later siblings paint over earlier ones: raise from the back so the first listed
   // ends in front.
   for (auto* order : {&window_order, &frame_order})
     for (auto it = order->rbegin(); it != order->rend(); ++it) (*it)->raise();
+
+  // The members by the controls' names; a name the table lacks is a fault of the program.
+  const auto take = [&made]<class T>(T*& member, const QString& name) {
+    member = qobject_cast<T*>(made.value(name));
+    if (!member) qFatal("frmMain: no control %s in the layout", qPrintable(name));
+  };
+  const auto take_array = [&take]<class T, std::size_t N>(T* (&members)[N], const char* name) {
+    for (std::size_t i = 0; i < N; ++i) take(members[i], QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
+  };
+  take(cboyear, QStringLiteral("cboyear"));
+  take(cbomonth, QStringLiteral("cbomonth"));
+  take(Frame1, QStringLiteral("Frame1"));
+  take(Picture1, QStringLiteral("Picture1"));
+  take(Pmain, QStringLiteral("Pmain"));
+  take(XPButton1, QStringLiteral("XPButton1"));
+  take(Label7, QStringLiteral("Label7"));
+  take(Line1, QStringLiteral("Line1"));
+  take_array(Label2, "Label2");
+  take_array(Label1, "Label1");
+  take_array(lblnumber, "lblnumber");
+  take(Label6, QStringLiteral("Label6"));
+  take(Label10, QStringLiteral("Label10"));
+  take_array(Image1, "Image1");
+  take_array(Image2, "Image2");
+  take(Label13, QStringLiteral("Label13"));
+  take(LbBL, QStringLiteral("LbBL"));
+  take(LbBR, QStringLiteral("LbBR"));
+  take(Imclose, QStringLiteral("Imclose"));
+  take(Immin, QStringLiteral("Immin"));
+  take(Imico, QStringLiteral("Imico"));
+  take(IMBar, QStringLiteral("IMBar"));
+  take(ImMin1, QStringLiteral("ImMin1"));
+  take(ImMin2, QStringLiteral("ImMin2"));
+  take(ImClose2, QStringLiteral("ImClose2"));
+  take(ImClose1, QStringLiteral("ImClose1"));
+  take(Label9, QStringLiteral("Label9"));
+  take(Label14, QStringLiteral("Label14"));
+  take(Label12, QStringLiteral("Label12"));
+  take(Label4, QStringLiteral("Label4"));
+  take(Label11, QStringLiteral("Label11"));
+  take(Label8, QStringLiteral("Label8"));
+  take(Label3, QStringLiteral("Label3"));
+  take(lblday, QStringLiteral("lblday"));
+  take(lbldate, QStringLiteral("lbldate"));
+  take(Label5, QStringLiteral("Label5"));
+  take(Image3, QStringLiteral("Image3"));
 }
 
 // The "程序主页" button. Its click raises XPButton1Click(), which opens the product page.
-void frmMain::CreateXPButton1() {
+QWidget* frmMain::CreateXPButton1(const layout::Place& place) {
   // Its settings come from the form's saved file, as the designer left them.
   auto* button = new controls::XPButton(this);
   button->setObjectName(QStringLiteral("XPButton1"));
-  button->setGeometry(platform::ToPixels(6960), platform::ToPixels(4560), platform::ToPixels(1095),
-                      platform::ToPixels(375));
+  button->setGeometry(platform::ToPixels(place.left), platform::ToPixels(place.top), platform::ToPixels(place.width),
+                      platform::ToPixels(place.height));
   controls::LoadFromFormFile(*button, QStringLiteral(":/forms/frmMain.frm"), QStringLiteral("XPButton1"));
   connect(button, &controls::XPButton::Click, this, &frmMain::XPButton1Click);
-  XPButton1 = button;
+  return button;
 }
 
 }  // namespace calvox::view

@@ -18,11 +18,14 @@
 
 namespace calvox::view {
 
-// The main window: every control of the calendar window under its own name, with the
-// place, size, text, colours and font it was designed with, the calendar state, the
-// three timers and the month-view handlers. Controls earlier in the design's list lie
-// in front of later ones. Each control's objectName is its name, array elements as
-// "name(index)", so tests and tools find them as the design names them.
+namespace layout {
+struct Place;
+}
+
+// The main window: every control of the calendar window under its own name, built from
+// the layout table in view/MainLayout.h (place, size, text, colours, font, stacking), the
+// calendar state, the three timers and the month-view handlers. Each control's objectName
+// is its name, array elements as "name(index)", so tests and tools find them by it.
 //
 // The pictures come from resources/resources.qrc:
 //   :/pictures/skin.png               Pmain, the frame skin (271 x 218)
@@ -45,56 +48,55 @@ class frmMain : public platform::Form {
   // Calendar state shared by the engine steps and the window's handlers.
   engine::CalendarState cal;
 
-  // timers (the month view connects their ticks)
-  QTimer* Timer1 = nullptr;  // 1000 ms, repeating, enabled: the clock line
-  QTimer* Timer4 = nullptr;  // 100 ms, one-shot, disabled: the detail pass
-  QTimer* Timer9 = nullptr;  // 50 ms, one-shot, disabled: the grid annotation pass
+  // ---- timers (the month view connects their ticks) ----
+  QTimer* Timer1 = nullptr;  // 1000 ms, repeating, enabled: rewrites the clock line
+  QTimer* Timer4 = nullptr;  // 100 ms, one-shot, disabled: runs the detail pass of the panel
+  QTimer* Timer9 = nullptr;  // 50 ms, one-shot, disabled: runs the grid annotation pass
 
-  // lists
-  platform::ComboBox* cboyear = nullptr;
-  platform::ComboBox* cbomonth = nullptr;
+  // ---- header: choosing the month, above the grid ----
+  platform::Label* Label1[3] = {};         // "选择公历日期：" before the lists, "年" and "月" after them
+  platform::ComboBox* cboyear = nullptr;   // year list, 1900 .. 2050
+  platform::ComboBox* cbomonth = nullptr;  // month list, 1 .. 12
 
-  // the information panel and its children
-  platform::Frame* Frame1 = nullptr;
-  platform::Label* Label14 = nullptr;
-  platform::Label* Label12 = nullptr;
-  platform::Label* Label4 = nullptr;
-  platform::Label* Label11 = nullptr;
-  platform::Label* Label8 = nullptr;
-  platform::Label* Label3 = nullptr;
-  platform::Label* lblday = nullptr;
-  platform::Label* lbldate = nullptr;
-  platform::Label* Label5 = nullptr;
-  platform::Image* Image3 = nullptr;
+  // ---- grid: the displayed month ----
+  platform::Label* Label2[7] = {};         // weekday headers "日" .. "六", Sunday first
+  platform::Label* Label7 = nullptr;       // invisible strip over the weekday headers that drags the window
+  platform::Line* Line1 = nullptr;         // rule under the weekday headers
+  platform::Label* lblnumber[62] = {};     // day cells: 0..30 the day numbers, 31..61 the lunar line under each
+  platform::Label* Label13 = nullptr;      // the displayed month's solar terms with their dates
+  platform::Label* Label6 = nullptr;       // notice line: the lunar range, or what "today" means
+  platform::Label* Label10 = nullptr;      // "今天": back to today's month and day
+  platform::Label* Label9 = nullptr;       // hover surround of Label10 that restores its colour
 
-  // the grid: 0..30 day numbers, 31..61 the annotation under each
-  platform::Label* lblnumber[62] = {};
-  platform::Label* Label2[7] = {};  // weekday headers, Sunday first
-  platform::Label* Label1[3] = {};  // "选择公历日期：", "年", "月"
-  platform::Line* Line1 = nullptr;
-  platform::Label* Label7 = nullptr;  // lies over the weekday headers to drag the window
-  platform::Label* Label6 = nullptr;  // notice line
-  platform::Label* Label13 = nullptr;  // the month's solar terms
-  platform::Label* Label10 = nullptr;  // "今天"
-  platform::Label* Label9 = nullptr;   // hover surround of Label10
+  // ---- panel: the information on today or the selected day ----
+  platform::Frame* Frame1 = nullptr;       // the panel, captioned "今天信息" / "所选日期信息"
+  platform::Label* lbldate = nullptr;      // the Gregorian date line
+  platform::Label* lblday = nullptr;       // the weekday line
+  platform::Label* Label8 = nullptr;       // the star sign's name, beside its picture Image1(0)
+  platform::Label* Label11 = nullptr;      // "农历:" before Label4
+  platform::Label* Label4 = nullptr;       // the lunar month and day
+  platform::Label* Label3 = nullptr;       // the stem-branch year with its zodiac animal and Nayin
+  platform::Label* Label14 = nullptr;      // the stem-branch month and day
+  platform::Label* Label12 = nullptr;      // the solar-term line
+  platform::Label* Label5 = nullptr;       // the festival line
+  platform::Image* Image3 = nullptr;       // decoration picture behind the lower lines
+  // picture stores: element 0 is shown in the panel, 1..12 hold the pictures off the window
+  platform::Image* Image1[13] = {};        // star signs 牡羊座 .. 双鱼座
+  platform::Image* Image2[13] = {};        // zodiac animals 鼠 .. 猪
 
-  // picture stores: element 0 is shown in the panel, 1..12 hold the pictures
-  platform::Image* Image1[13] = {};  // star signs 牡羊座 .. 双鱼座
-  platform::Image* Image2[13] = {};  // zodiac 鼠 .. 猪
-
-  // frame parts
-  platform::Label* LbBL = nullptr;  // clock line, bottom left
-  platform::Label* LbBR = nullptr;  // home-page link, bottom right
-  platform::Image* Imclose = nullptr;
-  platform::Image* Immin = nullptr;
-  platform::Image* Imico = nullptr;
-  platform::Image* IMBar = nullptr;
-  platform::Image* ImMin1 = nullptr;
-  platform::Image* ImMin2 = nullptr;
-  platform::Image* ImClose1 = nullptr;
-  platform::Image* ImClose2 = nullptr;
-  platform::PictureBox* Picture1 = nullptr;  // off-window focus sink
-  platform::PictureBox* Pmain = nullptr;     // skin source, hidden
+  // ---- frame: the skinned title bar, border and status lines ----
+  platform::Image* IMBar = nullptr;        // title-bar drag area
+  platform::Image* Imico = nullptr;        // hidden; its small icon is painted into the title bar
+  platform::Image* Immin = nullptr;        // minimise button; shows only its hover and pressed looks
+  platform::Image* Imclose = nullptr;      // close button; shows only its hover and pressed looks
+  platform::Image* ImMin1 = nullptr;       // hidden store: the minimise button's hover look
+  platform::Image* ImMin2 = nullptr;       // hidden store: the minimise button's pressed look
+  platform::Image* ImClose1 = nullptr;     // hidden store: the close button's hover look
+  platform::Image* ImClose2 = nullptr;     // hidden store: the close button's pressed look
+  platform::Label* LbBL = nullptr;         // clock line, bottom left; opens the date-and-time settings
+  platform::Label* LbBR = nullptr;         // home-page link, bottom right
+  platform::PictureBox* Pmain = nullptr;   // hidden skin image the frame is painted from
+  platform::PictureBox* Picture1 = nullptr;  // off-window focus sink, takes the focus after a day click
 
   // The owner-drawn "程序主页" button; raises XPButton1Click().
   QWidget* XPButton1 = nullptr;
@@ -117,7 +119,7 @@ class frmMain : public platform::Form {
 
  private:
   void CreateControls();
-  void CreateXPButton1();
+  QWidget* CreateXPButton1(const layout::Place& place);
 };
 
 }  // namespace calvox::view
