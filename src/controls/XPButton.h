@@ -15,6 +15,10 @@ namespace calvox::controls {
 // The owner-drawn button: a command button, check box or option button in eight looks
 // and seven outlines, drawn pixel by pixel into an off-screen surface and persisted in its
 // host form's property store. It knows nothing of the program around it.
+//
+// One class, a file per concern: XPButton.cpp the properties and the lifecycle,
+// XPButtonInput.cpp the input, XPButtonDrawing.cpp the surface and the window shape,
+// XPButtonDragDrop.cpp drag and drop, OptionGroup.cpp the option group.
 class XPButton : public QWidget {
   Q_OBJECT
 
