@@ -1,8 +1,14 @@
-// Event sequences: mouse, keyboard, access keys, focus, option groups and hover tracking.
+// Event sequences: mouse, keyboard, access keys, focus, option groups, hover tracking and
+// drag and drop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QMouseEvent>
@@ -14,8 +20,6 @@
 #include "FakeHost.h"
 #include "controls/FormHost.h"
 #include "controls/XPButton.h"
-#include "controls/modZkTimer.h"
-#include "platform/gdi/WindowServices.h"
 #include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"
 
@@ -206,6 +210,21 @@ TEST_F(XPButtonInputTest, OptionGroupSelectsOneAndIgnoresClicksOnTheSelected) {
   EXPECT_FALSE(gdi::GetWindowProp(&form, "zk_OptCount").isValid());
 }
 
+// The registry is window state of the container that anything may write to; an entry that
+// leads to no button is dropped the next time a button uses the group, even for a look-up.
+TEST_F(XPButtonInputTest, RegistryEntriesWithoutAButtonAreDroppedOnNextUse) {
+  XPButton* a = MakeButton(ModeOption, {10, 10});
+  a->setObjectName("a");
+  auto* gone = new QObject;
+  gdi::SetWindowPropObject(&form, "zk_Obj2", gone);
+  gdi::SetWindowProp(&form, "zk_OptCount", 2);
+  delete gone;
+  ASSERT_EQ(Registry(&form), (QStringList{"a", "<gone>"}));
+  a->SetValue(true);  // clears the others of the group: reads the registry, adds nobody
+  EXPECT_EQ(Registry(&form), QStringList{"a"});
+  EXPECT_FALSE(gdi::GetWindowProp(&form, "zk_Obj2").isValid());
+}
+
 TEST_F(XPButtonInputTest, FocusSelectsAnOptionButtonOnlyWhenTheGroupHasNone) {
   XPButton* a = MakeButton(ModeOption, {10, 10});
   XPButton* b = MakeButton(ModeOption, {10, 40});
@@ -323,9 +342,85 @@ TEST_F(XPButtonInputTest, DestroyingATrackedButtonStopsItsTimer) {
   for (QTimer* t : b->findChildren<QTimer*>())
     if (t->isActive()) running.emplace_back(t);
   ASSERT_FALSE(running.empty());
+  // The button stops its timer itself as it goes, before the widget below it tears down
+  // its children: a tick in between would reach a half-destroyed button.
+  std::vector<bool> activeAtDestruction;
+  QObject::connect(b, &QObject::destroyed, [&] {
+    for (const auto& t : running) activeAtDestruction.push_back(t && t->isActive());
+  });
   delete b;
+  EXPECT_EQ(activeAtDestruction, std::vector<bool>(running.size(), false));
   // No timer that ran for the button outlives it, so no tick can reach it.
   for (const auto& t : running) EXPECT_TRUE(t.isNull());
+}
+
+// The drag events over the button reach the form unchanged, with the state of the drag
+// (0 entering, 2 over, 1 leaving); the form's answer decides whether the button takes it.
+TEST_F(XPButtonInputTest, DragEventsPassThroughWithTheirStateAndTheFormsAnswer) {
+  XPButton* b = MakeButton();
+  b->setAcceptDrops(true);  // the form's choice, as it is for any of its widgets
+  QStringList seen;
+  int answer = 0;
+  QObject::connect(b, &XPButton::OLEDragOver, b,
+                   [&](const QMimeData* data, int& effect, short button, short shift, float x, float y, short state) {
+                     seen << QStringLiteral("over %1 %2 %3 %4 %5,%6 %7")
+                                 .arg(data ? data->text() : QStringLiteral("-"))
+                                 .arg(effect).arg(button).arg(shift).arg(x).arg(y).arg(state);
+                     effect = answer;
+                   });
+  QObject::connect(b, &XPButton::OLEDragDrop, b,
+                   [&](const QMimeData* data, int& effect, short button, short shift, float x, float y) {
+                     seen << QStringLiteral("drop %1 %2 %3 %4 %5,%6").arg(data->text()).arg(effect).arg(button).arg(shift).arg(x).arg(y);
+                     effect = answer;
+                   });
+  QMimeData data;
+  data.setText(QStringLiteral("payload"));
+  QStringList expected;
+
+  QDragEnterEvent enter(QPoint(5, 6), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+  expected << QStringLiteral("over payload %1 1 1 5,6 0").arg(static_cast<int>(enter.dropAction()));
+  answer = 1;
+  QApplication::sendEvent(b, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "the form answered copy";
+
+  QDragMoveEvent refused(QPoint(7, 8), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton | Qt::RightButton,
+                         Qt::NoModifier);
+  refused.accept();
+  expected << QStringLiteral("over payload %1 3 0 7,8 2").arg(static_cast<int>(refused.dropAction()));
+  answer = 0;
+  QApplication::sendEvent(b, &refused);
+  EXPECT_FALSE(refused.isAccepted()) << "the form answered none";
+
+  QDropEvent drop(QPointF(9, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ControlModifier);
+  expected << QStringLiteral("drop payload %1 1 2 9,10").arg(static_cast<int>(drop.dropAction()));
+  answer = 2;
+  QApplication::sendEvent(b, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+
+  // A second drag enters and leaves again without a drop.
+  QDragEnterEvent again(QPoint(1, 2), Qt::CopyAction, &data, Qt::NoButton, Qt::AltModifier);
+  expected << QStringLiteral("over payload %1 0 4 1,2 0").arg(static_cast<int>(again.dropAction()));
+  answer = 1;
+  QApplication::sendEvent(b, &again);
+  QDragLeaveEvent leave;
+  expected << QStringLiteral("over - 0 0 0 0,0 1");
+  QApplication::sendEvent(b, &leave);
+
+  EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), expected.join(QStringLiteral("; ")).toStdString());
+}
+
+// A form that allows no effect at the start of a drag gets its completion at once, with none.
+TEST_F(XPButtonInputTest, DragThatTheFormAllowsNothingCompletesWithNoEffect) {
+  XPButton* b = MakeButton();
+  QStringList seen;
+  QObject::connect(b, &XPButton::OLEStartDrag, b, [&](QMimeData* data, int& allowed) {
+    seen << QStringLiteral("start %1").arg(allowed);
+    data->setText(QStringLiteral("ignored"));
+    allowed = 0;
+  });
+  QObject::connect(b, &XPButton::OLECompleteDrag, b, [&](int& effect) { seen << QStringLiteral("complete %1").arg(effect); });
+  b->OLEDrag();
+  EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), "start 3; complete 0");
 }
 
 }  // namespace
