@@ -176,6 +176,13 @@ QString SettingsFile(const QString& application) {
   return QFileInfo(probe.fileName()).absolutePath() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
+std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& application) {
+  const QString path = SettingsFile(application);
+  const FileContent content = ReadFile(path);
+  if (content.state == FileContent::State::Missing || content.state == FileContent::State::Read) return std::nullopt;
+  return UnusableSettingsFile{path, content.why, content.state == FileContent::State::NotSettings};
+}
+
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback) {
   const QString path = SettingsFile(application);

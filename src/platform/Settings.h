@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace calvox::platform {
 
@@ -37,6 +38,17 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
 // Removes what a save that was killed half-way left beside the file (its temporary
 // "<name>.XXXXXX" and lock files). Only for the one process that may save, at its start.
 void RemoveSettingsLeftovers(const QString& application);
+
+// Why the application's settings file cannot be used as it stands, for a notice where
+// standard error is not seen (the window started from the desktop's menu); nothing when
+// it reads or is missing. `setAside` tells whether the next save keeps it as "<name>.bad"
+// and starts a new one, or leaves it as it is.
+struct UnusableSettingsFile {
+  QString path;
+  QString why;
+  bool setAside = false;
+};
+std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& application);
 
 // Where the store of an application lives.
 QString SettingsFile(const QString& application);

@@ -19,6 +19,9 @@ namespace {
 // set while the window may be on screen, cleared once its unload has stored it.
 view::frmMain* unsaved_window = nullptr;
 
+// The signal ending the run, for the code that would otherwise ask the user something.
+int run_ending_signal = 0;
+
 void StoreAtExit() {
   if (view::frmMain* form = unsaved_window) {
     unsaved_window = nullptr;
@@ -51,9 +54,12 @@ Shutdown::~Shutdown() {
 void Shutdown::OnSignal(int signal_number) {
   if (ending_signal_ != 0) return;
   ending_signal_ = signal_number;
+  run_ending_signal = signal_number;
   form_.close();  // the unload stores the position
   QCoreApplication::exit(0);
 }
+
+bool EndingBySignal() { return run_ending_signal != 0; }
 
 void Shutdown::EndBySignal() {
   if (ending_signal_ == 0) return;

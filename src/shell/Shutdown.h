@@ -31,4 +31,7 @@ class Shutdown : public QObject {
   int ending_signal_ = 0;
 };
 
+// Whether a signal is ending the run: nobody is there to answer a message box then.
+bool EndingBySignal();
+
 }  // namespace calvox::shell

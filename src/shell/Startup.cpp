@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
@@ -28,6 +29,9 @@
 namespace calvox::shell {
 namespace {
 
+// Set when the close could not store the window position.
+bool position_lost = false;
+
 constexpr int kWindowWidth = view::layout::kFormWidth;
 constexpr int kWindowHeight = view::layout::kFormHeight;
 
@@ -46,7 +50,28 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
   QObject::connect(form.LbBL, &platform::Control::Click, &form, [&form] { OpenDateTimeSettings(form); });
   QObject::connect(form.LbBR, &platform::Control::Click, &form, [] { OpenHomePage(); });
   QObject::connect(&form, &view::frmMain::XPButton1Click, &form, [] { OpenProductPage(); });
-  QObject::connect(&form, &platform::Form::Unload, &form, [&form] { SaveWindowPosition(form); });
+  QObject::connect(&form, &platform::Form::Unload, &form, [&form] {
+    if (SaveWindowPosition(form)) return;
+    position_lost = true;
+    // The user who closed the window is told; a signal's end has nobody to answer a box.
+    if (!EndingBySignal())
+      platform::MsgBox(&form, QStringLiteral("窗口位置未能保存，下次启动时窗口不在此位置。"), platform::MsgBoxButtons::OkOnly,
+                       platform::MsgBoxIcon::Exclamation);
+  });
+}
+
+// A settings file the window cannot use is otherwise told only on standard error, which a
+// start from the desktop's menu never shows.
+void TellUnusableSettings(view::frmMain& form) {
+  const auto unusable = platform::FindUnusableSettings(platform::App::Title);
+  if (!unusable) return;
+  const QString name = QFileInfo(unusable->path).fileName();
+  const QString text =
+      unusable->setAside
+          ? QStringLiteral("设置文件无法使用（%1），本次使用默认设置。\n下次保存时原文件保留为 %2.bad，另写新文件：\n%3")
+                .arg(unusable->why, name, unusable->path)
+          : QStringLiteral("设置文件无法读取（%1），本次使用默认设置，文件保持原样：\n%2").arg(unusable->why, unusable->path);
+  platform::MsgBox(&form, text, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }
 
 void AttachPersonalDates(view::frmMain& form) {
@@ -137,12 +162,13 @@ int Main(int argc, char** argv) {
   AttachShell(form, place);
   auto* shutdown = new Shutdown(form);
   LoadMainWindow(form, place);
+  QTimer::singleShot(0, &form, [&form] { TellUnusableSettings(form); });
   // Right after the window is up, before the grid's annotation pass fills the cells.
   QTimer::singleShot(0, &form, [&form] { AttachPersonalDates(form); });
   TraceStartup(form);
   const int status = QApplication::exec();
   shutdown->EndBySignal();
-  return status;
+  return status == 0 && position_lost ? 1 : status;  // a failed write fails the run
 }
 
 }  // namespace calvox::shell

@@ -14,7 +14,8 @@ int Main(int argc, char** argv);
 
 // Connects the shell to a main window: the skinned frame, the commands of the clock
 // line, the link, the "程序主页" button and the close image, and the unload that stores
-// the position. The returned objects are owned by the window.
+// the position (a position it cannot store is told in a message box, unless a signal
+// ends the run, and fails the run). The returned objects are owned by the window.
 void AttachShell(view::frmMain& form, StartPlace& place);
 
 // The main window's load sequence: size, start place, caption, the
@@ -24,6 +25,10 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place);
 // Opens the 纪念日 database and hands it to the window; a file set aside or one that
 // cannot be opened is told on standard error and in a message box.
 void AttachPersonalDates(view::frmMain& form);
+
+// Tells in a message box when the settings file cannot be used (it is not a settings
+// file, or cannot be read): what was wrong, and what the next save does with it.
+void TellUnusableSettings(view::frmMain& form);
 
 // The caption: the title, one blank and the version, "Calvox 1.0.3".
 QString WindowCaption();

@@ -653,6 +653,33 @@ class WindowCases(Cases, PlaceCases):
         self.assertEqual(status, 0, app.output())
         self.assertEqual(self.settings(), {"frmMainX": str((x + 60) * TWIPS), "frmMainY": str((y + 40) * TWIPS)})
 
+    def test_a_position_that_cannot_be_stored_is_told_and_fails_the_run(self):
+        self.write_settings(3000, 1500)
+        path = os.path.join(self.config, "Calvox", "Calvox.ini")
+        with open(path, "rb") as f:
+            before = f.read()
+        os.chmod(path, 0o444)  # kept as it is, whoever runs the program
+        app, origin = self.start_settled()
+        self.click(origin, IMCLOSE_POINT)
+        for key in ("y", "Return"):  # Yes to the exit question, then OK to the notice
+            box = poll(lambda: self.visible_windows(BOX_TITLE, pid=app.process.pid))
+            self.assertTrue(box, "no message box for the key %s" % key)
+            for _ in range(10):
+                self.xdo("windowfocus", "--sync", box[0])
+                self.xdo("key", key)
+                if poll(lambda: box[0] not in self.visible_windows(BOX_TITLE, pid=app.process.pid), timeout=1.0):
+                    break
+            else:
+                self.fail("the box did not take the key %s" % key)
+        try:
+            status = app.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after the notice")
+        self.assertEqual(status, 1, app.output())
+        self.assertIn("the window position was not saved", app.output())
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), before)
+
     def test_next_start_at_the_stored_position(self):
         max_left, max_top = SCREEN_W - WINDOW_W, SCREEN_H - WINDOW_H
         rows = [

@@ -18,20 +18,6 @@
 namespace calvox::shell::testing {
 namespace {
 
-// Runs `answer` on the next message box that opens, while the code under test waits in it.
-void OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(*box);
-    }
-  });
-  poll->start();
-}
-
 class CommandsTest : public ShellTest {
  protected:
   void SetUp() override {

@@ -134,10 +134,32 @@ TEST_F(SettingsTest, AFailedSaveAtCloseIsReportedAndTheWindowStillCloses) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(form->close());
+  const QString told = TextOfBoxDuring([&] { EXPECT_TRUE(form->close()); });
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("window position was not saved"), std::string::npos) << err;
+  EXPECT_EQ(told, QStringLiteral("窗口位置未能保存，下次启动时窗口不在此位置。"));
   EXPECT_FALSE(form->isVisible());
+}
+
+// Started from the desktop's menu, the window is the only place the user looks.
+TEST_F(SettingsTest, ASettingsFileThatCannotBeUsedIsToldInABoxOnce) {
+  auto form = OpenWindow();
+  EXPECT_EQ(TextOfBoxDuring([&] { TellUnusableSettings(*form); }), QString()) << "no file, nothing to tell";
+  WriteSettingsFile("[SetLog]\nfrmMainX=3000\n");
+  EXPECT_EQ(TextOfBoxDuring([&] { TellUnusableSettings(*form); }), QString()) << "a good file";
+
+  WriteSettingsFile(QByteArray("\x00\xff\xfe garbage [[[ = =\n\x01", 19));
+  const QString garbage = TextOfBoxDuring([&] { TellUnusableSettings(*form); });
+  EXPECT_TRUE(garbage.startsWith(QStringLiteral("设置文件无法使用（"))) << garbage.toStdString();
+  EXPECT_TRUE(garbage.contains(QStringLiteral("Calvox.ini.bad"))) << garbage.toStdString();
+  EXPECT_TRUE(garbage.endsWith(SettingsPath())) << garbage.toStdString();
+
+  ASSERT_TRUE(QFile::remove(SettingsPath()));
+  QDir().mkpath(SettingsPath());  // a folder where the file should be
+  const QString folder = TextOfBoxDuring([&] { TellUnusableSettings(*form); });
+  EXPECT_TRUE(folder.startsWith(QStringLiteral("设置文件无法读取（"))) << folder.toStdString();
+  EXPECT_TRUE(folder.contains(QStringLiteral("文件保持原样"))) << folder.toStdString();
+  EXPECT_TRUE(QFileInfo(SettingsPath()).isDir());
 }
 
 
@@ -146,6 +168,16 @@ bool SavePosition(const QString& left, const QString& top, QString* error = null
 }
 
 int LinesOf(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// The lines the program wrote, without the test platform's notes on what it cannot do.
+int OurLinesOf(const std::string& text) {
+  int lines = 0;
+  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+    if (text.compare(at, 8, "calvox: ") == 0) ++lines;
+    if (text.find('\n', at) == std::string::npos) break;
+  }
+  return lines;
+}
 
 TEST_F(SettingsTest, WritingOneGroupKeepsEveryOtherLineByteForByte) {
   const QByteArray before =
@@ -315,9 +347,10 @@ TEST_F(SettingsTest, AnUnreadableOrReadOnlyFileIsKeptAndTheCloseSaysSo) {
     EXPECT_NE(error.indexOf(QStringLiteral("left as it is")), -1) << error.toStdString();
     auto form = OpenWindow();
     ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(form->close());
+    const QString told = TextOfBoxDuring([&] { EXPECT_TRUE(form->close()); });
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(LinesOf(said), 1) << said;
+    EXPECT_FALSE(told.isEmpty());
+    EXPECT_EQ(OurLinesOf(said), 1) << said;
     EXPECT_NE(said.find("window position was not saved"), std::string::npos) << said;
     struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(SettingsPath()).constData(), &info), 0);

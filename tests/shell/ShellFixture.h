@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "platform/Fonts.h"
@@ -28,6 +31,38 @@ class FixedClock : public platform::Clock {
  public:
   QDateTime Now() const override { return QDateTime(QDate(2006, 10, 30), QTime(9, 30)); }
 };
+
+// Runs `answer` on the next message box that opens, while the code under test waits in it.
+inline void OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*box);
+    }
+  });
+  poll->start();
+}
+
+// The text of the next message box, which is then answered with its default button;
+// empty when none opened by the time `run` returned.
+inline QString TextOfBoxDuring(const std::function<void()>& run) {
+  auto text = std::make_shared<QString>();
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *text = box->text();
+      box->accept();
+    }
+  });
+  poll->start();
+  run();
+  delete poll;
+  return *text;
+}
 
 // Each test gets a settings folder of its own.
 class ShellTest : public ::testing::Test {
