@@ -295,7 +295,8 @@ class Cases(unittest.TestCase):
         runtime = os.path.join(self.folder, "run")
         os.makedirs(self.config)
         os.makedirs(runtime, mode=0o700)
-        env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=runtime,
+        env = dict(self.env, XDG_CONFIG_HOME=self.config, XDG_DATA_HOME=os.path.join(self.folder, "data"),
+                   XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8",
                    LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + TODAY, DONT_FAKE_MONOTONIC="1",
                    # File times stay real: with faked ones fontconfig takes every cache for

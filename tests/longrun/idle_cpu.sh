@@ -30,7 +30,7 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 display=":$(head -n1 "$work/display")"
 
-DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
+DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" \
   QT_QPA_PLATFORM=xcb "$calvox" >"$work/calvox.log" 2>&1 &
 calvox_pid=$!
 DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --pid "$calvox_pid" >/dev/null
