@@ -57,7 +57,9 @@ Alignment ToAlignment(layout::Align align) {
 
 QPixmap PictureOf(const layout::Control& row, int index) {
   if (row.picture.empty()) return {};
-  return QPixmap(ToQString(row.picture).arg(index, 2, 10, QLatin1Char('0')));
+  QString path = ToQString(row.picture);
+  if (row.IsArray()) path.replace(QStringLiteral("%1"), QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0')));
+  return QPixmap(path);
 }
 
 platform::Label* MakeLabel(QWidget* parent, const layout::Control& row, int index) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <cmath>
+#include <string>
+#include <string_view>
 
 #include "QtApp.h"
 #include "platform/Fonts.h"
+#include "platform/SystemColors.h"
 #include "platform/Twips.h"
+#include "view/MainLayout.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -35,6 +40,40 @@ struct Placed {
   int left, top, width, height;
 };
 
+// "lblnumber(12)" is element 12 of lblnumber; "Label5" is no array.
+struct ControlName {
+  std::string_view name;
+  int index = -1;
+};
+ControlName Split(std::string_view full) {
+  const auto open = full.find('(');
+  if (open == std::string_view::npos) return {full};
+  return {full.substr(0, open), std::stoi(std::string(full.substr(open + 1)))};
+}
+
+const layout::Control* RowOf(std::string_view full) {
+  const ControlName wanted = Split(full);
+  for (const layout::Control& row : layout::kControls)
+    if (row.name == wanted.name && row.Holds(wanted.index)) return &row;
+  return nullptr;
+}
+
+QString ObjectNameOf(const layout::Control& row, int index) {
+  const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+  return row.IsArray() ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
+}
+
+QColor ToQColor(const layout::Colour& colour) {
+  switch (colour.source) {
+    case layout::Colour::Source::WindowText: return platform::SysColor(platform::SystemColor::WindowText);
+    case layout::Colour::Source::ButtonFace: return platform::SysColor(platform::SystemColor::ButtonFace);
+    case layout::Colour::Source::Rgb: break;
+  }
+  return QColor(colour.rgb.R, colour.rgb.G, colour.rgb.B);
+}
+
+// The places the window was designed with, in twips, independent of the layout table,
+// so a wrong row in the table fails here even though the window follows the table.
 TEST_F(frmMainTest, ControlsSitWhereTheDesignPutsThemInTwips) {
   const Placed rows[] = {
       {"cboyear", 2040, 570, 1095, 330},   {"cbomonth", 3720, 570, 735, 330},  {"Frame1", 5520, 600, 2655, 3855},
@@ -53,6 +92,10 @@ TEST_F(frmMainTest, ControlsSitWhereTheDesignPutsThemInTwips) {
       {"Image1(5)", 1680, 6240, 300, 300}, {"Image2(12)", 8820, 6600, 750, 750},
   };
   for (const Placed& row : rows) {
+    const layout::Control* table_row = RowOf(row.name);
+    ASSERT_NE(table_row, nullptr) << row.name << " is not in the layout table";
+    EXPECT_EQ(table_row->PlaceOf(Split(row.name).index), (layout::Place{row.left, row.top, row.width, row.height}))
+        << row.name << " in the layout table";
     auto* widget = Find<QWidget>(QString::fromUtf8(row.name));
     ASSERT_NE(widget, nullptr);
     auto* geometry = dynamic_cast<platform::TwipsGeometry*>(widget);
@@ -71,6 +114,124 @@ TEST_F(frmMainTest, ControlsSitWhereTheDesignPutsThemInTwips) {
   EXPECT_EQ(form->Line1->X1(), 240);
   EXPECT_EQ(form->Line1->X2(), 5040);
   EXPECT_EQ(form->Line1->Y1(), 1320);
+  // the places the view and the frame move controls to
+  EXPECT_EQ(layout::kFestivalLineTop, 2760);
+  EXPECT_EQ(layout::kSolarTermLineTop, 2500);
+  EXPECT_EQ(layout::kFormWidth, 8370);
+  EXPECT_EQ(layout::kFormHeight, 5430);
+}
+
+// Every control of the table, element by element, is built as its row says: name,
+// parent, place, font, colours, text, looks, visibility.
+TEST_F(frmMainTest, EveryControlIsBuiltAsItsLayoutRowSays) {
+  for (const layout::Control& row : layout::kControls) {
+    for (int i = 0; i < row.count; ++i) {
+      const int index = row.IsArray() ? row.first + i : -1;
+      const QString name = ObjectNameOf(row, index);
+      SCOPED_TRACE(name.toStdString());
+      auto* widget = Find<QWidget>(name);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->parentWidget(), row.parent == layout::Parent::Frame1 ? static_cast<QWidget*>(form->Frame1)
+                                                                              : static_cast<QWidget*>(form.get()));
+      EXPECT_EQ(widget->isVisibleTo(widget->parentWidget()), row.visible);
+      // the button's pointer is one of its saved settings
+      if (row.kind != layout::Kind::Button) {
+        EXPECT_EQ(widget->cursor().shape() == Qt::BitmapCursor, row.hand);
+      }
+      const layout::Place place = row.PlaceOf(index);
+      if (row.kind == layout::Kind::Line) {
+        auto* line = qobject_cast<platform::Line*>(widget);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->X1(), place.left);
+        EXPECT_EQ(line->Y1(), place.top);
+        EXPECT_EQ(line->X2(), place.Right());
+        EXPECT_EQ(line->Y2(), place.Bottom());
+        EXPECT_EQ(line->BorderColor(), ToQColor(row.fore));
+        continue;
+      }
+      EXPECT_EQ(widget->x(), platform::ToPixels(place.left));
+      EXPECT_EQ(widget->y(), platform::ToPixels(place.top));
+      if (!row.auto_size) {
+        EXPECT_EQ(widget->width(), platform::ToPixels(place.width));
+        EXPECT_EQ(widget->height(), platform::ToPixels(place.height));
+      }
+      if (auto* geometry = dynamic_cast<platform::TwipsGeometry*>(widget)) {
+        EXPECT_EQ(geometry->Left(), place.left);
+        EXPECT_EQ(geometry->Top(), place.top);
+        if (!row.auto_size) {
+          EXPECT_EQ(geometry->Width(), place.width);
+        }
+      }
+      const QString text = row.numbered ? QString::number(index + 1)
+                                        : QString::fromUtf8(row.text.data(), static_cast<qsizetype>(row.text.size()));
+      // 96 dots per inch; "Arial Black" has no regular weight and is drawn bold
+      const int pixels = static_cast<int>(std::lround(row.font.points * 4 / 3));
+      const bool bold = row.font.bold || row.font.family == layout::Font::Family::ArialBlack;
+      switch (row.kind) {
+        case layout::Kind::Label: {
+          auto* label = qobject_cast<platform::Label*>(widget);
+          ASSERT_NE(label, nullptr);
+          EXPECT_EQ(label->Caption(), text);
+          EXPECT_EQ(label->ForeColor(), ToQColor(row.fore));
+          EXPECT_EQ(label->BackColor(), ToQColor(row.back));
+          EXPECT_EQ(label->Transparent(), row.transparent);
+          EXPECT_EQ(label->AutoSize(), row.auto_size);
+          EXPECT_EQ(label->font().pixelSize(), pixels);
+          EXPECT_EQ(label->FontBold(), bold);
+          const platform::Alignment alignment = row.align == layout::Align::Centre  ? platform::Alignment::Center
+                                                : row.align == layout::Align::Right ? platform::Alignment::RightJustify
+                                                                                    : platform::Alignment::LeftJustify;
+          EXPECT_EQ(label->TextAlignment(), alignment);
+          break;
+        }
+        case layout::Kind::Image: {
+          auto* image = qobject_cast<platform::Image*>(widget);
+          ASSERT_NE(image, nullptr);
+          EXPECT_EQ(image->HasPicture(), !row.picture.empty());
+          EXPECT_EQ(image->ToolTipText().toStdString(), row.tooltip);
+          break;
+        }
+        case layout::Kind::List:
+          EXPECT_EQ(widget->font().pixelSize(), pixels);
+          EXPECT_EQ(widget->font().bold(), bold);
+          EXPECT_EQ(widget->palette().color(QPalette::Button), ToQColor(row.back));
+          break;
+        case layout::Kind::Frame: {
+          auto* frame = qobject_cast<platform::Frame*>(widget);
+          ASSERT_NE(frame, nullptr);
+          EXPECT_EQ(frame->Caption(), text);
+          EXPECT_EQ(frame->ForeColor(), ToQColor(row.fore));
+          EXPECT_EQ(frame->BackColor(), ToQColor(row.back));
+          break;
+        }
+        case layout::Kind::PictureBox: {
+          auto* box = qobject_cast<platform::PictureBox*>(widget);
+          ASSERT_NE(box, nullptr);
+          EXPECT_EQ(box->BackColor(), ToQColor(row.back));
+          EXPECT_EQ(box->Picture().isNull(), row.picture.empty());
+          break;
+        }
+        case layout::Kind::Line:
+        case layout::Kind::Button: break;
+      }
+    }
+  }
+}
+
+// Rows of one parent run front to back: the parent's children stack in the reverse order.
+TEST_F(frmMainTest, ControlsStackInTheLayoutTablesOrder) {
+  for (QWidget* parent : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Frame1)}) {
+    const layout::Parent which = parent == form->Frame1 ? layout::Parent::Frame1 : layout::Parent::Form;
+    QStringList front_to_back;
+    for (const layout::Control& row : layout::kControls) {
+      if (row.parent != which) continue;
+      for (int i = 0; i < row.count; ++i) front_to_back << ObjectNameOf(row, row.IsArray() ? row.first + i : -1);
+    }
+    QStringList stacked;  // children() runs from the back to the front
+    for (QObject* child : parent->children())
+      if (child->isWidgetType() && front_to_back.contains(child->objectName())) stacked.prepend(child->objectName());
+    EXPECT_EQ(stacked, front_to_back) << parent->objectName().toStdString();
+  }
 }
 
 TEST_F(frmMainTest, TextsColoursAndFontsAreTheDesigned) {
