@@ -8,8 +8,10 @@
 #include "engine/Colours.h"
 #include "engine/DayRecord.h"
 #include "engine/DayNumber.h"
+#include "engine/MonthGrid.h"
 #include "view/DateTexts.h"
 #include "view/MainLayout.h"
+#include "view/Palette.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -31,9 +33,6 @@ constexpr int kAnnotationOffset = layout::PlaceOf("lblnumber", kAnnotationBase).
 constexpr int kFestivalLineTop = layout::kFestivalLineTop;
 constexpr int kSolarTermLineTop = layout::kSolarTermLineTop;
 
-constexpr int kFirstListYear = 1900;
-constexpr int kLastListYear = 2050;
-
 const QString kSelectedCaption = QStringLiteral("所选日期信息");
 const QString kTodayCaption = QStringLiteral("今天(本机日期)信息");
 const QString kTodayNotice = QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。");
@@ -41,21 +40,23 @@ const QString kClockPrefix = QStringLiteral("现在(本机时间)是：");
 const QString kTodayTooltipPrefix = QStringLiteral("今天是:");
 const QString kDatePrefix = QStringLiteral("公元:");
 
-const QColor kNavy(0, 0, 128);
-const QColor kHoverRed(255, 0, 0);
+using engine::kFirstListYear;
+using engine::kLastListYear;
+using palette::ToQColor;
 
-QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const QString kRangeNotice = ToQString(engine::kRangeNotice);
 
-const QColor kWhite = ToQColor(engine::kWhite);
-const QColor kBlack = ToQColor(engine::kBlack);
-const QColor kHighlight = ToQColor(engine::kHighlight);
-const QColor kSundayRed = ToQColor(engine::kRed);
-const QColor kSaturdayGreen = ToQColor(engine::kGreen);
+constexpr QColor kWhite = ToQColor(engine::kWhite);
+constexpr QColor kBlack = ToQColor(engine::kBlack);
+constexpr QColor kHighlight = ToQColor(engine::kHighlight);
+constexpr QColor kTodayLink = ToQColor(palette::kTodayLink);
+constexpr QColor kTodayLinkHover = ToQColor(palette::kTodayLinkHover);
+
+QColor WeekdayColourOf(DayNumber d) { return ToQColor(engine::WeekdayColourOf(engine::WeekdayOf(d))); }
 
 }  // namespace
 
@@ -91,10 +92,9 @@ void MonthView::WriteTodayDateLine(const CivilDate& today) {
 
 void MonthView::WriteTodayWeekdayLine(const CivilDate& today) {
   // The weekday line alone of SetPanelHeader, for the start-up and the return to today.
-  const int weekday = engine::WeekdayOf(engine::DayNumberOf(today.Year, today.Month, today.Day));
-  form_.lblday->SetForeColor(kBlack);
-  if (weekday == 1) form_.lblday->SetForeColor(kSundayRed);
-  if (weekday == 7) form_.lblday->SetForeColor(kSaturdayGreen);
+  const DayNumber day = engine::DayNumberOf(today.Year, today.Month, today.Day);
+  const int weekday = engine::WeekdayOf(day);
+  form_.lblday->SetForeColor(WeekdayColourOf(day));
   form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(weekday)]));
 }
 
@@ -168,12 +168,12 @@ void MonthView::KeepTodaySelected(const CivilDate& today) {
 }
 
 void MonthView::Label10_MouseMove() {
-  form_.Label10->SetForeColor(kHoverRed);
+  form_.Label10->SetForeColor(kTodayLinkHover);
   const CivilDate today = Today();
   form_.Label10->SetToolTipText(kTodayTooltipPrefix + LongDateText(today.Year, today.Month, today.Day));
 }
 
-void MonthView::Label9_MouseMove() { form_.Label10->SetForeColor(kNavy); }
+void MonthView::Label9_MouseMove() { form_.Label10->SetForeColor(kTodayLink); }
 
 // ---- lists ----
 
@@ -193,18 +193,11 @@ int MonthView::ListYear() const {
   return form_.cboyear->Text().remove(QLatin1Char(' ')).toInt();
 }
 
-std::optional<int> MonthView::DaysInMonth(int month, int year) {
-  if (!engine::IsValidDate(year, month, 28)) return std::nullopt;
-  int last = 28;
-  while (last < 31 && engine::IsValidDate(year, month, last + 1)) ++last;
-  return last;
-}
-
 void MonthView::SelectTodayInLists() {
   const CivilDate today = Today();
   // A clock outside the list's years: the year list has no entry for today and shows
   // none, the month list shows today's month, and the grid today's month of that year.
-  const bool listed = today.Year >= kFirstListYear && today.Year <= kLastListYear;
+  const bool listed = engine::IsListYear(today.Year);
   form_.cboyear->SetListIndex(listed ? today.Year - kFirstListYear : -1);
   form_.cbomonth->SetListIndex(today.Month - 1);
   RefreshDayCells();
@@ -236,11 +229,14 @@ void MonthView::LayOutMonthGrid() {
   form_.Label2[0]->SetLeft(kFirstColumnLeft);
   for (int i = 1; i < 7; ++i) form_.Label2[i]->SetLeft(form_.Label2[i - 1]->Left() + kColumnStep);
 
+  // A day number starts in its weekday's colour, which the annotation pass keeps or
+  // covers with a festival's.
+  const DayNumber monthStart = form_.cal.MonthStart;
   for (int i = 0; i < kCellCount; ++i) {
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
     day->SetBackColor(kWhite);
-    day->SetForeColor(kBlack);
+    day->SetForeColor(WeekdayColourOf(monthStart + i));
     note->SetBackColor(kWhite);
     note->SetForeColor(kBlack);
     note->SetFontBold(false);
@@ -251,31 +247,21 @@ void MonthView::LayOutMonthGrid() {
 
   form_.Timer9->start();
 
-  const int w = engine::WeekdayOf(form_.cal.MonthStart);
+  // Each day under its weekday's header, a row per week; the first cell's top never moves.
   platform::Label* first = form_.lblnumber[0];
-  first->SetLeft(form_.Label2[w - 1]->Left());
-  if (w == 1) first->SetForeColor(kSundayRed);
-  if (w == 7) first->SetForeColor(kSaturdayGreen);
+  first->SetLeft(form_.Label2[engine::GridCellOf(monthStart, 0).Column]->Left());
   form_.lblnumber[kAnnotationBase]->SetLeft(first->Left());
-
-  const int saturdayLeft = form_.Label2[6]->Left();
   for (int i = 1; i < kCellCount; ++i) {
-    platform::Label* day = form_.lblnumber[i];
-    const platform::Label* previous = form_.lblnumber[i - 1];
-    int left = previous->Left() + kColumnStep;
-    int top = previous->Top();
-    if (left == saturdayLeft) day->SetForeColor(kSaturdayGreen);
-    if (left > saturdayLeft) {
-      left = form_.Label2[0]->Left();
-      day->SetForeColor(kSundayRed);
-      top += kRowStep;
-    }
-    day->Move(left, top);
+    const engine::GridCell cell = engine::GridCellOf(monthStart, i);
+    const int left = form_.Label2[cell.Column]->Left();
+    const int top = first->Top() + cell.Row * kRowStep;
+    form_.lblnumber[i]->Move(left, top);
     form_.lblnumber[i + kAnnotationBase]->Move(left, top + kAnnotationOffset);
   }
-  const CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
-  form_.holidayMarks->MarkMonth(form_.cal.MonthStart, DaysInMonth(shown.Month, shown.Year).value_or(0));
-  form_.personalDates->MarkMonth(form_.cal.MonthStart, DaysInMonth(shown.Month, shown.Year).value_or(0));
+  const CivilDate shown = engine::CivilDateOf(monthStart);
+  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
+  form_.holidayMarks->MarkMonth(monthStart, days);
+  form_.personalDates->MarkMonth(monthStart, days);
 }
 
 void MonthView::ShowDayCells(int count) {
@@ -291,7 +277,7 @@ void MonthView::ShowDayCells(int count) {
 
 void MonthView::RefreshDayCells() {
   const CivilDate shown = ShownMonth();
-  if (const auto days = DaysInMonth(shown.Month, shown.Year)) ShowDayCells(*days);
+  if (const auto days = engine::DaysInMonth(shown.Month, shown.Year)) ShowDayCells(*days);
 }
 
 CivilDate MonthView::ShownMonth() const { return engine::CivilDateOf(form_.cal.MonthStart); }
@@ -370,8 +356,6 @@ void MonthView::Timer9_Timer() {
 void MonthView::AnnotateMonthGrid() {
   auto& cal = form_.cal;
   const DayNumber start = cal.MonthStart;
-  // Solar-term texts take whatever colour the panel's own solar-term label has.
-  const QColor solarTermColour = form_.Label12->ForeColor();
   for (int i = 0; i < kCellCount; ++i) {
     const DayNumber d = start + i;
     cal.QueryDate = d;
@@ -379,7 +363,7 @@ void MonthView::AnnotateMonthGrid() {
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
     note->SetCaption(ToQString(cell.Text));
-    note->SetForeColor(cell.TextColour == engine::kSolarTermColour ? solarTermColour : ToQColor(cell.TextColour));
+    note->SetForeColor(ToQColor(cell.TextColour));
     note->SetFontBold(cell.Bold);
     day->SetForeColor(ToQColor(cell.DayNumberColour));
     const QString tooltip = form_.personalDates->WithDates(ToQString(cell.Tooltip), d);
@@ -509,27 +493,20 @@ bool MonthView::HandleKey(const QKeyEvent& event) {
 
 void MonthView::MoveMonthBy(int months) {
   const int year = ListYear();
-  const int month = ListMonth();
-  if (year < kFirstListYear || month < 1) return;
-  int target = year * 12 + (month - 1) + months;  // months since year 0
-  const int targetYear = target / 12;
-  const int targetMonth = target % 12 + 1;
-  if (targetYear < kFirstListYear || targetYear > kLastListYear) return;
+  const auto target = engine::MonthMovedBy({year, ListMonth()}, months);
+  if (!target) return;
   // The year goes first: its intermediate month is December or January, which has every
   // day number, so the detour never changes the day that the month change keeps.
-  if (targetYear != year) form_.cboyear->SetListIndex(targetYear - kFirstListYear);
-  if (targetMonth != ListMonth()) form_.cbomonth->SetListIndex(targetMonth - 1);
+  if (target->Year != year) form_.cboyear->SetListIndex(target->Year - kFirstListYear);
+  if (target->Month != ListMonth()) form_.cbomonth->SetListIndex(target->Month - 1);
 }
 
 void MonthView::MoveSelectionBy(int days) {
   const int year = ListYear();
   const int month = ListMonth();
-  const auto length = DaysInMonth(month, year);
-  if (!length) return;
-  // The cell the selection rests on; after a day the month lacks, its last day.
-  const int day = std::min<int>(form_.cal.GridSelDay, *length);
-  const CivilDate target = engine::CivilDateOf(engine::DayNumberOf(year, month, day) + days);
-  if (target.Year < kFirstListYear || target.Year > kLastListYear) return;
+  const auto moved = engine::DayMovedBy({year, month}, form_.cal.GridSelDay, days);
+  if (!moved) return;
+  const CivilDate target = *moved;
   if (target.Year != year || target.Month != month) {
     if (target.Year != year) form_.cboyear->SetListIndex(target.Year - kFirstListYear);
     if (target.Month != ListMonth()) form_.cbomonth->SetListIndex(target.Month - 1);

@@ -1,7 +1,6 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <optional>
 
 #include "engine/DayNumber.h"
 #include "engine/DayOptions.h"
@@ -79,7 +78,6 @@ class MonthView : public QObject {
  private:
   int ListMonth() const;
   int ListYear() const;
-  static std::optional<int> DaysInMonth(int month, int year);
   engine::CivilDate Today() const;
   engine::CivilDate SelectTodayAndLayOut();
   void KeepTodaySelected(const engine::CivilDate& today);

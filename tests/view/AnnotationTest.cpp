@@ -1,5 +1,7 @@
 // The grid annotation pass: what every cell shows once Timer9 has fired.
 #include "ViewFixture.h"
+#include "engine/CellAnnotation.h"
+#include "view/Palette.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -56,6 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_" +
              std::to_string(info.param.day);
     });
+
+TEST_F(MonthViewTest, SolarTermCellsTakeTheEnginesColourInWhichThePanelsTermLineIsDesigned) {
+  StartSettled();
+  const QColor termColour = palette::ToQColor(engine::kSolarTermColour);
+  EXPECT_EQ(form->Label12->ForeColor(), termColour);
+  // Whatever the panel's label shows, a term cell is what the engine's record of the day says,
+  // the record the command line prints too.
+  form->Label12->SetForeColor(kGreen);
+  ChooseMonth(2006, 2);
+  Settle();
+  for (const int day : {4, 19}) {  // 立春, 雨水
+    const engine::CellAnnotation cell = engine::CellAnnotationOf(engine::DayNumberOf(2006, 2, day), engine::DayOptions{});
+    EXPECT_EQ(Note(day)->ForeColor(), palette::ToQColor(cell.TextColour)) << day;
+    EXPECT_EQ(Note(day)->ForeColor(), termColour) << day;
+  }
+}
 
 TEST_F(MonthViewTest, TheMonthsSolarTermsAreListedLineByLine) {
   StartSettled();

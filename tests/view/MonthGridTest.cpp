@@ -1,4 +1,7 @@
 // The month grid: its shapes, the lists, and selecting days with the mouse.
+#include <algorithm>
+#include <iterator>
+
 #include "ViewFixture.h"
 
 namespace calvox::view::testing {
@@ -103,6 +106,50 @@ TEST_F(MonthViewTest, FirstOnASaturdayIsGreenAndTheSecondOpensTheNextRowInRed) {
   EXPECT_EQ(Day(1)->Left(), 240 + 720 * 6);
   EXPECT_EQ(Day(1)->ForeColor(), kGreen);
   EXPECT_EQ(Day(2)->ForeColor(), kRed);
+}
+
+// The weekend colours as Qt's own calendar counts the days, Monday 1 .. Sunday 7.
+QColor WeekdayColour(QDate date) {
+  if (date.dayOfWeek() == Qt::Sunday) return kRed;
+  if (date.dayOfWeek() == Qt::Saturday) return kGreen;
+  return kBlack;
+}
+
+TEST_F(MonthViewTest, TheLaidOutGridShowsTheWeekendColoursBeforeTheAnnotationPass) {
+  StartSettled();
+  for (const QDate first : {QDate(2006, 4, 1), QDate(2007, 9, 1), QDate(2006, 10, 1), QDate(2000, 2, 1)}) {
+    ChooseMonth(first.year(), first.month());
+    ASSERT_TRUE(form->Timer9->isActive()) << "the pass has not run yet";
+    for (int d = 1; d <= first.daysInMonth(); ++d) {
+      const QDate date(first.year(), first.month(), d);
+      EXPECT_EQ(Day(d)->ForeColor(), WeekdayColour(date)) << date.toString(Qt::ISODate).toStdString();
+    }
+    Settle();
+  }
+}
+
+TEST_F(MonthViewTest, AfterTheAnnotationPassSundaysAreRedAndSaturdaysGreenUnlessARedDay) {
+  // The red days of 2006: 元旦 and 国庆节 on Sundays, 春节 on a Sunday, 建党日 on a Saturday,
+  // and 妇女节, 劳动节, 儿童节 and 建军节 on working days.
+  const QDate redDays[] = {QDate(2006, 1, 1), QDate(2006, 1, 29), QDate(2006, 3, 8), QDate(2006, 5, 1),
+                           QDate(2006, 6, 1), QDate(2006, 7, 1),  QDate(2006, 8, 1), QDate(2006, 10, 1)};
+  StartSettled();
+  for (int m = 1; m <= 12; ++m) {
+    ChooseMonth(2006, m);
+    Settle();
+    for (int d = 1; d <= QDate(2006, m, 1).daysInMonth(); ++d) {
+      const QDate date(2006, m, d);
+      const QColor colour = Day(d)->ForeColor();
+      const std::string at = date.toString(Qt::ISODate).toStdString() + " " + colour.name().toStdString();
+      if (std::find(std::begin(redDays), std::end(redDays), date) != std::end(redDays)) {
+        EXPECT_EQ(colour, kRed) << at;
+      } else if (WeekdayColour(date) != kBlack) {
+        EXPECT_EQ(colour, WeekdayColour(date)) << at;
+      } else {
+        EXPECT_TRUE(colour == kBlack || colour == kBlue) << at << ": a working day is black, or blue for a festival";
+      }
+    }
+  }
 }
 
 TEST_F(MonthViewTest, ClickingADaySelectsItAndMovesTheFocusOffTheLists) {
