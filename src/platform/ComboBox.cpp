@@ -1,10 +1,72 @@
 #include "platform/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <vector>
 
 #include "platform/Fonts.h"
 
 namespace calvox::platform {
+namespace {
+
+// The style sheet's drawing hands the application's style a new copy of the palette on
+// every paint of a list, and the style files the drop-down arrow it draws in the
+// application's picture cache under that copy's identity: every repaint of a month or year
+// list would file one more arrow (about 1.5 kB with its name) until that cache held some
+// ten thousand of them, over 10 MB. Handed on in one kept copy while its colours are the
+// same, the palette names one arrow per look, and the arrow is drawn from the same colours.
+class SteadyPaletteStyle final : public QProxyStyle {
+ public:
+  SteadyPaletteStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    // The arrow comes as a plain option; a derived one would be cut down by a copy.
+    if (option == nullptr || option->type != QStyleOption::SO_Default) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    QStyleOption steady(*option);
+    steady.palette = Kept(option->palette);
+    QProxyStyle::drawPrimitive(element, &steady, painter, widget);
+  }
+
+ private:
+  // A few looks at most are on show at once: the lists' colours, enabled or not.
+  static constexpr std::size_t kKeptPalettes = 8;
+
+  QPalette Kept(const QPalette& palette) const {
+    for (const QPalette& kept : kept_) {
+      // Equal brushes in every group; the group being drawn is the option's own.
+      if (kept == palette) {
+        QPalette same = kept;
+        same.setCurrentColorGroup(palette.currentColorGroup());
+        return same;
+      }
+    }
+    if (kept_.size() == kKeptPalettes) kept_.erase(kept_.begin());
+    kept_.push_back(palette);
+    return palette;
+  }
+
+  mutable std::vector<QPalette> kept_;
+};
+
+// One for all the lists, living as long as the application.
+QStyle* ListStyle() {
+  static QPointer<SteadyPaletteStyle> style;
+  if (!style) {
+    style = new SteadyPaletteStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  return style;
+}
+
+}  // namespace
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), TwipsGeometry(static_cast<QWidget&>(*this)) {
   setEditable(false);
@@ -12,6 +74,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), TwipsGeometry(static_ca
   // A drop-down list of the form toolkit opens below itself with a dozen entries and a
   // scroll bar; the style's own popup would open over the entry and as tall as the screen.
   setMaxVisibleItems(12);
+  // before the style sheet, which draws through it
+  setStyle(ListStyle());
   ApplyLook();
   view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {

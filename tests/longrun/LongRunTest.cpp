@@ -34,11 +34,11 @@ constexpr int kMonthChanges = 10'000;
 constexpr int kDayClicks = 100'000;
 constexpr int kClockTicks = 86'400;
 constexpr int kClicksPerChange = kDayClicks / kMonthChanges;
-// Bytes, from the first thousand actions to the end. The window's own memory now grows by
-// about 2 MB over this run, linearly with the month changes (some 200 bytes each), and that
-// growth is not yet accounted for; the limit sits just above it so that any further leak
-// still fails here.
-constexpr long kAllowedGrowth = 3L * 1024 * 1024;
+// Bytes, from the first thousand actions to the end: what the first paints of new texts
+// still add after the baseline (glyphs, font look-ups), some 0.8 MB. Memory that grows with
+// the actions themselves fails here long before the end; a picture cached anew on every
+// repaint of the drop-down lists did, by 2 MB over this run.
+constexpr long kAllowedGrowth = 2L * 1024 * 1024;
 
 const QColor kHighlight(192, 192, 255);
 

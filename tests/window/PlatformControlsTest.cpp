@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <cmath>
@@ -205,6 +206,40 @@ TEST(ListLookTest, TheOpenListShowsADozenEntriesWithAScrollBarAndTheListIsFlat) 
   EXPECT_LE(rows, 13);
   EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "no scroll bar for 151 entries";
   years.hidePopup();
+}
+
+// Each repaint of a list that filed its arrow anew in the application's picture cache
+// made the window grow with every month change, by some ten megabytes over a long day.
+TEST(ListLookTest, RepaintingAListInTheLookItHasAddsNoPictureToTheApplicationsCache) {
+  TestApp();
+  QWidget host;
+  host.resize(400, 400);
+  ComboBox months(&host);
+  months.Move(150, 150, 615, 330);
+  for (int m = 1; m <= 12; ++m) months.AddItem(QString::number(m));
+  months.SetListIndex(0);
+  host.show();
+  months.grab();  // the look is drawn once
+
+  // Room for a marker picture and a few small ones: a dozen new pictures of at least
+  // 1 kB each push out the marker, the least recently used.
+  constexpr int kMarkerSide = 128;  // 64 kB in 32 bits
+  constexpr int kMarkerKb = kMarkerSide * kMarkerSide * 4 / 1024;
+  const int limit = QPixmapCache::cacheLimit();
+  QPixmapCache::setCacheLimit(kMarkerKb + 8);
+  QPixmap marker(kMarkerSide, kMarkerSide);
+  marker.fill(Qt::red);
+  const QString markerKey = QStringLiteral("calvox-test-marker");
+  ASSERT_TRUE(QPixmapCache::insert(markerKey, marker));
+
+  for (int i = 1; i <= 48; ++i) {
+    months.SetListIndex(i % 12);
+    months.grab();
+  }
+  QPixmap found;
+  EXPECT_TRUE(QPixmapCache::find(markerKey, &found)) << "the list's repaints filled the picture cache";
+  QPixmapCache::remove(markerKey);
+  QPixmapCache::setCacheLimit(limit);
 }
 
 }  // namespace
