@@ -1,6 +1,7 @@
 // The eight looks of XPButton. Each renderer runs the same steps: choose the face colour,
 // FillBackground, the border rings (outlines 0-3 only), the focus indicator, the caption
 // colour, DrawCaption.
+#include "controls/ButtonColours.h"
 #include "controls/ButtonPainterDetail.h"
 
 namespace calvox::controls::detail {
@@ -10,9 +11,6 @@ using platform::gdi::ResolveColor;
 using platform::gdi::Rgb;
 
 namespace {
-constexpr ColorRef kWhite = 0xFFFFFF;
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kGrey = 0x808080;
 constexpr ColorRef N = kNoColor;  // edge not drawn
 
 RingColors Rings(std::array<ColorRef, 4> inner, std::array<ColorRef, 4> middle, std::array<ColorRef, 4> outer) {

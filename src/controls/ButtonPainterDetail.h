@@ -2,10 +2,10 @@
 // Shared by the common painting steps and the renderers of the looks.
 #include <array>
 
+#include "controls/ButtonColours.h"
 #include "controls/ButtonPainter.h"
 
 namespace calvox::controls::detail {
-
 
 // Twelve edge colours: inner, middle, outer ring, each left, top, right, bottom.
 using RingColors = std::array<ColorRef, 12>;

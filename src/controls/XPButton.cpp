@@ -3,6 +3,7 @@
 // group and drag and drop are in files of their own.
 #include "controls/XPButton.h"
 
+#include "controls/ButtonColours.h"
 #include "controls/FormHost.h"
 #include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "controls/ButtonLayout.h"
+#include "controls/ButtonShape.h"
 #include "controls/XPButton.h"
 #include "platform/Twips.h"
 #include "platform/gdi/WindowServices.h"

@@ -6,8 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "controls/ButtonColours.h"
+#include "controls/ButtonLayout.h"
 #include "controls/ButtonPainter.h"
 #include "controls/ButtonPainterDetail.h"
+#include "controls/ButtonShape.h"
 
 namespace calvox::controls {
 namespace {
