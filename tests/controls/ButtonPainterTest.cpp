@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,6 +71,7 @@ TEST(ShiftColor, ScalesByItsDividersAndFollowsItsOptions) {
       {0xFFFFFF, 0, ShiftAvoidBlackWhite, Rgb(191, 192, 192)},
       {Rgb(100, 100, 192), 48, ShiftTint, Rgb(148, 148, 241)},   // blue 192 reads as 193, moves by 48
       {Rgb(100, 100, 96), -32, ShiftTint, Rgb(68, 68, 80)},      // blue moves by -32 x 96 / 192
+      {0xFFFFFF, -104, ShiftTint, Rgb(151, 152, 118)},           // -104 x 256 / 192 = -138.7, truncated
       {Rgb(10, 20, 30), -40, 0, Rgb(0, 0, 0)},                   // clamped
       {Rgb(10, 20, 30), 0, ShiftInvert, Rgb(245, 235, 225)},
   };
@@ -80,6 +82,115 @@ TEST(ShiftColor, ScalesByItsDividersAndFollowsItsOptions) {
   int shift = 0;
   ShiftColor(0x000000, &shift, ShiftAvoidBlackWhite);
   EXPECT_EQ(shift, 64) << "the caller's shift follows the retry";
+}
+
+// Each look's derived colours, worked out by hand from the shift rule (255 in green or blue
+// reads as 256; a tinted blue moves by shift x blue / 192, truncated).
+TEST(DeriveColors, EachLookDerivesItsFaceShadeHoverAndCheckedColours) {
+  struct Row {
+    int style;
+    ColorRef face, shade, hover, checked;
+  };
+  const ColorRef back = Rgb(120, 140, 160), hoverBack = Rgb(200, 100, 50);
+  const ColorRef offWhite = Rgb(223, 224, 224);  // white shifted by -32
+  const Row rows[] = {
+      {StyleClassic, back, back, hoverBack, offWhite},
+      {StyleDoubleBevel, back, back, hoverBack, offWhite},
+      {StyleRoundedBlue, Rgb(168, 189, 201), Rgb(136, 158, 169), Rgb(248, 148, 62), Rgb(223, 224, 214)},
+      {StyleLavender, back, Rgb(140, 141, 141), hoverBack, Rgb(171, 173, 173)},
+      {StyleThin, back, back, hoverBack, offWhite},
+      {StyleFlatHover, back, back, hoverBack, offWhite},
+      {StyleLightFrame, back, back, hoverBack, offWhite},
+      {StyleBlackRim, Rgb(151, 172, 192), Rgb(112, 113, 113), Rgb(231, 131, 81), Rgb(144, 145, 139)},
+  };
+  for (const Row& r : rows) {
+    ButtonRecord rec;
+    rec.ButtonStyle = r.style;
+    rec.BackColor = back;
+    rec.HoverBackColor = hoverBack;
+    DeriveColors(rec);
+    EXPECT_EQ(Hex(rec.FaceColor), Hex(r.face)) << "look " << r.style << " face";
+    EXPECT_EQ(Hex(rec.ShadeColor), Hex(r.shade)) << "look " << r.style << " shade";
+    EXPECT_EQ(Hex(rec.HoverFaceColor), Hex(r.hover)) << "look " << r.style << " hover";
+    EXPECT_EQ(Hex(rec.CheckedFaceColor), Hex(r.checked)) << "look " << r.style << " checked";
+  }
+}
+
+// Where the caption and the picture go, with the 6-pixel margin, the picture's space beside
+// or above the caption, and the inset of a slanted left edge.
+TEST(LayoutCaptionAndPicture, PlacesThePictureAndTheCaptionByTheirAlignments) {
+  constexpr int W = 100, H = 40, S = 16;
+  struct Row {
+    int shape;
+    int pictureAlign;
+    bool caption;
+    int captionAlign;
+    Rect picture;         // expected PictureRect; {} when there is no picture
+    int captionLeft;      // expected CaptionRect.left, or -1 not checked
+    int captionRight;     // expected CaptionRect.right, or -1 not checked
+  };
+  // Without a caption its height counts as -3, so g = (40 - 13) / 2 = 13 for the centred ones.
+  // A left slant of 41 pixels insets by r = 41 - 41 / 3 = 28 and leaves u = 100 - 28 = 72.
+  const Row rows[] = {
+      {ShapeRectangle, PictureLeftEdge, false, AlignCenter, {6, 12, 22, 28}, -1, -1},
+      {ShapeRectangle, PictureLeftOfCaption, false, AlignCenter, {6, 12, 22, 28}, -1, -1},
+      {ShapeRectangle, PictureRightEdge, false, AlignCenter, {78, 12, 94, 28}, -1, -1},
+      {ShapeRectangle, PictureRightOfCaption, false, AlignCenter, {78, 12, 94, 28}, -1, -1},
+      {ShapeRectangle, PictureTopCenter, false, AlignCenter, {42, 13, 58, 29}, -1, -1},
+      {ShapeRectangle, PictureBottomCenter, false, AlignCenter, {42, 13, 58, 29}, -1, -1},
+      {ShapeRectangle, -1, true, AlignLeft, {}, 6, -1},
+      {ShapeRectangle, -1, true, AlignRight, {}, -1, 94},
+      {ShapeRectangle, PictureLeftEdge, true, AlignLeft, {6, 12, 22, 28}, 28, -1},
+      {ShapeRectangle, PictureRightEdge, true, AlignRight, {78, 12, 94, 28}, -1, 72},
+      {ShapeSlantLeft, -1, true, AlignLeft, {}, 34, -1},
+      {ShapeSlantLeft, PictureLeftEdge, false, AlignCenter, {34, 12, 50, 28}, -1, -1},
+  };
+  for (const Row& row : rows) {
+    Fixture f(StyleClassic, W, H, row.shape);
+    f.rec.Caption = row.caption ? QStringLiteral("OK") : QString();
+    f.rec.CaptionAlign = row.captionAlign;
+    if (row.pictureAlign >= 0) {
+      f.rec.Picture = Picture::FromImage(QImage(S, S, QImage::Format_RGB32), Picture::kBitmap);
+      f.rec.PictureWidth = f.rec.PictureHeight = S;
+      f.rec.PicturePixels = S;
+      f.rec.PictureAlign = row.pictureAlign;
+    }
+    f.Relayout();
+    const std::string what = "shape " + std::to_string(row.shape) + " picture " + std::to_string(row.pictureAlign) +
+                             (row.caption ? " caption " + std::to_string(row.captionAlign) : "");
+    if (row.pictureAlign >= 0) {
+      const Rect p = f.rec.PictureRect;
+      EXPECT_EQ((std::array{p.left, p.top, p.right, p.bottom}),
+                (std::array{row.picture.left, row.picture.top, row.picture.right, row.picture.bottom}))
+          << what;
+    }
+    if (row.captionLeft >= 0) {
+      EXPECT_EQ(f.rec.CaptionRect.left, row.captionLeft) << what;
+    }
+    if (row.captionRight >= 0) {
+      EXPECT_EQ(f.rec.CaptionRect.right, row.captionRight) << what;
+    }
+  }
+}
+
+// A picture above the caption sits 2 pixels over it; one below, 2 pixels under it.
+TEST(LayoutCaptionAndPicture, APictureAboveOrBelowKeepsTwoPixelsFromTheCaption) {
+  for (int align : {PictureTopCenter, PictureBottomCenter}) {
+    Fixture f(StyleClassic, 100, 60);
+    f.rec.Caption = QStringLiteral("OK");
+    f.rec.Picture = Picture::FromImage(QImage(16, 16, QImage::Format_RGB32), Picture::kBitmap);
+    f.rec.PictureWidth = f.rec.PictureHeight = 16;
+    f.rec.PicturePixels = 16;
+    f.rec.PictureAlign = align;
+    f.Relayout();
+    const Rect cap = f.rec.CaptionRect, pic = f.rec.PictureRect;
+    ASSERT_GT(cap.Height(), 0);
+    if (align == PictureTopCenter) {
+      EXPECT_EQ(cap.top - pic.bottom, 2) << "picture above";
+    } else {
+      EXPECT_EQ(pic.top - cap.bottom, 2) << "picture below";
+    }
+  }
 }
 
 TEST(BuildShapeRegion, WidensASlantedButtonUntilFivePixelsRemain) {
