@@ -11,11 +11,15 @@ run in parallel. "Today" is fixed with libfaketime.
                                                          run one case
     calvox_e2e.py --list                                 print the case names
 
+The controls' places come from the window's layout table, printed as JSON by the
+build's calvox_layout_json (--layout; by default the one in the build tree of --calvox).
+
 Exit status 77 means no X server could be started here (CTest shows the case skipped).
 """
 
 import argparse
 import configparser
+import json
 import os
 import re
 import shutil
@@ -34,9 +38,6 @@ FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 TODAY = "2026-02-14 09:30:00"  # a Saturday; February 2026 begins on a Sunday
 
 SCREEN_W, SCREEN_H = 1280, 800
-WINDOW_W, WINDOW_H = 558, 362  # 8370 x 5430 twips
-TWIPS = 15
-CENTRED = ((SCREEN_W - WINDOW_W) // 2, (SCREEN_H - WINDOW_H) // 2)  # 361, 219
 
 MAIN_TITLE = r"^Calvox 1\.0\.3$"
 BOX_TITLE = r"^Calvox$"
@@ -44,44 +45,98 @@ BOX_TITLE = r"^Calvox$"
 ROOT_COLOUR = (0, 0, 0)  # Xvfb -br
 WHITE = (255, 255, 255)
 HIGHLIGHT = (192, 192, 255)
+NAVY = (0, 0, 128)  # the current entry of an open list
 
 WAIT = 20.0  # seconds; generous, the sanitizer build starts slowly
 
 
-def px(twips):
-    return twips // TWIPS
+# ---- places on the window, in window pixels, from the window's layout table ----------
+
+class Layout:
+    """The layout table as calvox_layout_json prints it: places in twips."""
+
+    def __init__(self, table):
+        self.twips = table["twips_per_pixel"]
+        self.form = table["form"]
+        self.frame_parts = table["frame_parts"]
+        self.rows = table["controls"]
+
+    def px(self, twips):
+        """Twips to pixels as the window rounds them, halves away from zero."""
+        half = self.twips // 2
+        return (twips + half) // self.twips if twips >= 0 else -((-twips + half) // self.twips)
+
+    def row(self, name, index=None):
+        for row in self.rows:
+            if row["name"] == name and (index is None and row["first"] < 0
+                                        or index is not None and row["first"] <= index < row["first"] + row["count"]):
+                return row
+        raise KeyError("%s(%s) is not in the layout table" % (name, index))
+
+    def place(self, name, index=None, grid_slot=None):
+        """Twips (left, top, width, height) of a control, of an array element, or of the
+        slot of an array's grid that an element is moved to."""
+        row = self.row(name, index)
+        i = grid_slot if grid_slot is not None else (index - row["first"] if index is not None else 0)
+        return (row["left"] + i % row["columns"] * row["column_step"], row["top"] + i // row["columns"] * row["row_step"],
+                row["width"], row["height"])
+
+    def rect(self, name, index=None):
+        return tuple(self.px(t) for t in self.place(name, index))
 
 
-# ---- places on the window, in window pixels ----------------------------------------
+def load_places(layout):
+    """Sets the window's places used by the cases from the layout table."""
+    global TWIPS, WINDOW_W, WINDOW_H, CENTRED, CELL_GRID, NOTE_OFFSET, FRAME1, IMBAR_POINT, LABEL7_POINT
+    global LABEL10_POINT, LABEL1_POINT, IMCLOSE, IMMIN_POINT, IMCLOSE_POINT, CBOYEAR_POINT, CBOMONTH_POINT
+    global XPBUTTON1, LBBL_POINT, CLOCK_STRIP, BARE_SURFACE_POINT, px
+    px = layout.px
+    TWIPS = layout.twips
+    WINDOW_W, WINDOW_H = px(layout.form["width"]), px(layout.form["height"])  # 558 x 362
+    CENTRED = ((SCREEN_W - WINDOW_W) // 2, (SCREEN_H - WINDOW_H) // 2)  # 361, 219
+    # the day numbers lblnumber(0..30) and the line under each, lblnumber(31..61)
+    CELL_GRID = lambda slot: tuple(px(t) for t in layout.place("lblnumber", 0, grid_slot=slot))
+    NOTE_OFFSET = px(layout.place("lblnumber", 31)[1] - layout.place("lblnumber", 0)[1])
+    FRAME1 = layout.rect("Frame1")
+    bar = layout.rect("IMBar")
+    IMBAR_POINT = (bar[0] + 120, bar[1] + 13)  # on the title bar, clear of the caption's end
+    label7 = layout.rect("Label7")
+    LABEL7_POINT = (label7[0] + 60, label7[1] + 8)  # the strip over the weekday headers
+    LABEL10_POINT = centre(layout.rect("Label10"))  # "今天"
+    label1 = layout.rect("Label1", 0)
+    LABEL1_POINT = (label1[0] + 40, label1[1] + 8)  # "选择公历日期："
+    parts = layout.frame_parts
+    width = layout.form["width"]
+    # the title-bar images where the skinned frame puts them
+    close_w, close_h = layout.rect("Imclose")[2:]
+    IMCLOSE = (px(width - parts["close_from_right"]), px(parts["title_button_top"]), close_w, close_h)
+    IMCLOSE_POINT = (IMCLOSE[0] + 8, IMCLOSE[1] + 8)
+    IMMIN_POINT = (px(width - parts["min_from_right"]) + 8, px(parts["title_button_top"]) + 8)
+    CBOYEAR_POINT = centre(layout.rect("cboyear"))
+    CBOMONTH_POINT = centre(layout.rect("cbomonth"))
+    XPBUTTON1 = layout.rect("XPButton1")
+    side = px(parts["status_side_gap"])
+    LBBL_POINT = (side + 20, WINDOW_H - 8)  # the clock line at the bottom left
+    # the clock line's text, between the left edge and the middle of the bottom bar
+    bottom = WINDOW_H - px(parts["status_bottom_gap"])
+    CLOCK_STRIP = (side, bottom - 16, WINDOW_W // 2 - side, 16)
+    # between the grid and the panel: the window's own surface
+    BARE_SURFACE_POINT = (FRAME1[0] - 10, 200)
+
 
 def cell_rect(day, first_weekday):
     """Rectangle (x, y, w, h) of a day-number label; first_weekday 1 = Sunday."""
-    slot = first_weekday - 1 + day - 1
-    left = 240 + 720 * (slot % 7)
-    top = 1440 + 540 * (slot // 7)
-    return px(left), px(top), px(660), px(240)
+    return CELL_GRID(first_weekday - 1 + day - 1)
 
 
 def note_rect(day, first_weekday):
     x, y, w, h = cell_rect(day, first_weekday)
-    return x, y + px(240), w, h
+    return x, y + NOTE_OFFSET, w, h
 
 
 def centre(rect):
     x, y, w, h = rect
     return x + w // 2, y + h // 2
-
-
-FRAME1 = (px(5520), px(600), px(2655), px(3855))
-IMBAR_POINT = (px(720) + 120, px(200))  # on the title bar, clear of the caption's end
-LABEL7_POINT = (px(360) + 60, px(960) + 8)  # the strip over the weekday headers
-LABEL10_POINT = centre((px(5880), px(4680), px(585), px(255)))  # "今天"
-IMMIN_POINT = (px(WINDOW_W * TWIPS - 630) + 8, px(75) + 8)
-IMCLOSE_POINT = (px(WINDOW_W * TWIPS - 315) + 8, px(75) + 8)
-CBOYEAR_POINT = centre((px(2040), px(570), px(1095), px(330)))
-CBOMONTH_POINT = centre((px(3720), px(570), px(735), px(330)))
-XPBUTTON1 = (px(6960), px(4560), px(1095), px(375))
-LBBL_POINT = (px(120) + 20, WINDOW_H - 8)  # the clock line at the bottom left
 
 
 # ---- tools ------------------------------------------------------------------------
@@ -384,27 +439,60 @@ class Cases(unittest.TestCase):
         self.move_pointer(origin[0] + point[0], origin[1] + point[1])
         self.xdo("click", button)
 
-    def drag(self, start, delta, button=1, steps=8):
+    def drag(self, app, start, delta, button=1, steps=8):
+        """Drags app's window from the screen point start by delta."""
         x, y = start
+        window_x, window_y = app.origin()
         self.move_pointer(x, y)
         self.xdo("mousedown", button)
-        time.sleep(0.05)
+        # The window takes the pointer's place relative to it when it handles the press:
+        # a motion before that would shift the whole drag.
+        self.wait_clock_ticks(app)
         for i in range(1, steps + 1):
             self.move_pointer(x + delta[0] * i // steps, y + delta[1] * i // steps)
-            time.sleep(0.02)
-        time.sleep(0.05)
+        # released only once the window has followed the last motion
+        self.wait_origin(app, (window_x + delta[0], window_y + delta[1]))
         self.xdo("mouseup", button)
+
+    def look_at(self, rect):
+        x0, y0, w, h = rect
+        shot = self.shot()
+        return [shot.pixel(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+    def wait_clock_ticks(self, app, ticks=2):
+        """Waits until the clock line has been rewritten `ticks` times. After two, the program
+        has handled every event sent to it before the call, and a timer of less than a
+        second armed before the call has fired."""
+        def look():
+            if not app.alive():
+                self.fail("calvox ended (status %s):\n%s" % (app.process.returncode, app.output()))
+            x, y = app.origin()
+            return self.look_at((x + CLOCK_STRIP[0], y + CLOCK_STRIP[1], CLOCK_STRIP[2], CLOCK_STRIP[3]))
+        before = look()
+        for _ in range(ticks):
+            now = poll(lambda: (lambda seen: seen if seen != before else None)(look()))
+            self.assertTrue(now, "the clock line was not rewritten")
+            before = now
 
     def choose_in_list(self, origin, list_point, steps):
         """Opens a drop-down list with a click and moves the selection with the arrow keys."""
-        before = len(self.visible_windows("", pid=self.started[-1].process.pid))
+        pid = self.started[-1].process.pid
+        before = set(self.visible_windows("", pid=pid))
         self.click(origin, list_point)
-        self.assertTrue(poll(lambda: len(self.visible_windows("", pid=self.started[-1].process.pid)) > before),
-                        "the list's popup did not open")
+        opened = poll(lambda: set(self.visible_windows("", pid=pid)) - before)
+        self.assertTrue(opened, "the list's popup did not open")
+        popup = sorted(opened)[0]
+
+        def look():
+            x, y, w, h, _ = Calvox.geometry_of(self, popup)
+            return self.look_at((x, y, w, h))
+        # the open list marks its current entry in navy
+        self.assertTrue(poll(lambda: NAVY in look()), "the list's popup shows no current entry")
         key = "Down" if steps > 0 else "Up"
         for _ in range(abs(steps)):
+            shown = look()
             self.xdo("key", key)
-            time.sleep(0.03)
+            self.assertTrue(poll(lambda: look() != shown), "the list's popup did not take the key %s" % key)
         self.xdo("key", "Return")
 
     def answer_exit_question(self, app, key):
@@ -478,7 +566,7 @@ class PlaceCases:
             self.assertTrue(self.looks_differ(pressed, rest))
         finally:
             # released away from the button: no click, no web page
-            self.move_pointer(origin[0] + px(5280) + 6, origin[1] + 200)
+            self.move_pointer(origin[0] + BARE_SURFACE_POINT[0], origin[1] + BARE_SURFACE_POINT[1])
             self.xdo("mouseup", 1)
         # the press gave it the focus: the focused look, without the hover ring
         self.assertTrue(poll(lambda: self.looks_differ(self.button_look(origin), hover)),
@@ -590,7 +678,7 @@ class WindowCases(Cases, PlaceCases):
         self.wait_highlight(origin, 5, 31, [31])
         self.wait_panel(origin)
         self.choose_in_list(origin, CBOMONTH_POINT, 1)  # February has no 31st
-        time.sleep(0.5)  # both passes have had their time
+        self.wait_clock_ticks(app)  # both passes have had their time
         shot = self.shot()
         self.assertEqual(self.highlighted_days(origin, 1, 31, shot), [])
         self.assertFalse(self.panel_visible(origin, shot), "the panel shows a day that was not selected")
@@ -601,21 +689,20 @@ class WindowCases(Cases, PlaceCases):
     def test_dragging_by_the_title_bar_and_by_a_label(self):
         app, origin = self.start_settled()
         x, y = origin
-        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (120, 70))
+        self.drag(app, (x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (120, 70))
         self.wait_origin(app, (x + 120, y + 70))
         x, y = x + 120, y + 70
         # the weekday header strip drags with any button
-        self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (-200, -150), button=3)
+        self.drag(app, (x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (-200, -150), button=3)
         self.wait_origin(app, (x - 200, y - 150))
 
     def test_close_image_hover_look(self):
         app, origin = self.start_settled()
-        x, y, w, h = px(WINDOW_W * TWIPS - 315), px(75), px(255), px(240)
+        x, y, w, h = IMCLOSE
         close = (origin[0] + x, origin[1] + y, w, h)
 
         def look():
-            shot = self.shot()
-            return [shot.pixel(cx, cy) for cy in range(close[1], close[1] + h) for cx in range(close[0], close[0] + w)]
+            return self.look_at(close)
 
         def differs(a, b):
             return sum(p != q for p, q in zip(a, b)) > 10
@@ -625,22 +712,22 @@ class WindowCases(Cases, PlaceCases):
         hover = poll(lambda: (lambda now: now if differs(now, normal) else None)(look()))
         self.assertTrue(hover, "no hover look over the close image")
         # a label other than the title bar keeps the look
-        self.move_pointer(origin[0] + px(360) + 40, origin[1] + px(645) + 8)  # "选择公历日期："
-        time.sleep(0.3)
+        self.move_pointer(origin[0] + LABEL1_POINT[0], origin[1] + LABEL1_POINT[1])  # "选择公历日期："
+        self.wait_clock_ticks(app)
         self.assertFalse(differs(look(), hover), "the hover look went away over a label")
         # the bare window surface clears it
-        self.move_pointer(origin[0] + px(5280) + 6, origin[1] + 200)
+        self.move_pointer(origin[0] + BARE_SURFACE_POINT[0], origin[1] + BARE_SURFACE_POINT[1])
         self.assertTrue(poll(lambda: not differs(look(), normal)), "the hover look stayed over the window surface")
 
     def test_close_asks_first_and_stores_the_position(self):
         app, origin = self.start_settled()
         x, y = origin
-        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (60, 40))
+        self.drag(app, (x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (60, 40))
         self.wait_origin(app, (x + 60, y + 40))
 
         self.click(app.origin(), IMCLOSE_POINT)
         self.answer_exit_question(app, "Return")  # the default answer is No
-        time.sleep(0.3)
+        self.wait_clock_ticks(app)
         self.assertTrue(app.alive(), "No ended the program")
         self.assertTrue(self.visible_windows(MAIN_TITLE, pid=app.process.pid))
         self.assertIsNone(self.settings())
@@ -714,16 +801,15 @@ class WindowCases(Cases, PlaceCases):
 
     def test_twenty_at_once_leave_exactly_one(self):
         runs = [Calvox(self) for _ in range(20)]
-        deadline = time.monotonic() + 3 * WAIT
-        while time.monotonic() < deadline and sum(r.alive() for r in runs) > 1:
-            time.sleep(0.05)
+        poll(lambda: sum(r.alive() for r in runs) <= 1, timeout=3 * WAIT)
         alive = [r for r in runs if r.alive()]
         self.assertEqual(len(alive), 1, "%d copies running" % len(alive))
         for r in runs:
             if not r.alive():
                 self.assertEqual(r.process.returncode, 0, r.output())
         alive[0].wait_window()
-        time.sleep(0.5)
+        self.wait_panel(alive[0].origin())
+        self.wait_clock_ticks(alive[0])
         self.assertTrue(alive[0].alive())
         self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
 
@@ -761,7 +847,7 @@ class WindowCases(Cases, PlaceCases):
                 if os.path.exists(settings):
                     os.remove(settings)
                 app, (x, y) = self.start_settled()
-                self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (shift, 30))
+                self.drag(app, (x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (shift, 30))
                 self.wait_origin(app, (x + shift, y + 30))
                 if question_open:
                     self.click(app.origin(), IMCLOSE_POINT)
@@ -777,7 +863,7 @@ class WindowCases(Cases, PlaceCases):
 
     def test_the_end_of_the_x_session_stores_the_position(self):
         app, (x, y) = self.start_settled()
-        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-70, 50))
+        self.drag(app, (x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-70, 50))
         self.wait_origin(app, (x - 70, y + 50))
         self.x.close()  # the display goes away under the running program
         try:
@@ -798,11 +884,11 @@ class ManagedWindowCases(Cases, PlaceCases):
         app, origin = self.start_settled()
         self.assertEqual(origin, CENTRED)
         x, y = origin
-        self.drag((x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (150, 100))
+        self.drag(app, (x + LABEL7_POINT[0], y + LABEL7_POINT[1]), (150, 100))
         self.wait_origin(app, (x + 150, y + 100))
         # once the window manager has moved the window, its own move takes the next drag
         x, y = x + 150, y + 100
-        self.drag((x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-60, -40))
+        self.drag(app, (x + IMBAR_POINT[0], y + IMBAR_POINT[1]), (-60, -40))
         self.wait_origin(app, (x - 60, y - 40))
 
         self.click(app.origin(), IMMIN_POINT)
@@ -817,6 +903,7 @@ def main():
     global CALVOX
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--calvox", help="the program to test")
+    parser.add_argument("--layout", help="the build's calvox_layout_json, which prints the window's layout table")
     parser.add_argument("--list", action="store_true", help="print the case names and exit")
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args()
@@ -831,6 +918,11 @@ def main():
     if not args.calvox or not os.access(args.calvox, os.X_OK):
         parser.error("--calvox must name the program")
     CALVOX = os.path.abspath(args.calvox)
+    layout_program = args.layout or os.path.join(os.path.dirname(CALVOX), "tests", "e2e", "calvox_layout_json")
+    if not os.access(layout_program, os.X_OK):
+        parser.error("--layout must name the build's calvox_layout_json (%s is not there)" % layout_program)
+    load_places(Layout(json.loads(subprocess.run([layout_program], stdout=subprocess.PIPE, check=True,
+                                                 timeout=20).stdout)))
     for tool in ("Xvfb", "xdotool", "xwininfo", "xprop", "xmessage", "import"):
         if not shutil.which(tool):
             print("SKIP: %s is not installed; no X server can be started for the window cases" % tool)
