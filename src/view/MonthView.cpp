@@ -366,7 +366,9 @@ void MonthView::AnnotateMonthGrid() {
     note->SetForeColor(ToQColor(cell.TextColour));
     note->SetFontBold(cell.Bold);
     day->SetForeColor(ToQColor(cell.DayNumberColour));
-    const QString tooltip = form_.personalDates->WithDates(ToQString(cell.Tooltip), d);
+    // The day's 纪念日 are added when the tooltip shows: naming them for every cell of every
+    // month passed costs more than the rest of the pass with a large store.
+    const QString tooltip = ToQString(cell.Tooltip);
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }

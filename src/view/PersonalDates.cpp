@@ -1,6 +1,8 @@
 #include "view/PersonalDates.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTimer>
@@ -100,6 +102,20 @@ PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObj
 }
 
 bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    for (int i = 0; i < 62; ++i) {
+      if (watched != form_.lblnumber[i]) continue;
+      const auto& help = static_cast<const QHelpEvent&>(*event);
+      const QString text = ToolTipOf(form_.lblnumber[i]);
+      if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+      } else {
+        QToolTip::showText(help.globalPos(), text, form_.lblnumber[i]);
+      }
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonDblClick && store_ && monthStart_) {
     for (int i = 0; i < 62; ++i) {
       if (watched != form_.lblnumber[i]) continue;
@@ -213,8 +229,6 @@ void PersonalDates::Reload() {
 void PersonalDates::Refresh() {
   if (monthStart_) {
     MarkMonth(*monthStart_, daysInMonth_);
-    // The tooltips are written by the annotation pass; it reads the 纪念日 anew.
-    form_.monthView->AnnotateMonthGrid();
   }
   if (day_ && form_.Frame1->Visible()) ShowDay(*day_);
 }
@@ -259,6 +273,18 @@ QString PersonalDates::WithDates(const QString& tooltip, DayNumber day) const {
   const QString line = PanelLineOf(day);
   if (line.isEmpty()) return tooltip;
   return tooltip.isEmpty() ? line : tooltip + QLatin1Char('\n') + line;
+}
+
+QString PersonalDates::ToolTipOf(const QWidget* cell) const {
+  const QString own = cell->toolTip();
+  if (!monthStart_) return own;
+  for (int i = 0; i < 62; ++i) {
+    if (cell != form_.lblnumber[i]) continue;
+    const int day = i % 31;
+    if (day >= daysInMonth_) break;
+    return WithDates(own, *monthStart_ + day);
+  }
+  return own;
 }
 
 void PersonalDates::ShowDay(DayNumber day) {

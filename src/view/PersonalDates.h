@@ -71,6 +71,9 @@ class PersonalDates : public QObject {
   void MarkMonth(engine::DayNumber monthStart, int daysInMonth);
   // The cell's tooltip with the day's 纪念日 in a line after the lunar text.
   QString WithDates(const QString& tooltip, engine::DayNumber day) const;
+  // What a day cell's label (either half) shows as its tooltip: its own text, then the
+  // day's 纪念日, named only now so that a month change need not name them.
+  QString ToolTipOf(const QWidget* cell) const;
   // "纪念日：妈妈生日（农历八月十五，60岁）", several joined by "；"; empty for none.
   QString PanelLineOf(engine::DayNumber day) const;
   // The panel line for the selected day, under the holiday line or the festival line.
@@ -108,7 +111,8 @@ class PersonalDates : public QObject {
   void Changed();
 
  protected:
-  // A double click on a day cell opens the dialog for its day.
+  // A double click on a day cell opens the dialog for its day; its tooltip names the day's
+  // 纪念日.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -2,6 +2,8 @@
 // program, reminders without a notification service, the dialog and the list.
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,9 +92,17 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   EXPECT_EQ(marks.Mark(24).geometry().right(), note->width() - 2);
   EXPECT_EQ(marks.Mark(24).geometry().bottom(), note->height() - 2);
 
-  EXPECT_EQ(f.lblnumber[24]->ToolTipText(), QStringLiteral("农历:八月十五\n纪念日：妈妈生日（农历八月十五，60岁）"));
-  EXPECT_EQ(f.lblnumber[24 + 31]->ToolTipText(), f.lblnumber[24]->ToolTipText());
-  EXPECT_EQ(f.lblnumber[23]->ToolTipText(), QStringLiteral("农历:八月十四")) << "a plain day keeps its tooltip";
+  // The names are added when the tooltip shows, to either half of the cell.
+  const QString named = QStringLiteral("农历:八月十五\n纪念日：妈妈生日（农历八月十五，60岁）");
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24]), named);
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24 + 31]), named);
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[23]), QStringLiteral("农历:八月十四")) << "a plain day keeps its tooltip";
+  QWidget* day = f.lblnumber[24];
+  QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), day->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(day, &hover);
+  EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), named) << "the tooltip shown";
+  QToolTip::hideText();
   // The annotation itself is that of the calendar alone.
   EXPECT_EQ(f.lblnumber[24 + 31]->Caption(), QStringLiteral("中秋节"));
 }
@@ -118,7 +128,7 @@ TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
   waited.start();
   EXPECT_TRUE(WaitFor([&] { return f.personalDates->Mark(24).isVisibleTo(&f); }, 1000));
   EXPECT_LT(waited.elapsed(), 1000);
-  EXPECT_NE(f.lblnumber[24]->ToolTipText().indexOf(QStringLiteral("妈妈生日")), -1);
+  EXPECT_NE(f.personalDates->ToolTipOf(f.lblnumber[24]).indexOf(QStringLiteral("妈妈生日")), -1);
 }
 
 TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsOnceInTheNoticeLine) {
