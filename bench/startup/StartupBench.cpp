@@ -23,9 +23,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "../dates/ManyDates.h"
 
 extern char** environ;
 
@@ -121,15 +124,47 @@ double PeakResidentKb(pid_t pid) {
   return 0;
 }
 
-StartFigures StartOnce() {
+// The databases the runs start from, each written once and copied for every run.
+class DatabaseFiles {
+ public:
+  ~DatabaseFiles() {
+    for (const auto& [n, file] : files_) fs::remove(file);
+  }
+  // A database holding n 纪念日 (none for 0).
+  const fs::path& Holding(int n) {
+    auto it = std::find_if(files_.begin(), files_.end(), [n](const auto& f) { return f.first == n; });
+    if (it != files_.end()) return it->second;
+    const fs::path file =
+        fs::temp_directory_path() / ("calvox-startup-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".db");
+    calvox::bench::WriteManyDates(file, n);
+    return files_.emplace_back(n, file).second;
+  }
+
+ private:
+  std::vector<std::pair<int, fs::path>> files_;
+};
+
+DatabaseFiles& Databases() {
+  static DatabaseFiles files;
+  return files;
+}
+
+// With no 纪念日 database when personalDates is empty (a first start), else with a copy
+// of one that holds that many.
+StartFigures StartOnce(std::optional<int> personalDates = std::nullopt) {
   const fs::path home = fs::temp_directory_path() / ("calvox-startup-" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home / "config");
   fs::create_directories(home / "run");
   fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+  if (personalDates) {
+    const fs::path data = home / "data" / "calvox";
+    fs::create_directories(data);
+    fs::copy_file(Databases().Holding(*personalDates), data / "calvox.db");
+  }
 
   const auto ours = [](const std::string& entry) {
-    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
       if (entry.rfind(name, 0) == 0) return true;
     return false;
   };
@@ -139,6 +174,7 @@ StartFigures StartOnce() {
   env.push_back("DISPLAY=" + Display().Name());
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  env.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
   env.push_back("QT_QPA_PLATFORM=xcb");
   env.push_back("CALVOX_STARTUP_TRACE=1");
@@ -180,12 +216,12 @@ StartFigures StartOnce() {
   return figures;
 }
 
-void Measure(benchmark::State& state, bool to_panel) {
+void Measure(benchmark::State& state, bool to_panel, std::optional<int> personalDates = std::nullopt) {
   double peak = 0;
   for (auto _ : state) {
     StartFigures f;
     try {
-      f = StartOnce();
+      f = StartOnce(personalDates);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
@@ -198,6 +234,10 @@ void Measure(benchmark::State& state, bool to_panel) {
 
 void BM_StartUntilWindowMapped(benchmark::State& state) { Measure(state, false); }
 void BM_StartUntilGridAnnotatedAndPanelShown(benchmark::State& state) { Measure(state, true); }
+// The same with a 纪念日 database: empty, and holding 10,000.
+void BM_StartWithPersonalDatesUntilGridAnnotated(benchmark::State& state) {
+  Measure(state, true, static_cast<int>(state.range(0)));
+}
 
 BENCHMARK(BM_StartUntilWindowMapped)
     ->UseManualTime()
@@ -206,6 +246,15 @@ BENCHMARK(BM_StartUntilWindowMapped)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartUntilGridAnnotatedAndPanelShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_StartWithPersonalDatesUntilGridAnnotated)
+    ->Arg(0)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
