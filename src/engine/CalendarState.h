@@ -1,40 +1,23 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "engine/DayNumber.h"
 
 namespace calvox::engine {
 
-// The window-level calendar fields that the engine steps and the window steps share.
-// A step reads its input field, runs, and leaves its outputs here; the next run of the
-// same step overwrites them. Texts are UTF-8.
+// The month on show and the selected day: the state the window's handlers share and read.
+// The grid layout and its annotation pass read MonthStart; a month change reads GridSelDay
+// to select the same day number in the new month; the detail pass reads SelDate. Every fact
+// of a day (lunar date, terms, festivals, colours) comes from the engine's record of that
+// day (DayRecord.h), computed when it is shown, not from here.
 struct CalendarState {
-  DayNumber QueryDate = 0;
-
-  // ConvertToLunar
-  int LunarYear = 0;
-  int LunarMonth = 0;  // negative for a leap month
-  int LunarDay = 0;
-  std::string LunarYearText;
-  std::string LunarMonthDayText;
-  std::string MonthGanzhiText;
-  std::string DayGanzhiText;
-
-  // FindSolarTerm
-  std::string SolarTermName;
-
-  // festivals
-  std::string GregorianFestivalText;
-  std::string LunarFestivalText;
-
-  // selection and the displayed month
+  // The selected date, and its year, month and day.
+  DayNumber SelDate = 0;
   std::int16_t SelYear = 0;
   std::int16_t SelMonth = 0;
   std::int16_t SelDay = 0;
-  DayNumber SelDate = 0;
-  DayNumber MonthStart = 0;
-  std::int16_t GridSelDay = 1;
+  DayNumber MonthStart = 0;       // the 1st of the month on show
+  std::int16_t GridSelDay = 1;    // [1, 31]: the selected cell's day number, kept across month changes
 };
 
 }  // namespace calvox::engine

@@ -200,16 +200,4 @@ std::optional<LunarDate> ConvertToLunar(DayNumber n) {
                    std::string(v->DayGanzhiText)};
 }
 
-void ConvertToLunar(CalendarState& state) {
-  auto r = ConvertToLunar(state.QueryDate);
-  if (!r) r.emplace();
-  state.LunarYear = r->LunarYear;
-  state.LunarMonth = r->LunarMonth;
-  state.LunarDay = r->LunarDay;
-  state.LunarYearText = std::move(r->LunarYearText);
-  state.LunarMonthDayText = std::move(r->LunarMonthDayText);
-  state.MonthGanzhiText = std::move(r->MonthGanzhiText);
-  state.DayGanzhiText = std::move(r->DayGanzhiText);
-}
-
 }  // namespace calvox::engine

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/CalendarState.h"
 #include "engine/DayNumber.h"
 
 namespace calvox::engine {
@@ -78,9 +77,5 @@ struct LunarMonthSpan {
 // `lunarYear` 1900..2049; empty when the year is outside the supported range or has no such
 // month (a leap month it lacks). The inverse of LunarNumbersOf.
 std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept;
-
-// The step on the calendar state: reads QueryDate, writes LunarYear, LunarMonth, LunarDay
-// and the four texts. A day the table cannot convert leaves zeros and empty texts.
-void ConvertToLunar(CalendarState& state);
 
 }  // namespace calvox::engine

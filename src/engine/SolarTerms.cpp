@@ -68,6 +68,4 @@ std::string_view FindSolarTerm(DayNumber n) noexcept {
   return k ? SolarTermNames[static_cast<std::size_t>(*k)] : std::string_view{};
 }
 
-void FindSolarTerm(CalendarState& state) { state.SolarTermName = FindSolarTerm(state.QueryDate); }
-
 }  // namespace calvox::engine

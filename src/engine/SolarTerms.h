@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/CalendarState.h"
 #include "engine/DayNumber.h"
 #include "engine/DayOptions.h"
 
@@ -47,8 +46,5 @@ std::string_view FindSolarTerm(DayNumber n, SolarTermMode mode) noexcept;
 namespace detail {
 std::optional<int> SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept;
 }  // namespace detail
-
-// The step on the calendar state: reads QueryDate, writes SolarTermName.
-void FindSolarTerm(CalendarState& state);
 
 }  // namespace calvox::engine

@@ -354,11 +354,9 @@ void MonthView::Timer9_Timer() {
 }
 
 void MonthView::AnnotateMonthGrid() {
-  auto& cal = form_.cal;
-  const DayNumber start = cal.MonthStart;
+  const DayNumber start = form_.cal.MonthStart;
   for (int i = 0; i < kCellCount; ++i) {
     const DayNumber d = start + i;
-    cal.QueryDate = d;
     const engine::CellAnnotation cell = engine::CellAnnotationOf(d, dayOptions_);
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
@@ -383,15 +381,7 @@ void MonthView::Timer4_Timer() {
 }
 
 void MonthView::ShowDayDetails() {
-  auto& cal = form_.cal;
-  cal.QueryDate = cal.SelDate;
-  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate, dayOptions_);
-  cal.LunarFestivalText = details.LunarFestivalText;
-  cal.LunarYearText = details.YearText;
-  cal.LunarMonthDayText = details.LunarText;
-  cal.MonthGanzhiText = details.MonthGanzhiText;
-  cal.DayGanzhiText = details.DayGanzhiText;
-
+  const engine::DayRecord details = engine::DayRecordOf(form_.cal.SelDate, dayOptions_);
   if (details.InLunarRange) {
     form_.Label4->SetCaption(ToQString(details.LunarText));
     form_.Label3->SetCaption(ToQString(details.YearText));
@@ -419,11 +409,8 @@ void MonthView::ShowDayDetails() {
 }
 
 void MonthView::ShowGregorianFestivals() {
-  auto& cal = form_.cal;
-  const engine::DayRecord details = engine::DayRecordOf(cal.SelDate, dayOptions_);
-  cal.GregorianFestivalText = details.GregorianFestivalText;
-  cal.QueryDate = cal.SelDate;
-  cal.SolarTermName = std::string(details.SolarTermName);
+  const DayNumber selected = form_.cal.SelDate;
+  const engine::DayRecord details = engine::DayRecordOf(selected, dayOptions_);
 
   if (details.Star.Number >= 1 && details.Star.Number <= 12) {
     form_.Image1[0]->SetPicture(form_.Image1[details.Star.Number]->Picture());
@@ -434,10 +421,10 @@ void MonthView::ShowGregorianFestivals() {
     form_.Label12->SetToolTipText(ToQString(details.SolarTermTooltip()));
   }
   form_.Label8->SetCaption(ToQString(details.Star.Name));
-  form_.Label5->SetCaption(ToQString(cal.LunarFestivalText) + ToQString(cal.GregorianFestivalText));
+  form_.Label5->SetCaption(ToQString(details.LunarFestivalText) + ToQString(details.GregorianFestivalText));
   if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
-  form_.holidayMarks->ShowDay(cal.SelDate);
-  form_.personalDates->ShowDay(cal.SelDate);
+  form_.holidayMarks->ShowDay(selected);
+  form_.personalDates->ShowDay(selected);
   form_.Frame1->SetVisible(true);
 }
 

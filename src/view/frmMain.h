@@ -45,7 +45,7 @@ class frmMain : public platform::Form {
   explicit frmMain(const platform::Clock& clock = platform::SystemClock(), QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // Calendar state shared by the engine steps and the window's handlers.
+  // The month on show and the selected day, which the month-view handlers share.
   engine::CalendarState cal;
 
   // ---- timers (the month view connects their ticks) ----

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/CalendarState.h"
 #include "engine/LunarConversion.h"
 #include "engine/Tables.h"
 
@@ -141,23 +140,18 @@ TEST(ConvertToLunar, AgreesWithTheWalkAndIsContinuousOverEveryDay) {
   EXPECT_EQ(previous->LunarYear, 2050);
 }
 
-TEST(ConvertToLunar, StepWritesTheCalendarState) {
-  CalendarState state;
-  state.QueryDate = DayNumberOf(2006, 8, 24);
-  ConvertToLunar(state);
-  EXPECT_EQ(state.LunarYear, 2006);
-  EXPECT_EQ(state.LunarMonth, -7);
-  EXPECT_EQ(state.LunarDay, 1);
-  EXPECT_EQ(state.LunarYearText, "丙戌(狗)年");
-  EXPECT_EQ(state.LunarMonthDayText, "闰七月初一");
-  EXPECT_EQ(state.MonthGanzhiText, "丙申月");
-  EXPECT_EQ(state.DayGanzhiText, "乙酉日");
+TEST(ConvertToLunar, GivesTheNumbersAndTheFourTextsOfTheDay) {
+  const auto leapFirst = ConvertToLunar(DayNumberOf(2006, 8, 24));
+  ASSERT_TRUE(leapFirst.has_value());
+  EXPECT_EQ(leapFirst->LunarYear, 2006);
+  EXPECT_EQ(leapFirst->LunarMonth, -7);
+  EXPECT_EQ(leapFirst->LunarDay, 1);
+  EXPECT_EQ(leapFirst->LunarYearText, "丙戌(狗)年");
+  EXPECT_EQ(leapFirst->LunarMonthDayText, "闰七月初一");
+  EXPECT_EQ(leapFirst->MonthGanzhiText, "丙申月");
+  EXPECT_EQ(leapFirst->DayGanzhiText, "乙酉日");
 
-  state.QueryDate = DayNumberOf(1900, 1, 1);
-  ConvertToLunar(state);
-  EXPECT_EQ(state.LunarYear, 0);
-  EXPECT_TRUE(state.LunarYearText.empty());
-  EXPECT_TRUE(state.LunarMonthDayText.empty());
+  EXPECT_FALSE(ConvertToLunar(DayNumberOf(1900, 1, 1)).has_value()) << "a day before the table: no numbers, no texts";
 }
 
 // The month look-up is the inverse of the conversion on every day of the table, and finds

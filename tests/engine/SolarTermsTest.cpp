@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/CalendarState.h"
 #include "engine/SolarTerms.h"
 
 namespace calvox::engine {
@@ -64,14 +63,9 @@ TEST(FindSolarTerm, TwentyFourTermsOnDistinctDaysEveryYear) {
   }
 }
 
-TEST(FindSolarTerm, StepWritesTheName) {
-  CalendarState state;
-  state.QueryDate = DayNumberOf(2006, 12, 22);
-  FindSolarTerm(state);
-  EXPECT_EQ(state.SolarTermName, "冬至");
-  state.QueryDate = DayNumberOf(2006, 12, 23);
-  FindSolarTerm(state);
-  EXPECT_EQ(state.SolarTermName, "");
+TEST(FindSolarTerm, NamesTheTermOfItsDayAndNothingOnTheNext) {
+  EXPECT_EQ(FindSolarTerm(DayNumberOf(2006, 12, 22)), "冬至");
+  EXPECT_EQ(FindSolarTerm(DayNumberOf(2006, 12, 23)), "");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(PanelTest, NewYearsDayOfTheDog) {
   EXPECT_EQ(Text(form->Label8), "水瓶座");
   EXPECT_TRUE(SamePicture(form->Image1[0], form->Image1[11]));
   EXPECT_EQ(form->Image1[0]->ToolTipText(), "本日星座:水瓶座");
-  EXPECT_EQ(form->cal.LunarFestivalText, " ★春节（大年初一）");
+  EXPECT_EQ(Text(form->Label5), " ★春节（大年初一）") << "the lunar festival and no Gregorian one";
 }
 
 TEST_F(PanelTest, NewYearsEveKeepsItsOwnDaysTexts) {
@@ -93,7 +93,7 @@ TEST_F(PanelTest, DaysOutsideTheLunarRangeShowOnlyTheGregorianPart) {
   EXPECT_EQ(Text(form->Label6), kRangeNotice);
   EXPECT_EQ(Text(form->lbldate), "公元:1900年1月30日");
   EXPECT_EQ(Text(form->Label8), "水瓶座");
-  EXPECT_TRUE(form->cal.LunarFestivalText.empty());
+  EXPECT_FALSE(Text(form->Label5).contains("★")) << "no lunar festival outside the range";
 
   SelectDate(1900, 1, 31);  // the first supported day
   ExpectLunarPartShown(*form, true);
