@@ -14,6 +14,7 @@
 
 #include "engine/Colours.h"
 #include "engine/DayNumber.h"
+#include "view/Palette.h"
 
 namespace calvox::view::layout {
 
@@ -51,12 +52,11 @@ struct Colour {
   engine::Rgb rgb{};
   friend constexpr bool operator==(const Colour&, const Colour&) = default;
 };
-constexpr Colour Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
-  return {Colour::Source::Rgb, {r, g, b}};
-}
+// The window's colours by their names in the palette (view/Palette.h).
+constexpr Colour Of(engine::Rgb rgb) noexcept { return {Colour::Source::Rgb, rgb}; }
 inline constexpr Colour kWindowText{Colour::Source::WindowText, {}};
 inline constexpr Colour kButtonFace{Colour::Source::ButtonFace, {}};
-inline constexpr Colour kWhite = Rgb(255, 255, 255);
+inline constexpr Colour kWhite = Of(palette::kWindowBack);
 
 // Sizes in points at the 96 dots per inch the layout was drawn for. Default is the
 // window's default font, "宋体" 9 pt regular.
@@ -127,13 +127,13 @@ constexpr Control WeekdayHeader(int index, std::string_view text, Colour fore) n
 inline constexpr std::array kControls = {
     // ---- on the window, front to back ----
     Control{.name = "cboyear", .kind = Kind::List, .place = {2040, 570, 1095, 330}, .font = kSong105Bold,
-            .back = Rgb(192, 192, 255)},
+            .back = Of(palette::kListBack)},
     Control{.name = "cbomonth", .kind = Kind::List, .place = {3720, 570, 735, 330}, .font = kSong105Bold,
-            .back = Rgb(192, 192, 255)},
-    Control{.name = "Frame1", .kind = Kind::Frame, .place = {5520, 600, 2655, 3855}, .fore = Rgb(64, 64, 64),
+            .back = Of(palette::kListBack)},
+    Control{.name = "Frame1", .kind = Kind::Frame, .place = {5520, 600, 2655, 3855}, .fore = Of(palette::kFrameCaption),
             .text = "今天信息", .visible = false},  // the first detail pass shows it
     Control{.name = "Picture1", .kind = Kind::PictureBox, .fit = Fit::Outside, .place = {7680, 8640, 480, 480},
-            .back = Rgb(224, 224, 224), .picture = ":/pictures/icon-32.png"},
+            .back = Of(palette::kFocusSinkBack), .picture = ":/pictures/icon-32.png"},
     // exactly the skin's 271 x 218 pixels
     Control{.name = "Pmain", .kind = Kind::PictureBox, .fit = Fit::Outside, .place = {-240, 9600, 4065, 3270},
             .picture = ":/pictures/skin.png", .visible = false},
@@ -141,13 +141,13 @@ inline constexpr std::array kControls = {
     Control{.name = "XPButton1", .kind = Kind::Button, .place = {6960, 4560, 1095, 375}, .back = kButtonFace},
     Control{.name = "Label7", .place = {360, 960, 4815, 375}},
     Control{.name = "Line1", .kind = Kind::Line, .place = {240, 1320, 4800, 0}},
-    WeekdayHeader(0, "日", Rgb(255, 0, 0)),
+    WeekdayHeader(0, "日", Of(palette::kSundayHeader)),
     WeekdayHeader(1, "一", kWindowText),
     WeekdayHeader(2, "二", kWindowText),
     WeekdayHeader(3, "三", kWindowText),
     WeekdayHeader(4, "四", kWindowText),
     WeekdayHeader(5, "五", kWindowText),
-    WeekdayHeader(6, "六", Rgb(0, 128, 0)),
+    WeekdayHeader(6, "六", Of(palette::kSaturdayHeader)),
     Control{.name = "Label1", .first = 0, .place = {360, 645, 1680, 255}, .font = kSong9Bold, .text = "选择公历日期：",
             .align = Align::Right},
     Control{.name = "Label1", .first = 1, .place = {3120, 645, 480, 255}, .font = kSong9Bold, .text = "年",
@@ -155,9 +155,9 @@ inline constexpr std::array kControls = {
     Control{.name = "lblnumber", .first = 0, .count = kCellCount, .columns = 7, .column_step = kGridColumnStep,
             .row_step = kGridRowStep, .place = {kGridLeft, kDayNumberTop, kCellWidth, kCellHeight},
             .font = kArialBlack9, .numbered = true, .align = Align::Centre, .transparent = false, .hand = true},
-    Control{.name = "Label6", .place = {240, 4800, 4950, 180}, .fore = Rgb(128, 128, 128),
+    Control{.name = "Label6", .place = {240, 4800, 4950, 180}, .fore = Of(palette::kNotice),
             .text = engine::kRangeNotice, .auto_size = true},
-    Control{.name = "Label10", .place = {5880, 4680, 585, 255}, .font = kSong105Bold, .fore = Rgb(0, 0, 128),
+    Control{.name = "Label10", .place = {5880, 4680, 585, 255}, .font = kSong105Bold, .fore = Of(palette::kTodayLink),
             .text = "今天", .align = Align::Centre, .hand = true},
     Control{.name = "Image1", .first = 1, .count = 12, .columns = 12, .column_step = 360, .kind = Kind::Image,
             .fit = Fit::Outside, .place = {240, 6240, 300, 300}, .picture = ":/pictures/star-%1.png",
@@ -190,33 +190,33 @@ inline constexpr std::array kControls = {
             .picture = ":/pictures/close-pressed.png", .visible = false},
     Control{.name = "ImClose1", .kind = Kind::Image, .fit = Fit::Outside, .place = {3960, 10200, 240, 240},
             .picture = ":/pictures/close-hover.png", .visible = false},
-    Control{.name = "Label9", .place = {5520, 4440, 1200, 780}, .font = kSong105Bold, .fore = Rgb(0, 0, 255),
+    Control{.name = "Label9", .place = {5520, 4440, 1200, 780}, .font = kSong105Bold, .fore = Of(palette::kTodaySurround),
             .align = Align::Centre},
 
     // ---- in the information panel Frame1, relative to it, front to back ----
     Control{.name = "Label14", .parent = Parent::Frame1, .place = {960, 1980, 1695, 255}, .font = kSong105,
-            .fore = Rgb(192, 0, 0), .text = "农历月、日干支", .align = Align::Centre, .visible = false},
+            .fore = Of(palette::kStemBranches), .text = "农历月、日干支", .align = Align::Centre, .visible = false},
     Control{.name = "Label12", .parent = Parent::Frame1, .place = {120, 2340, 2415, 375}, .font = kSong105Bold,
-            .fore = Rgb(0, 0, 192), .text = "节气", .align = Align::Centre},
+            .fore = Of(palette::kSolarTermLine), .text = "节气", .align = Align::Centre},
     // the panel starts with the last zodiac picture
     Control{.name = "Image2", .first = 0, .kind = Kind::Image, .parent = Parent::Frame1,
             .place = {165, 1500, 750, 750}, .picture = ":/pictures/zodiac-12.png", .visible = false},
     Control{.name = "Label4", .parent = Parent::Frame1, .place = {960, 1140, 1575, 375}, .font = kSong12Bold,
-            .fore = Rgb(0, 0, 255), .text = "农历", .align = Align::Centre, .visible = false},
+            .fore = Of(palette::kLunarDate), .text = "农历", .align = Align::Centre, .visible = false},
     Control{.name = "Label11", .parent = Parent::Frame1, .place = {120, 1140, 975, 375}, .font = kSong12Bold,
             .text = "农历:", .align = Align::Centre, .visible = false},
-    Control{.name = "Label8", .parent = Parent::Frame1, .place = {1680, 720, 855, 255}, .fore = Rgb(0, 0, 128)},
+    Control{.name = "Label8", .parent = Parent::Frame1, .place = {1680, 720, 855, 255}, .fore = Of(palette::kStarSign)},
     Control{.name = "Image1", .first = 0, .kind = Kind::Image, .parent = Parent::Frame1,
             .place = {1320, 660, 300, 300}, .picture = ":/pictures/star-01.png"},
     Control{.name = "Label3", .parent = Parent::Frame1, .place = {1080, 1620, 1455, 255}, .font = kSong105Bold,
-            .fore = Rgb(192, 0, 0), .text = "农历年干支", .align = Align::Centre, .visible = false},
+            .fore = Of(palette::kStemBranches), .text = "农历年干支", .align = Align::Centre, .visible = false},
     Control{.name = "lblday", .parent = Parent::Frame1, .place = {120, 690, 1095, 375}, .font = kSong105,
-            .fore = Rgb(0, 0, 0), .align = Align::Centre},
+            .fore = Of(palette::kWeekdayLine), .align = Align::Centre},
     Control{.name = "lbldate", .parent = Parent::Frame1, .place = {120, 240, 2415, 375}, .font = kSong105Bold,
             .align = Align::Centre},
     // the festival line; its height reaches past the panel's bottom edge
     Control{.name = "Label5", .parent = Parent::Frame1, .fit = Fit::PastBottom, .place = {120, 2700, 2415, 1335},
-            .font = kSong105Bold, .fore = Rgb(128, 128, 255), .text = "节日"},
+            .font = kSong105Bold, .fore = Of(palette::kFestivalLine), .text = "节日"},
     Control{.name = "Image3", .kind = Kind::Image, .parent = Parent::Frame1, .place = {720, 2160, 1875, 1650},
             .picture = ":/pictures/decoration.png"},
 };
