@@ -42,7 +42,8 @@ class SingleInstanceTest : public ShellTest {
 
   QString LockFile() const { return RuntimeDir() + QStringLiteral("/calvox-%1.lock").arg(::getuid()); }
 
-  QProcess& Start(bool with_runtime_folder = true) {
+  // `traced`: the copy says on standard error when its start-up is through.
+  QProcess& Start(bool with_runtime_folder = true, bool traced = false) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -55,6 +56,7 @@ class SingleInstanceTest : public ShellTest {
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("TMPDIR"), home.path() + QStringLiteral("/tmp"));
+    if (traced) env.insert(QStringLiteral("CALVOX_STARTUP_TRACE"), QStringLiteral("1"));
     process->setProcessEnvironment(env);
     process->start(QStringLiteral(CALVOX_BINARY), {});
     started.push_back(std::move(process));
@@ -108,14 +110,21 @@ TEST_F(SingleInstanceTest, SecondCopyEndsSilentlyWithStatusZero) {
 }
 
 TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
-  for (int i = 0; i < 4; ++i) Start();
+  for (int i = 0; i < 4; ++i) Start(true, true);
   for (auto& p : started) ASSERT_TRUE(p->waitForStarted());
   ASSERT_TRUE(WaitForLock());
   QElapsedTimer clock;
   clock.start();
   while (Running() > 1 && clock.elapsed() < 10000) QTest::qWait(20);
   EXPECT_EQ(Running(), 1);
-  QTest::qWait(300);
+  // The one that won goes on to the end of its start-up and keeps running there.
+  QByteArray said;
+  const auto through = [&] {
+    for (auto& p : started) said += p->readAllStandardError();
+    return said.contains("calvox: grid annotated and panel shown");
+  };
+  while (!through() && Running() == 1 && clock.elapsed() < 20000) QTest::qWait(20);
+  EXPECT_TRUE(through()) << said.toStdString();
   EXPECT_EQ(Running(), 1) << "the one that won keeps running";
   for (auto& p : started) {
     if (p->state() == QProcess::NotRunning) {
