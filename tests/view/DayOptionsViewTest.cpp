@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ViewFixture.h"
+#include "view/MainLayout.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -53,14 +54,14 @@ TEST_F(DayOptionsViewTest, TheSkysTermsReachTheGridTheListAndThePanelAtOnce) {
   EXPECT_EQ(Text(form->Label13), "芒种：6月5日\r夏至：6月21日");
   EXPECT_EQ(Text(form->Label12), "本日芒种");
   EXPECT_EQ(form->Label12->ToolTipText(), "本日芒种（6月5日 23:48）");
-  EXPECT_EQ(form->Label5->Top(), 2760) << "the festival line below the term line";
+  EXPECT_EQ(form->Label5->Top(), layout::kFestivalLineTop) << "the festival line below the term line";
 
   Choose("节气：传统公式");
   EXPECT_EQ(Text(Note(6)), "芒种");
   EXPECT_EQ(Note(6)->ForeColor(), kSolarTerm);
   EXPECT_FALSE(Note(5)->FontBold());
   EXPECT_EQ(Text(form->Label12), "") << "the day has no term by the formula";
-  EXPECT_EQ(form->Label5->Top(), 2500) << "the festival line moves up into the term line";
+  EXPECT_EQ(form->Label5->Top(), layout::kSolarTermLineTop) << "the festival line moves up into the term line";
 }
 
 TEST_F(DayOptionsViewTest, TheStemBranchByTheJieReachesThePanelAtOnce) {

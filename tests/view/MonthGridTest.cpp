@@ -3,9 +3,16 @@
 #include <iterator>
 
 #include "ViewFixture.h"
+#include "view/MainLayout.h"
 
 namespace calvox::view::testing {
 namespace {
+
+// The grid's places from the window's layout table; the window test holds the table to
+// the design's numbers.
+constexpr int ColumnLeft(int column) { return layout::kGridLeft + layout::kGridColumnStep * column; }
+constexpr int RowTop(int row) { return layout::kDayNumberTop + layout::kGridRowStep * row; }
+constexpr int kNoteBelow = layout::PlaceOf("lblnumber", layout::kCellCount).top - layout::PlaceOf("lblnumber", 0).top;
 
 int VisibleDayCells(const frmMain& form) {
   int n = 0;
@@ -54,17 +61,17 @@ TEST_P(MonthShapeTest, PlacesTheDaysByWeekdayAndShowsOnlyTheMonthsDays) {
   ChooseMonth(s.year, s.month);
   Settle();
   EXPECT_EQ(VisibleDayCells(*form), s.days);
-  EXPECT_EQ(Day(1)->Left(), 240 + 720 * s.firstColumn);
-  EXPECT_EQ(Day(1)->Top(), 1440);
+  EXPECT_EQ(Day(1)->Left(), ColumnLeft(s.firstColumn));
+  EXPECT_EQ(Day(1)->Top(), RowTop(0));
   EXPECT_EQ(Note(1)->Left(), Day(1)->Left());
-  EXPECT_EQ(Note(1)->Top(), 1680);
+  EXPECT_EQ(Note(1)->Top(), RowTop(0) + kNoteBelow);
   EXPECT_EQ(Day(s.days)->Top(), s.lastRowTop);
-  EXPECT_EQ(Note(s.days)->Top(), s.lastRowTop + 240);
+  EXPECT_EQ(Note(s.days)->Top(), s.lastRowTop + kNoteBelow);
   for (int d = 1; d <= 31; ++d) {
     const int column = (s.firstColumn + d - 1) % 7;
-    EXPECT_EQ(Day(d)->Left(), 240 + 720 * column) << "day " << d;
+    EXPECT_EQ(Day(d)->Left(), ColumnLeft(column)) << "day " << d;
     EXPECT_EQ(Note(d)->Left(), Day(d)->Left()) << "day " << d;
-    EXPECT_EQ(Note(d)->Top(), Day(d)->Top() + 240) << "day " << d;
+    EXPECT_EQ(Note(d)->Top(), Day(d)->Top() + kNoteBelow) << "day " << d;
     if (d > s.days) continue;
     // Weekend colours; the festivals of these months fall on no weekend except where listed.
     if (column == 0) {
@@ -77,15 +84,15 @@ TEST_P(MonthShapeTest, PlacesTheDaysByWeekdayAndShowsOnlyTheMonthsDays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Months, MonthShapeTest,
-    ::testing::Values(MonthShape{2006, 1, 0, 31, 1440 + 540 * 4},   // 1st on a Sunday
-                      MonthShape{2006, 4, 6, 30, 1440 + 540 * 5},   // 30 days from a Saturday: six rows
-                      MonthShape{2006, 12, 5, 31, 4140},            // 31 days from a Friday: six rows
-                      MonthShape{2007, 12, 6, 31, 4140},            // 31 days from a Saturday
-                      MonthShape{2006, 6, 4, 30, 1440 + 540 * 4},   // a 30-day month
-                      MonthShape{1900, 2, 4, 28, 1440 + 540 * 4},   // 1900 is no leap year
-                      MonthShape{2000, 2, 2, 29, 1440 + 540 * 4},   // 2000 is
-                      MonthShape{2004, 2, 0, 29, 1440 + 540 * 4},   // and so is 2004
-                      MonthShape{2009, 2, 0, 28, 1440 + 540 * 3}),  // four full rows
+    ::testing::Values(MonthShape{2006, 1, 0, 31, RowTop(4)},   // 1st on a Sunday
+                      MonthShape{2006, 4, 6, 30, RowTop(5)},   // 30 days from a Saturday: six rows
+                      MonthShape{2006, 12, 5, 31, RowTop(5)},  // 31 days from a Friday: six rows
+                      MonthShape{2007, 12, 6, 31, RowTop(5)},  // 31 days from a Saturday
+                      MonthShape{2006, 6, 4, 30, RowTop(4)},   // a 30-day month
+                      MonthShape{1900, 2, 4, 28, RowTop(4)},   // 1900 is no leap year
+                      MonthShape{2000, 2, 2, 29, RowTop(4)},   // 2000 is
+                      MonthShape{2004, 2, 0, 29, RowTop(4)},   // and so is 2004
+                      MonthShape{2009, 2, 0, 28, RowTop(3)}),  // four full rows
     [](const auto& info) {
       return std::to_string(info.param.year) + "_" + std::to_string(info.param.month);
     });
@@ -94,16 +101,16 @@ TEST_F(MonthViewTest, FirstOnASaturdayIsGreenAndTheSecondOpensTheNextRowInRed) {
   StartSettled();
   ChooseMonth(2006, 4);
   Settle();
-  EXPECT_EQ(Day(1)->Left(), 240 + 720 * 6);
+  EXPECT_EQ(Day(1)->Left(), ColumnLeft(6));
   EXPECT_EQ(Day(1)->ForeColor(), kGreen) << "愚人节 makes it blue, the Saturday rule green";
   ChooseMonth(2006, 7);  // 1 July 2006 is a Saturday too, 建党日 turns it red
   Settle();
   EXPECT_EQ(Day(2)->Left(), 240);
-  EXPECT_EQ(Day(2)->Top(), 1440 + 540);
+  EXPECT_EQ(Day(2)->Top(), RowTop(1));
   EXPECT_EQ(Day(2)->ForeColor(), kRed);
   ChooseMonth(2007, 9);  // a Saturday without a festival
   Settle();
-  EXPECT_EQ(Day(1)->Left(), 240 + 720 * 6);
+  EXPECT_EQ(Day(1)->Left(), ColumnLeft(6));
   EXPECT_EQ(Day(1)->ForeColor(), kGreen);
   EXPECT_EQ(Day(2)->ForeColor(), kRed);
 }

@@ -1,5 +1,6 @@
 // The information panel: the detail pass, the Gregorian festivals, today mode, the clock.
 #include "ViewFixture.h"
+#include "view/MainLayout.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -70,19 +71,19 @@ TEST_F(PanelTest, GregorianFestivalsStarSignAndSolarTermLine) {
   SelectDate(2006, 12, 22);
   EXPECT_EQ(Text(form->Label12), "本日冬至");
   EXPECT_EQ(form->Label12->ToolTipText(), "本日冬至（12月22日）");
-  EXPECT_EQ(form->Label5->Top(), 2760);
+  EXPECT_EQ(form->Label5->Top(), layout::kFestivalLineTop);
   EXPECT_EQ(Text(form->Label8), "摩羯座");
 
   SelectDate(2006, 10, 30);  // no solar term: the festival line moves up into the term's line
   EXPECT_TRUE(Text(form->Label12).isEmpty());
   EXPECT_TRUE(form->Label12->ToolTipText().isEmpty());
-  EXPECT_EQ(form->Label5->Top(), 2500);
+  EXPECT_EQ(form->Label5->Top(), layout::kSolarTermLineTop);
   EXPECT_EQ(Text(form->Label5), " ★重阳节") << "no Gregorian festival after the lunar one";
   EXPECT_EQ(Text(form->Label8), "天蝎座");
   EXPECT_TRUE(SamePicture(form->Image1[0], form->Image1[8]));
 
   ClickDay(29);  // the next selection puts it back until its pass has run
-  EXPECT_EQ(form->Label5->Top(), 2760);
+  EXPECT_EQ(form->Label5->Top(), layout::kFestivalLineTop);
 }
 
 TEST_F(PanelTest, DaysOutsideTheLunarRangeShowOnlyTheGregorianPart) {
