@@ -1,3 +1,4 @@
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -13,55 +14,117 @@ namespace {
 // hundred bytes of texts; the Gregorian festival text is the only long one.
 constexpr std::size_t kLineRoom = 384;
 
-char* Put(char* p, std::string_view text) {
-  if (text.empty()) return p;  // an empty view may carry no pointer at all
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
+// Appends a text. The texts of a line are short table texts, mostly of 9 to 19 bytes; they
+// are copied in two overlapping fixed-size pieces, which the compiler turns into a few
+// moves, rather than by a call of memcpy each. Only a long festival text takes the call.
+inline char* Put(char* p, std::string_view text) {
+  const char* s = text.data();
+  const std::size_t n = text.size();
+  if (n - 8 <= 8) {  // [8, 16]
+    std::memcpy(p, s, 8);
+    std::memcpy(p + n - 8, s + n - 8, 8);
+  } else if (n - 17 <= 15) {  // [17, 32]
+    std::memcpy(p, s, 16);
+    std::memcpy(p + n - 16, s + n - 16, 16);
+  } else if (n > 32) {
+    std::memcpy(p, s, n);
+  } else if (n >= 4) {  // [4, 7]
+    std::memcpy(p, s, 4);
+    std::memcpy(p + n - 4, s + n - 4, 4);
+  } else if (n > 0) {  // [1, 3]
+    p[0] = s[0];
+    p[n / 2] = s[n / 2];
+    p[n - 1] = s[n - 1];
+  }
+  return p + n;
 }
 
-char* PutNumber(char* p, long value) { return std::to_chars(p, p + 24, value).ptr; }
-
-char* PutDigits(char* p, int value, int digits) {
-  for (int i = digits - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// "00" .. "99", so that a number is written two digits at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  return p + digits;
+  return pairs;
+}();
+
+inline char* PutPair(char* p, unsigned value) {  // value: [0, 99]
+  std::memcpy(p, &kDigitPairs[2 * value], 2);
+  return p + 2;
 }
 
-char* PutColour(char* p, engine::Rgb c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  *p++ = '#';
-  for (std::uint8_t v : {c.R, c.G, c.B}) {
-    *p++ = kHex[v >> 4];
-    *p++ = kHex[v & 15];
+// A number of [-99, 99]: a lunar month (negative when leap), a lunar day, a picture's number.
+inline char* PutSmall(char* p, int value) {
+  if (value < 0) *p++ = '-';
+  const auto v = static_cast<unsigned>(value < 0 ? -value : value);
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
   }
-  return p;
+  return PutPair(p, v);
+}
+
+// A number of [0, 9999] as four digits, with leading zeros: a Gregorian year of the dump.
+inline char* PutFourDigits(char* p, unsigned value) {
+  p = PutPair(p, value / 100);
+  return PutPair(p, value % 100);
+}
+
+// A day number: five digits for most of the range, any number of them elsewhere.
+inline char* PutDayNumber(char* p, engine::DayNumber n) {
+  if (n >= 10000 && n < 100000) {
+    const auto v = static_cast<unsigned>(n);
+    *p++ = static_cast<char>('0' + v / 10000);
+    return PutFourDigits(p, v % 10000);
+  }
+  return std::to_chars(p, p + 16, n).ptr;
+}
+
+// "00" .. "FF" for the colour bytes.
+constexpr auto kHexPairs = [] {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    pairs[2 * i] = kHex[i >> 4];
+    pairs[2 * i + 1] = kHex[i & 15];
+  }
+  return pairs;
+}();
+
+inline char* PutColour(char* p, engine::Rgb c) {
+  p[0] = '#';
+  std::memcpy(p + 1, &kHexPairs[2 * c.R], 2);
+  std::memcpy(p + 3, &kHexPairs[2 * c.G], 2);
+  std::memcpy(p + 5, &kHexPairs[2 * c.B], 2);
+  return p + 7;
 }
 
 }  // namespace
 
 int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptions& options) {
+  if (from > to) return 0;
   Output out;
-  for (engine::DayNumber n = from; n <= to; ++n) {
-    const engine::DayRecord r = engine::DayRecordOf(n, options);
+  engine::DayRecordWalk walk(from, options);
+  for (;; walk.Next()) {
+    const engine::DayRecord& r = walk.Record();
     char* p = out.Reserve(kLineRoom + r.GregorianFestivalText.size());
-    p = PutDigits(p, r.Date.Year, 4);
+    p = PutFourDigits(p, static_cast<unsigned>(r.Date.Year));
     *p++ = '-';
-    p = PutDigits(p, r.Date.Month, 2);
+    p = PutPair(p, static_cast<unsigned>(r.Date.Month));
     *p++ = '-';
-    p = PutDigits(p, r.Date.Day, 2);
+    p = PutPair(p, static_cast<unsigned>(r.Date.Day));
     *p++ = '\t';
-    p = PutNumber(p, r.Day);
+    p = PutDayNumber(p, r.Day);
     *p++ = '\t';
     *p++ = static_cast<char>('0' + r.Weekday);
     *p++ = '\t';
     if (r.Lunar) {
-      p = PutNumber(p, r.Lunar->LunarYear);
+      p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2050
       *p++ = '\t';
-      p = PutNumber(p, r.Lunar->LunarMonth);
+      p = PutSmall(p, r.Lunar->LunarMonth);
       *p++ = '\t';
-      p = PutNumber(p, r.Lunar->LunarDay);
+      p = PutSmall(p, r.Lunar->LunarDay);
       *p++ = '\t';
       p = Put(p, r.YearText);
       *p++ = '\t';
@@ -77,13 +140,13 @@ int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptio
       // columns 4 to 11 stay empty outside the lunar range
       p = Put(p, "\t\t\t\t\t\t\t\t");
     }
-    p = PutNumber(p, r.ZodiacNumber);
+    p = PutSmall(p, r.ZodiacNumber);
     *p++ = '\t';
     p = Put(p, r.SolarTermName);
     *p++ = '\t';
     p = Put(p, r.Star.Name);
     *p++ = '\t';
-    p = PutNumber(p, r.Star.Number);
+    p = PutSmall(p, r.Star.Number);
     *p++ = '\t';
     p = Put(p, r.GregorianFestivalText);
     *p++ = '\t';
@@ -101,6 +164,7 @@ int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptio
     *p++ = '\n';
     out.Commit(p);
     if (out.Failed()) return 1;
+    if (r.Day == to) break;  // the last day of the year 9999 has no next day to walk to
   }
   return out.Flush() ? 0 : 1;
 }

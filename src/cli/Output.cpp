@@ -34,10 +34,10 @@ void TellWriteFailure(int error) {
 
 }  // namespace
 
-bool Output::Flush() {
+void Output::WriteAll(const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (!failed_ && done < size) {
+    const ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -46,8 +46,27 @@ bool Output::Flush() {
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+}
+
+bool Output::Flush() {
+  WriteAll(buffer_.get(), size_);
+  size_ = 0;
   return !failed_;
+}
+
+Output& Output::operator<<(std::string_view text) {
+  if (size_ + text.size() > kCapacity) {
+    Flush();
+    // a text longer than the whole buffer goes out as it is
+    if (text.size() > kCapacity) {
+      WriteAll(text.data(), text.size());
+      return *this;
+    }
+  }
+  if (!text.empty()) std::memcpy(buffer_.get() + size_, text.data(), text.size());
+  size_ += text.size();
+  if (size_ >= kBlock) Flush();
+  return *this;
 }
 
 bool WriteOut(std::string_view text) {

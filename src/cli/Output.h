@@ -1,43 +1,44 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace calvox::cli {
 
 // Buffered writing to a file descriptor with write(2): long outputs stream in large blocks
-// and never sit in memory as a whole.
+// and never sit in memory as a whole. The buffer is a plain array that is never cleared or
+// zero-filled: a writer that formats in place (the dump writes 55,000 lines) pays only for
+// the bytes it writes.
 class Output {
  public:
-  explicit Output(int fd = 1) : fd_(fd) { buffer_.reserve(kBlock + 4096); }
+  // The most that Reserve hands out at once.
+  static constexpr std::size_t kMaxReserve = 4096;
+
+  explicit Output(int fd = 1) : fd_(fd), buffer_(new char[kCapacity]) {}
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
   ~Output() { Flush(); }
 
-  Output& operator<<(std::string_view text) {
-    buffer_.append(text.data(), text.size());
-    if (buffer_.size() >= kBlock) Flush();
-    return *this;
-  }
+  Output& operator<<(std::string_view text);
   Output& operator<<(char c) {
-    buffer_.push_back(c);
+    if (size_ == kCapacity) Flush();
+    buffer_[size_++] = c;
     return *this;
   }
   Output& operator<<(long value);
   Output& operator<<(int value) { return *this << static_cast<long>(value); }
 
-  // Room for at most n bytes at the end of the buffer, to be filled and handed back with
-  // Commit(end), for writers that format in place.
+  // Room for at most n (<= kMaxReserve) bytes at the end of the buffer, to be filled and
+  // handed back with Commit(end), for writers that format in place.
   char* Reserve(std::size_t n) {
-    if (buffer_.size() + n > buffer_.capacity()) Flush();
-    used_ = buffer_.size();
-    buffer_.resize(used_ + n);
-    return buffer_.data() + used_;
+    if (size_ + n > kCapacity) Flush();
+    return buffer_.get() + size_;
   }
   void Commit(const char* end) {
-    buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
-    if (buffer_.size() >= kBlock) Flush();
+    size_ = static_cast<std::size_t>(end - buffer_.get());
+    if (size_ >= kBlock) Flush();
   }
 
   // Writes what is buffered; false once a write has failed. The first failure of the
@@ -49,10 +50,16 @@ class Output {
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  // A block, and room for the reservation or text that fills it past the block.
+  static constexpr std::size_t kCapacity = kBlock + kMaxReserve;
+
+  // Writes bytes straight to the descriptor, past the buffer.
+  void WriteAll(const char* data, std::size_t size);
+
   int fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   bool failed_ = false;
-  std::size_t used_ = 0;
 };
 
 // Whether standard output should get terminal colours: a terminal and no NO_COLOR.
