@@ -59,7 +59,8 @@ std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
 
 namespace detail {
 
-CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival) {
+CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival,
+                            const GregorianCellFestival* gregorianFestival) {
   CellAnnotation cell;
 
   if (!day.SolarTermName.empty()) {
@@ -70,10 +71,10 @@ CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFest
 
   // A festival keeps the solar term's bold.
   Rgb dayNumber = kBlack;
-  if (const auto festival = LookUpGregorianCellFestival(day.Date.Year, day.Date.Month, day.Date.Day)) {
-    cell.Text = festival->Text;
+  if (gregorianFestival != nullptr) {
+    cell.Text = gregorianFestival->Text;
     cell.TextColour = kBlue;
-    dayNumber = festival->DayNumberColour;
+    dayNumber = gregorianFestival->DayNumberColour;
   }
   cell.DayNumberColour = WithWeekendColour(dayNumber, day.Weekday);
 

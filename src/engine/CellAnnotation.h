@@ -32,10 +32,12 @@ std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode = SolarTerm
 
 struct DayRecord;
 struct LunarFestival;
+struct GregorianCellFestival;
 namespace detail {
-// The cell from the parts of the record already computed, with the day's lunar festival
-// (null when none).
-CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival);
+// The cell from the parts of the record already computed, with the day's lunar festival and
+// its Gregorian cell festival (each null when none).
+CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival,
+                            const GregorianCellFestival* gregorianFestival);
 }  // namespace detail
 
 }  // namespace calvox::engine

@@ -8,19 +8,28 @@
 
 namespace calvox::engine {
 
-DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
-  DayRecord r;
+namespace {
+
+// Writes every field of r for day n, whose Gregorian date and, inside the supported range,
+// lunar numbers the caller has at hand; a record filled for one day can be filled again for
+// another and keeps nothing of it.
+void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const std::optional<LunarNumbers>& lunarNumbers,
+                   const DayOptions& options) {
   r.Day = n;
-  r.Date = CivilDateOf(n);
+  r.Date = date;
   r.Weekday = WeekdayOf(n);
   r.WeekdayName = WeekdayNames[static_cast<std::size_t>(r.Weekday)];
   r.WeekdayColour = WeekdayColourOf(r.Weekday);
 
   const LunarFestival* lunarFestival = nullptr;
-  r.InLunarRange = IsInLunarRange(r.Date.Year, r.Date.Month, r.Date.Day);
-  if (r.InLunarRange) {
-    r.Lunar = detail::ViewLunarDate(n, r.Date);
-    const LunarDateView& lunar = *r.Lunar;
+  r.InLunarRange = lunarNumbers.has_value();
+  r.Lunar.reset();
+  r.LunarText = r.YearText = r.MonthGanzhiText = r.DayGanzhiText = r.GanzhiTooltip = r.Nayin = {};
+  r.ZodiacNumber = 0;
+  r.LunarFestivalName = {};
+  r.LunarFestivalText.clear();
+  if (lunarNumbers) {
+    const LunarDateView& lunar = r.Lunar.emplace(detail::ViewLunarDate(n, date, *lunarNumbers));
     r.LunarText = lunar.LunarMonthDayText;
     r.YearText = lunar.LunarYearText;
     r.MonthGanzhiText = lunar.MonthGanzhiText;
@@ -28,9 +37,9 @@ DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
     r.GanzhiTooltip = kGanzhiConventionNote;
     // The year text holds exactly the pair (LunarYear - 4) mod 60: its Nayin row is half the
     // pair number and its animal the pair's branch.
-    const int pair = ((lunar.LunarYear - 4) % 60 + 60) % 60;  // [0, 59]
-    r.Nayin = NayinTexts[static_cast<std::size_t>(pair / 2)];
-    r.ZodiacNumber = pair % 12 + 1;
+    const unsigned pair = static_cast<unsigned>(lunar.LunarYear - 4) % 60;  // [0, 59]: the lunar year is at least 1900
+    r.Nayin = NayinTexts[pair / 2];
+    r.ZodiacNumber = static_cast<int>(pair % 12) + 1;
     if (options.Ganzhi == GanzhiMode::Jieqi) {
       // The almanac's year and month; the animal and the Nayin go with the year's pair.
       const JieqiYearMonth ym = JieqiYearMonthOf(n);
@@ -42,33 +51,65 @@ DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
       r.ZodiacNumber = jieqiPair % 12 + 1;
     }
 
-    const LunarNumbers day{lunar.LunarYear, lunar.LunarMonth, lunar.LunarDay};
-    lunarFestival = LunarFestivalOf(day, IsNewYearsEve(n, day));
+    lunarFestival = LunarFestivalOf(*lunarNumbers, IsNewYearsEve(n, *lunarNumbers));
     if (lunarFestival != nullptr) {
       r.LunarFestivalName = lunarFestival->PanelName;
       r.LunarFestivalText.append(kLunarFestivalMarker).append(r.LunarFestivalName);
     }
   }
 
-  r.GregorianFestivalNames = GregorianFestivalNamesOf(r.Date.Year, r.Date.Month, r.Date.Day);
+  const auto gregorianCell = detail::LookUpGregorianFestivals(date.Year, date.Month, date.Day, r.GregorianFestivalNames);
+  r.GregorianFestivalText.clear();
   for (const auto name : r.GregorianFestivalNames) r.GregorianFestivalText.append(kGregorianFestivalMarker).append(name);
 
-  r.Star = LookUpStarSign(r.Date.Month, r.Date.Day);
+  r.Star = LookUpStarSign(date.Month, date.Day);
 
   r.TermMode = options.SolarTerms;
+  r.SolarTermYear = 0;
+  r.SolarTermIndex = -1;
+  r.SolarTermName = {};
   if (options.SolarTerms == SolarTermMode::Astronomical) {
-    if (const auto term = detail::AstronomicalTermOn(n, r.Date.Year)) {
+    if (const auto term = detail::AstronomicalTermOn(n, date.Year)) {
       r.SolarTermYear = term->Year;
       r.SolarTermIndex = term->Index;
     }
-  } else if (const auto term = detail::SolarTermIndexOf(n, r.Date.Year)) {
-    r.SolarTermYear = r.Date.Year;
+  } else if (const auto term = detail::SolarTermIndexOf(n, date.Year)) {
+    r.SolarTermYear = date.Year;
     r.SolarTermIndex = *term;
   }
   if (r.SolarTermIndex >= 0) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(r.SolarTermIndex)];
 
-  r.Cell = detail::AnnotateCell(r, lunarFestival);
+  r.Cell = detail::AnnotateCell(r, lunarFestival, gregorianCell ? &*gregorianCell : nullptr);
+}
+
+// The lunar numbers of day n inside the supported range, tested on the Gregorian date as
+// the window tests it; empty outside.
+std::optional<LunarNumbers> LunarNumbersInRange(DayNumber n, const CivilDate& date) noexcept {
+  if (!IsInLunarRange(date.Year, date.Month, date.Day)) return std::nullopt;
+  return LunarNumbersOf(n);
+}
+
+}  // namespace
+
+DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
+  DayRecord r;
+  const CivilDate date = CivilDateOf(n);
+  FillDayRecord(r, n, date, LunarNumbersInRange(n, date), options);
   return r;
+}
+
+DayRecordWalk::DayRecordWalk(DayNumber first, const DayOptions& options) : options_(options), record_(DayRecordOf(first, options)) {}
+
+void DayRecordWalk::Next() {
+  const DayNumber n = record_.Day + 1;
+  const CivilDate date = NextCivilDate(record_.Date);
+  std::optional<LunarNumbers> lunar;
+  if (IsInLunarRange(n)) {
+    // the range's first day has no day before it to step from
+    lunar = record_.Lunar ? NextLunarDay({record_.Lunar->LunarYear, record_.Lunar->LunarMonth, record_.Lunar->LunarDay})
+                          : LunarNumbersOf(n);
+  }
+  FillDayRecord(record_, n, date, lunar, options_);
 }
 
 std::string DayRecord::GanzhiLine() const { return std::string(MonthGanzhiText).append(DayGanzhiText); }

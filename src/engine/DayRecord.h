@@ -73,4 +73,20 @@ struct DayRecord {
 // The record of day n (any day of the years 1..9999).
 DayRecord DayRecordOf(DayNumber n, const DayOptions& options = {});
 
+// The records of consecutive days, for a caller that goes through a range of them (the
+// dump): Record() is DayRecordOf(day, options) for the day the walk stands on. The Gregorian
+// and the lunar date step on from the day before instead of being converted anew, and the
+// one record is filled again in place, so that a day costs no allocation.
+class DayRecordWalk {
+ public:
+  explicit DayRecordWalk(DayNumber first, const DayOptions& options = {});
+  const DayRecord& Record() const noexcept { return record_; }
+  // On to the next day (up to the last day of the year 9999).
+  void Next();
+
+ private:
+  DayOptions options_;
+  DayRecord record_;
+};
+
 }  // namespace calvox::engine

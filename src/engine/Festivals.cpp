@@ -12,18 +12,6 @@ namespace {
 
 // ---- Gregorian festivals ----
 
-// Rows of a month in a table sorted by month: [begin[m], begin[m + 1]).
-template <typename Rows>
-constexpr auto MonthRanges(const Rows& rows) {
-  std::array<std::uint8_t, 14> begin{};
-  for (std::size_t m = 1; m <= 13; ++m) {
-    std::size_t r = 0;
-    while (r < rows.size() && rows[r].Month < m) ++r;
-    begin[m] = static_cast<std::uint8_t>(r);
-  }
-  return begin;
-}
-
 template <typename Rows>
 constexpr bool SortedByMonth(const Rows& rows) {
   for (std::size_t r = 1; r < rows.size(); ++r)
@@ -153,40 +141,79 @@ constexpr bool CellRanksAreAnOrder(const auto& rows) {
 }
 
 static_assert(SortedByMonth(kFestivals) && EveryRowIsFilled(kFestivals) && CellRanksAreAnOrder(kFestivals));
-constexpr auto kFestivalMonths = MonthRanges(kFestivals);
 
-// [month][day]: whether any row can fall on that day in some year, so that most days skip
-// the table at once.
-constexpr auto kFestivalDays = [] {
-  std::array<std::array<bool, 32>, 13> possible{};
-  for (const auto& row : kFestivals) {
-    if (row.DayRule == Rule::None) {
-      possible[row.Month][row.Day] = true;
-      continue;
-    }
-    for (std::size_t w = 1; w <= 7; ++w) possible[row.Month][kRuleDays[static_cast<std::size_t>(row.DayRule)][w]] = true;
+// The days a row can fall on: its date, or each of the seven days its weekday rule can give.
+template <typename F>
+constexpr void ForEachPossibleDay(const FestivalRow& row, F f) {
+  if (row.DayRule == Rule::None) {
+    f(row.Day);
+    return;
   }
-  return possible;
+  for (std::size_t w = 1; w <= 7; ++w) f(kRuleDays[static_cast<std::size_t>(row.DayRule)][w]);
+}
+
+// The rows that can fall on each day of the year in some year, so that a day looks at its
+// own few rows and not at its month's: kDayRows lists them day by day in table order,
+// kRowsOfDay[month][day] is the day's slice of it.
+constexpr std::size_t kDayRowCount = [] {
+  std::size_t count = 0;
+  for (const auto& row : kFestivals) ForEachPossibleDay(row, [&](std::size_t) { ++count; });
+  return count;
 }();
+
+struct RowSlice {
+  std::uint8_t First = 0;
+  std::uint8_t Count = 0;
+};
+
+struct FestivalDayIndex {
+  std::array<std::uint8_t, kDayRowCount> Rows{};
+  std::array<std::array<RowSlice, 32>, 13> OfDay{};
+};
+
+constexpr FestivalDayIndex kFestivalDayIndex = [] {
+  FestivalDayIndex index;
+  std::size_t next = 0;
+  for (std::size_t m = 1; m <= 12; ++m)
+    for (std::size_t d = 1; d <= 31; ++d) {
+      index.OfDay[m][d].First = static_cast<std::uint8_t>(next);
+      for (std::size_t r = 0; r < kFestivals.size(); ++r) {
+        if (kFestivals[r].Month != m) continue;
+        bool possible = false;
+        ForEachPossibleDay(kFestivals[r], [&](std::size_t day) { possible = possible || day == d; });
+        if (possible) index.Rows[next++] = static_cast<std::uint8_t>(r);
+      }
+      index.OfDay[m][d].Count = static_cast<std::uint8_t>(next - index.OfDay[m][d].First);
+    }
+  return index;
+}();
+
+static_assert(kFestivals.size() < 256 && kDayRowCount < 256, "row numbers and slices fit a byte");
+// Every possible day of every row is listed once (a weekday rule never gives a day twice).
+static_assert(kFestivalDayIndex.OfDay[12][31].First + kFestivalDayIndex.OfDay[12][31].Count == kDayRowCount);
+static_assert(kFestivalDayIndex.OfDay[7][1].Count == 2 && kFestivalDayIndex.OfDay[1][2].Count == 0);
 
 int RuleDay(Rule rule, int year, int month) noexcept {
   const int w = WeekdayOf(DayNumberOf(year, month, 1));  // [1, 7]
   return kRuleDays[static_cast<std::size_t>(rule)][static_cast<std::size_t>(w)];
 }
 
+// Whether a row listed for the day falls on it in `year`.
 bool Matches(const FestivalRow& row, int year, int month, int day) noexcept {
-  if (row.Month != month || (row.FromYear != 0 && year < row.FromYear)) return false;
-  if (row.DayRule == Rule::None) return row.Day == day;
+  if (row.FromYear != 0 && year < row.FromYear) return false;
+  if (row.DayRule == Rule::None) return true;
   return RuleDay(row.DayRule, year, month) == day;
 }
 
 // Calls f(row) for every festival of the day, in table order.
 template <typename F>
 void ForEachGregorianFestival(int year, int month, int day, F f) {
-  if (month < 1 || month > 12 || day < 1 || day > 31 || !kFestivalDays[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)])
-    return;
-  for (std::size_t r = kFestivalMonths[static_cast<std::size_t>(month)]; r < kFestivalMonths[static_cast<std::size_t>(month) + 1]; ++r)
-    if (Matches(kFestivals[r], year, month, day)) f(kFestivals[r]);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return;
+  const RowSlice slice = kFestivalDayIndex.OfDay[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+  for (std::size_t i = slice.First; i < slice.First + slice.Count; ++i) {
+    const FestivalRow& row = kFestivals[kFestivalDayIndex.Rows[i]];
+    if (Matches(row, year, month, day)) f(row);
+  }
 }
 
 // ---- star signs ----
@@ -312,13 +339,37 @@ std::string LookUpGregorianFestivals(int year, int month, int day) {
   return text;
 }
 
+namespace {
+
+// Of the cell forms of a day's rows, the one the grid shows.
+struct CellChoice {
+  const FestivalRow* Row = nullptr;
+  void Consider(const FestivalRow& row) noexcept {
+    if (row.Cell.Rank != 0 && (Row == nullptr || row.Cell.Rank > Row->Cell.Rank)) Row = &row;
+  }
+  std::optional<GregorianCellFestival> Festival() const noexcept {
+    if (Row == nullptr) return std::nullopt;
+    return GregorianCellFestival{Row->Cell.Text, Row->Cell.DayNumberColour};
+  }
+};
+
+}  // namespace
+
 std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int month, int day) noexcept {
-  const FestivalRow* cell = nullptr;
+  CellChoice cell;
+  ForEachGregorianFestival(year, month, day, [&](const FestivalRow& row) { cell.Consider(row); });
+  return cell.Festival();
+}
+
+std::optional<GregorianCellFestival> detail::LookUpGregorianFestivals(int year, int month, int day,
+                                                                      std::vector<std::string_view>& names) {
+  names.clear();
+  CellChoice cell;
   ForEachGregorianFestival(year, month, day, [&](const FestivalRow& row) {
-    if (row.Cell.Rank != 0 && (cell == nullptr || row.Cell.Rank > cell->Cell.Rank)) cell = &row;
+    names.push_back(row.Name);
+    cell.Consider(row);
   });
-  if (cell == nullptr) return std::nullopt;
-  return GregorianCellFestival{cell->Cell.Text, cell->Cell.DayNumberColour};
+  return cell.Festival();
 }
 
 StarSign LookUpStarSign(int month, int day) noexcept {

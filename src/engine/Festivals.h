@@ -37,6 +37,14 @@ struct GregorianCellFestival {
 // wins (1 October 2012: 国庆节 over 住房日).
 std::optional<GregorianCellFestival> LookUpGregorianCellFestival(int year, int month, int day) noexcept;
 
+namespace detail {
+// Both look-ups of the day in one, for a caller that fills a record day after day: the
+// names as GregorianFestivalNamesOf gives them into `names`, which is emptied first and so
+// keeps its storage, and the cell festival as LookUpGregorianCellFestival gives it.
+std::optional<GregorianCellFestival> LookUpGregorianFestivals(int year, int month, int day,
+                                                              std::vector<std::string_view>& names);
+}  // namespace detail
+
 // ---- star signs ----
 
 struct StarSign {

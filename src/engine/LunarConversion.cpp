@@ -156,26 +156,41 @@ std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept {
   return std::nullopt;
 }
 
+std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
+  // every month has at least 29 days
+  if (day.LunarDay >= 1 && day.LunarDay < 29) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
+  const auto month = LunarMonthOf(day.LunarYear, day.LunarMonth);
+  if (!month || day.LunarDay < 1 || day.LunarDay > month->Length) return std::nullopt;
+  if (day.LunarDay < month->Length) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
+  return LunarNumbersOf(month->Start + month->Length);
+}
+
 std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {
   const auto numbers = LunarNumbersOf(n);
   if (!numbers) return std::nullopt;
-  const int year = numbers->LunarYear;
-  const int month = numbers->LunarMonth < 0 ? -numbers->LunarMonth : numbers->LunarMonth;  // [1, 12]
-  const int day = numbers->LunarDay;
+  return ViewLunarDate(n, g, *numbers);
+}
 
-  const int yearPair = FloorMod(year - 4, 60);  // [0, 59]
+LunarDateView detail::ViewLunarDate(DayNumber n, const CivilDate& g, const LunarNumbers& numbers) noexcept {
+  const int year = numbers.LunarYear;                                                // [1900, 2050]
+  const int month = numbers.LunarMonth < 0 ? -numbers.LunarMonth : numbers.LunarMonth;  // [1, 12]
+  const int day = numbers.LunarDay;                                                  // [1, 30]
+
+  // Inside the table every operand below is positive, so plain (unsigned) remainders are
+  // the pairs.
+  const unsigned yearPair = static_cast<unsigned>(year - 4) % 60;  // [0, 59]
   // A leap month repeats the pair of the month it follows. The pair's year is the Gregorian
   // one, less one for the eleventh and twelfth months that reach into January and February.
-  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;
-  const int monthPair = FloorMod((pairYear - 1888) * 12 + month - 1, 60);  // 1888's first month is 甲寅
-  const int dayPair = FloorMod(n + 4028, 60);  // day -4028 (1888-12-19) is 甲子
+  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2051]
+  const unsigned monthPair = static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
+  const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;  // day -4028 (1888-12-19) is 甲子; n >= 32
 
   return LunarDateView{
-      year, numbers->LunarMonth, day,
-      kYearTexts[static_cast<std::size_t>(yearPair)].View(),
-      kMonthDayTexts[numbers->LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View(),
-      kMonthGanzhiTexts[static_cast<std::size_t>(monthPair)].View(),
-      kDayGanzhiTexts[static_cast<std::size_t>(dayPair)].View()};
+      year, numbers.LunarMonth, day,
+      kYearTexts[yearPair].View(),
+      kMonthDayTexts[numbers.LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View(),
+      kMonthGanzhiTexts[monthPair].View(),
+      kDayGanzhiTexts[dayPair].View()};
 }
 
 std::string_view detail::YearTextOfPair(int pair) noexcept {

@@ -47,6 +47,12 @@ struct LunarDateView {
 // Constant time.
 std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
 
+// The lunar date of the day after `day`, a date of lunar years 1900..2049 as LunarNumbersOf
+// gives it: LunarNumbersOf(n + 1) for day = *LunarNumbersOf(n). It looks the month up only
+// on a 29th or 30th, so that a caller walking day by day converts nothing on most days.
+// Empty when the day is no date of those years.
+std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept;
+
 // Day n's lunar date with its four texts; empty before 1900-01-31 and after
 // kLastConvertibleDay. The view copies the texts into the panel (Label4, Label3, Label14);
 // callers test IsInLunarRange first, as the window does.
@@ -58,6 +64,8 @@ std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept;
 namespace detail {
 // ViewLunarDate for a caller that has the Gregorian date of day n at hand.
 std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
+// The same for a caller that also has day n's lunar numbers, *LunarNumbersOf(n).
+LunarDateView ViewLunarDate(DayNumber n, const CivilDate& date, const LunarNumbers& numbers) noexcept;
 
 // The constant texts the conversion hands out: the year text of pair `pair` (0 甲子(鼠)年 ..
 // 59 癸亥(猪)年), and the month text of the `monthPair`-th month counted from a 甲寅 month

@@ -169,5 +169,64 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
   }
 }
 
+// Every field of two records, the first difference named.
+testing::AssertionResult SameRecord(const DayRecord& a, const DayRecord& b) {
+  const auto differs = [&](const char* field) {
+    return testing::AssertionFailure() << "day " << b.Day << " (" << b.Date.Year << '-' << b.Date.Month << '-'
+                                       << b.Date.Day << "): " << field << " differs";
+  };
+  if (a.Day != b.Day || a.Date != b.Date || a.Weekday != b.Weekday) return differs("the day");
+  if (a.WeekdayName != b.WeekdayName || a.WeekdayColour != b.WeekdayColour) return differs("the weekday");
+  if (a.InLunarRange != b.InLunarRange || a.Lunar.has_value() != b.Lunar.has_value()) return differs("the range");
+  if (a.Lunar) {
+    const LunarDateView& x = *a.Lunar;
+    const LunarDateView& y = *b.Lunar;
+    if (x.LunarYear != y.LunarYear || x.LunarMonth != y.LunarMonth || x.LunarDay != y.LunarDay)
+      return differs("the lunar date");
+    if (x.LunarYearText != y.LunarYearText || x.LunarMonthDayText != y.LunarMonthDayText ||
+        x.MonthGanzhiText != y.MonthGanzhiText || x.DayGanzhiText != y.DayGanzhiText)
+      return differs("the conversion's texts");
+  }
+  if (a.LunarText != b.LunarText || a.YearText != b.YearText || a.MonthGanzhiText != b.MonthGanzhiText ||
+      a.DayGanzhiText != b.DayGanzhiText || a.GanzhiTooltip != b.GanzhiTooltip || a.Nayin != b.Nayin ||
+      a.ZodiacNumber != b.ZodiacNumber)
+    return differs("the lunar texts");
+  if (a.LunarFestivalName != b.LunarFestivalName || a.LunarFestivalText != b.LunarFestivalText ||
+      a.GregorianFestivalNames != b.GregorianFestivalNames || a.GregorianFestivalText != b.GregorianFestivalText)
+    return differs("the festivals");
+  if (a.Star.Name != b.Star.Name || a.Star.Number != b.Star.Number) return differs("the star sign");
+  if (a.SolarTermName != b.SolarTermName || a.SolarTermIndex != b.SolarTermIndex || a.SolarTermYear != b.SolarTermYear ||
+      a.TermMode != b.TermMode)
+    return differs("the solar term");
+  if (a.Cell.Text != b.Cell.Text || a.Cell.TextColour != b.Cell.TextColour || a.Cell.Bold != b.Cell.Bold ||
+      a.Cell.DayNumberColour != b.Cell.DayNumberColour || a.Cell.Tooltip != b.Cell.Tooltip)
+    return differs("the cell");
+  return testing::AssertionSuccess();
+}
+
+// The walk steps the dates on and fills one record again each day; whatever a day leaves in
+// it (a festival, a term, the lunar part at the range's end) must be gone the next day. Over
+// the whole range and beyond it, in every mode, and at the ends of the years 1..9999, each of
+// its records is the day's own.
+TEST(DayRecordWalk, GivesEveryDaysOwnRecordInEveryMode) {
+  struct Span {
+    DayNumber From, To;
+  };
+  const Span spans[] = {{DayNumberOf(1899, 12, 1), DayNumberOf(2051, 2, 28)},
+                        {DayNumberOf(1, 1, 1), DayNumberOf(1, 3, 31)},
+                        {DayNumberOf(9999, 11, 1), DayNumberOf(9999, 12, 31)}};
+  for (const SolarTermMode terms : {SolarTermMode::Formula, SolarTermMode::Astronomical})
+    for (const GanzhiMode ganzhi : {GanzhiMode::Lunar, GanzhiMode::Jieqi})
+      for (const Span& span : spans) {
+        const DayOptions options{terms, ganzhi};
+        DayRecordWalk walk(span.From, options);
+        for (DayNumber n = span.From;; ++n, walk.Next()) {
+          ASSERT_TRUE(SameRecord(walk.Record(), DayRecordOf(n, options)))
+              << NameOf(terms) << ' ' << NameOf(ganzhi);
+          if (n == span.To) break;
+        }
+      }
+}
+
 }  // namespace
 }  // namespace calvox::engine

@@ -154,6 +154,24 @@ TEST(ConvertToLunar, GivesTheNumbersAndTheFourTextsOfTheDay) {
   EXPECT_FALSE(ConvertToLunar(DayNumberOf(1900, 1, 1)).has_value()) << "a day before the table: no numbers, no texts";
 }
 
+// The step to the next lunar day against the conversion of the next day, on every day of the
+// range (the last one steps into lunar 2050); what is no lunar date has no next day.
+TEST(NextLunarDay, IsTheNextDaysConversionOnEveryDay) {
+  for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
+    const LunarNumbers day = *LunarNumbersOf(n);
+    ASSERT_EQ(NextLunarDay(day), LunarNumbersOf(n + 1)) << "day " << n << ": " << day.LunarYear << '/'
+                                                         << day.LunarMonth << '/' << day.LunarDay;
+  }
+  EXPECT_EQ(NextLunarDay({2006, 7, 29}), (LunarNumbers{2006, 7, 30})) << "the seventh month of 2006 has 30 days";
+  EXPECT_EQ(NextLunarDay({2006, 7, 30}), (LunarNumbers{2006, -7, 1})) << "then comes its leap month";
+  EXPECT_EQ(NextLunarDay({2006, -7, 29}), (LunarNumbers{2006, 8, 1}));
+  EXPECT_FALSE(NextLunarDay({2006, -7, 30})) << "the leap seventh month of 2006 has 29 days";
+  EXPECT_FALSE(NextLunarDay({2006, -6, 29})) << "2006 has no leap sixth month";
+  EXPECT_FALSE(NextLunarDay({1899, 12, 30}));
+  EXPECT_FALSE(NextLunarDay({2026, 13, 29}));
+  EXPECT_FALSE(NextLunarDay({2026, 1, 0}));
+}
+
 // The month look-up is the inverse of the conversion on every day of the table, and finds
 // no month a year lacks.
 TEST(LunarMonthOf, ContainsEveryDayItsConversionNames) {
