@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,15 +70,25 @@ void BM_DayAgainstCal(benchmark::State& state) {
 }
 BENCHMARK(BM_DayAgainstCal)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// calvox dump 1900-01-01 2050-12-31 (55,152 days), target <= 20 ms; and 1900..1937, a
-// quarter of the days, alternately: the whole range takes about four times as long less
-// the process's fixed start.
+// The calvox that the figures are compared with, when CALVOX_BASELINE names one (a build of
+// an earlier version); its whole-range dump then runs in the same loop.
+const char* Baseline() {
+  const char* path = std::getenv("CALVOX_BASELINE");
+  return path != nullptr && path[0] != '\0' ? path : nullptr;
+}
+
+// calvox dump 1900-01-01 2050-12-31 (55,152 days) as a user starts it, the whole process
+// with its output to /dev/null, target <= 20 ms; and 1900..1937, a quarter of the days, and
+// a single day, alternately: the whole range takes about four times as long as the quarter
+// less the process's fixed start.
 void BM_DumpWholeRange(benchmark::State& state) {
-  std::vector<double> whole, quarter, empty;
+  const char* baseline = Baseline();
+  std::vector<double> whole, quarter, empty, before;
   for (auto _ : state) {
     whole.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "2050-12-31"}).Ms);
     quarter.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "1937-09-30"}).Ms);
     empty.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "1900-01-01"}).Ms);
+    if (baseline != nullptr) before.push_back(RunOnce({baseline, "dump", "1900-01-01", "2050-12-31"}).Ms);
     state.SetIterationTime(whole.back() / 1000);
   }
   const double start = Median(empty);
@@ -86,6 +97,10 @@ void BM_DumpWholeRange(benchmark::State& state) {
   state.counters["one_day_ms"] = start;
   // Per-day cost of the whole range over that of the quarter: 1 when linear.
   state.counters["linearity"] = ((Median(whole) - start) / 55152) / ((Median(quarter) - start) / 13787);
+  if (baseline != nullptr) {
+    state.counters["baseline_whole_ms"] = Median(before);
+    state.counters["speed-up"] = Median(before) / Median(whole);
+  }
 }
 BENCHMARK(BM_DumpWholeRange)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
