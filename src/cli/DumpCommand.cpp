@@ -100,6 +100,64 @@ inline char* PutColour(char* p, engine::Rgb c) {
   return p + 7;
 }
 
+// One day's line of 22 columns.
+char* PutLine(char* p, const engine::DayRecord& r) {
+  p = PutFourDigits(p, static_cast<unsigned>(r.Date.Year));
+  *p++ = '-';
+  p = PutPair(p, static_cast<unsigned>(r.Date.Month));
+  *p++ = '-';
+  p = PutPair(p, static_cast<unsigned>(r.Date.Day));
+  *p++ = '\t';
+  p = PutDayNumber(p, r.Day);
+  *p++ = '\t';
+  *p++ = static_cast<char>('0' + r.Weekday);
+  *p++ = '\t';
+  if (r.Lunar) {
+    p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2050
+    *p++ = '\t';
+    p = PutSmall(p, r.Lunar->LunarMonth);
+    *p++ = '\t';
+    p = PutSmall(p, r.Lunar->LunarDay);
+    *p++ = '\t';
+    p = Put(p, r.YearText);
+    *p++ = '\t';
+    p = Put(p, r.Lunar->LunarMonthDayText);
+    *p++ = '\t';
+    p = Put(p, r.MonthGanzhiText);
+    *p++ = '\t';
+    p = Put(p, r.Lunar->DayGanzhiText);
+    *p++ = '\t';
+    p = Put(p, r.Nayin);
+    *p++ = '\t';
+  } else {
+    // columns 4 to 11 stay empty outside the lunar range
+    p = Put(p, "\t\t\t\t\t\t\t\t");
+  }
+  p = PutSmall(p, r.ZodiacNumber);
+  *p++ = '\t';
+  p = Put(p, r.SolarTermName);
+  *p++ = '\t';
+  p = Put(p, r.Star.Name);
+  *p++ = '\t';
+  p = PutSmall(p, r.Star.Number);
+  *p++ = '\t';
+  p = Put(p, r.GregorianFestivalText);
+  *p++ = '\t';
+  p = Put(p, r.LunarFestivalText);
+  *p++ = '\t';
+  p = Put(p, r.Cell.Text);
+  *p++ = '\t';
+  p = PutColour(p, r.Cell.TextColour);
+  *p++ = '\t';
+  *p++ = r.Cell.Bold ? '1' : '0';
+  *p++ = '\t';
+  p = PutColour(p, r.Cell.DayNumberColour);
+  *p++ = '\t';
+  p = Put(p, r.Cell.Tooltip);
+  *p++ = '\n';
+  return p;
+}
+
 }  // namespace
 
 int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptions& options) {
@@ -108,61 +166,7 @@ int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptio
   engine::DayRecordWalk walk(from, options);
   for (;; walk.Next()) {
     const engine::DayRecord& r = walk.Record();
-    char* p = out.Reserve(kLineRoom + r.GregorianFestivalText.size());
-    p = PutFourDigits(p, static_cast<unsigned>(r.Date.Year));
-    *p++ = '-';
-    p = PutPair(p, static_cast<unsigned>(r.Date.Month));
-    *p++ = '-';
-    p = PutPair(p, static_cast<unsigned>(r.Date.Day));
-    *p++ = '\t';
-    p = PutDayNumber(p, r.Day);
-    *p++ = '\t';
-    *p++ = static_cast<char>('0' + r.Weekday);
-    *p++ = '\t';
-    if (r.Lunar) {
-      p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2050
-      *p++ = '\t';
-      p = PutSmall(p, r.Lunar->LunarMonth);
-      *p++ = '\t';
-      p = PutSmall(p, r.Lunar->LunarDay);
-      *p++ = '\t';
-      p = Put(p, r.YearText);
-      *p++ = '\t';
-      p = Put(p, r.Lunar->LunarMonthDayText);
-      *p++ = '\t';
-      p = Put(p, r.MonthGanzhiText);
-      *p++ = '\t';
-      p = Put(p, r.Lunar->DayGanzhiText);
-      *p++ = '\t';
-      p = Put(p, r.Nayin);
-      *p++ = '\t';
-    } else {
-      // columns 4 to 11 stay empty outside the lunar range
-      p = Put(p, "\t\t\t\t\t\t\t\t");
-    }
-    p = PutSmall(p, r.ZodiacNumber);
-    *p++ = '\t';
-    p = Put(p, r.SolarTermName);
-    *p++ = '\t';
-    p = Put(p, r.Star.Name);
-    *p++ = '\t';
-    p = PutSmall(p, r.Star.Number);
-    *p++ = '\t';
-    p = Put(p, r.GregorianFestivalText);
-    *p++ = '\t';
-    p = Put(p, r.LunarFestivalText);
-    *p++ = '\t';
-    p = Put(p, r.Cell.Text);
-    *p++ = '\t';
-    p = PutColour(p, r.Cell.TextColour);
-    *p++ = '\t';
-    *p++ = r.Cell.Bold ? '1' : '0';
-    *p++ = '\t';
-    p = PutColour(p, r.Cell.DayNumberColour);
-    *p++ = '\t';
-    p = Put(p, r.Cell.Tooltip);
-    *p++ = '\n';
-    out.Commit(p);
+    out.Commit(PutLine(out.Reserve(kLineRoom + r.GregorianFestivalText.size()), r));
     if (out.Failed()) return 1;
     if (r.Day == to) break;  // the last day of the year 9999 has no next day to walk to
   }

@@ -10,6 +10,55 @@ namespace calvox::engine {
 
 namespace {
 
+// The lunar part of the record of day n inside the supported range; returns the day's lunar
+// festival, or null.
+const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers& numbers,
+                                   const DayOptions& options) {
+  r.InLunarRange = true;
+  const LunarDateView& lunar = r.Lunar.emplace(detail::ViewLunarDate(n, date, numbers));
+  r.LunarText = lunar.LunarMonthDayText;
+  r.DayGanzhiText = lunar.DayGanzhiText;
+  if (options.Ganzhi == GanzhiMode::Jieqi) {
+    // The almanac's year and month; the animal and the Nayin go with the year's pair.
+    const JieqiYearMonth ym = JieqiYearMonthOf(n);
+    const int jieqiPair = JieqiYearPair(ym);
+    r.YearText = detail::YearTextOfPair(jieqiPair);
+    r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));
+    r.GanzhiTooltip = kJieqiGanzhiConventionNote;
+    r.Nayin = NayinTexts[static_cast<std::size_t>(jieqiPair / 2)];
+    r.ZodiacNumber = jieqiPair % 12 + 1;
+  } else {
+    r.YearText = lunar.LunarYearText;
+    r.MonthGanzhiText = lunar.MonthGanzhiText;
+    r.GanzhiTooltip = kGanzhiConventionNote;
+    // The year text holds exactly the pair (LunarYear - 4) mod 60: its Nayin row is half the
+    // pair number and its animal the pair's branch.
+    const unsigned pair = static_cast<unsigned>(lunar.LunarYear - 4) % 60;  // [0, 59]: the lunar year is at least 1900
+    r.Nayin = NayinTexts[pair / 2];
+    r.ZodiacNumber = static_cast<int>(pair % 12) + 1;
+  }
+
+  const LunarFestival* festival = LunarFestivalOf(numbers, IsNewYearsEve(n, numbers));
+  r.LunarFestivalText.clear();
+  if (festival != nullptr) {
+    r.LunarFestivalName = festival->PanelName;
+    r.LunarFestivalText.append(kLunarFestivalMarker).append(r.LunarFestivalName);
+  } else {
+    r.LunarFestivalName = {};
+  }
+  return festival;
+}
+
+// Outside the supported range every lunar part is empty.
+void ClearLunarPart(DayRecord& r) {
+  r.InLunarRange = false;
+  r.Lunar.reset();
+  r.LunarText = r.YearText = r.MonthGanzhiText = r.DayGanzhiText = r.GanzhiTooltip = r.Nayin = {};
+  r.ZodiacNumber = 0;
+  r.LunarFestivalName = {};
+  r.LunarFestivalText.clear();
+}
+
 // Writes every field of r for day n, whose Gregorian date and, inside the supported range,
 // lunar numbers the caller has at hand; a record filled for one day can be filled again for
 // another and keeps nothing of it.
@@ -22,40 +71,10 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const std::
   r.WeekdayColour = WeekdayColourOf(r.Weekday);
 
   const LunarFestival* lunarFestival = nullptr;
-  r.InLunarRange = lunarNumbers.has_value();
-  r.Lunar.reset();
-  r.LunarText = r.YearText = r.MonthGanzhiText = r.DayGanzhiText = r.GanzhiTooltip = r.Nayin = {};
-  r.ZodiacNumber = 0;
-  r.LunarFestivalName = {};
-  r.LunarFestivalText.clear();
   if (lunarNumbers) {
-    const LunarDateView& lunar = r.Lunar.emplace(detail::ViewLunarDate(n, date, *lunarNumbers));
-    r.LunarText = lunar.LunarMonthDayText;
-    r.YearText = lunar.LunarYearText;
-    r.MonthGanzhiText = lunar.MonthGanzhiText;
-    r.DayGanzhiText = lunar.DayGanzhiText;
-    r.GanzhiTooltip = kGanzhiConventionNote;
-    // The year text holds exactly the pair (LunarYear - 4) mod 60: its Nayin row is half the
-    // pair number and its animal the pair's branch.
-    const unsigned pair = static_cast<unsigned>(lunar.LunarYear - 4) % 60;  // [0, 59]: the lunar year is at least 1900
-    r.Nayin = NayinTexts[pair / 2];
-    r.ZodiacNumber = static_cast<int>(pair % 12) + 1;
-    if (options.Ganzhi == GanzhiMode::Jieqi) {
-      // The almanac's year and month; the animal and the Nayin go with the year's pair.
-      const JieqiYearMonth ym = JieqiYearMonthOf(n);
-      const int jieqiPair = JieqiYearPair(ym);
-      r.YearText = detail::YearTextOfPair(jieqiPair);
-      r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));
-      r.GanzhiTooltip = kJieqiGanzhiConventionNote;
-      r.Nayin = NayinTexts[static_cast<std::size_t>(jieqiPair / 2)];
-      r.ZodiacNumber = jieqiPair % 12 + 1;
-    }
-
-    lunarFestival = LunarFestivalOf(*lunarNumbers, IsNewYearsEve(n, *lunarNumbers));
-    if (lunarFestival != nullptr) {
-      r.LunarFestivalName = lunarFestival->PanelName;
-      r.LunarFestivalText.append(kLunarFestivalMarker).append(r.LunarFestivalName);
-    }
+    lunarFestival = FillLunarPart(r, n, date, *lunarNumbers, options);
+  } else {
+    ClearLunarPart(r);
   }
 
   const auto gregorianCell = detail::LookUpGregorianFestivals(date.Year, date.Month, date.Day, r.GregorianFestivalNames);
