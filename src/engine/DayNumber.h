@@ -42,17 +42,6 @@ constexpr CivilDate CivilDateOf(DayNumber n) noexcept {
           static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-// The day after `date` (a valid date), CivilDateOf(n + 1) for date = CivilDateOf(n), without
-// going through the day count: for a caller that walks day by day.
-constexpr CivilDate NextCivilDate(const CivilDate& date) noexcept {
-  if (date.Day < 28) return {date.Year, date.Month, date.Day + 1};  // every month has 28 days
-  const std::chrono::year_month_day_last last{std::chrono::year{date.Year} /
-                                              std::chrono::month{static_cast<unsigned>(date.Month)} / std::chrono::last};
-  if (date.Day < static_cast<int>(static_cast<unsigned>(last.day()))) return {date.Year, date.Month, date.Day + 1};
-  if (date.Month < 12) return {date.Year, date.Month + 1, 1};
-  return {date.Year + 1, 1, 1};
-}
-
 // The `ok()` test of a year, month and day: 2006-02-30 and 2006-13-01 are not dates.
 constexpr bool IsValidDate(int year, int month, int day) noexcept {
   if (year < -32767 || year > 32767 || month < 1 || month > 12 || day < 1 || day > 31) return false;
@@ -111,7 +100,5 @@ static_assert(DayNumberOf(1900, 1, 31) == 32);
 static_assert(DayNumberOf(1900, 1, 1) == 2 && WeekdayOf(2) == 2);
 static_assert(WeekdayOf(0) == 7 && WeekdayOf(32) == 4);
 static_assert(WeekdayOf(kLastLunarDay) == 7);
-static_assert(NextCivilDate({2024, 2, 28}) == CivilDate{2024, 2, 29} && NextCivilDate({2100, 2, 28}) == CivilDate{2100, 3, 1});
-static_assert(NextCivilDate({1999, 12, 31}) == CivilDate{2000, 1, 1} && NextCivilDate({2006, 4, 30}) == CivilDate{2006, 5, 1});
 
 }  // namespace calvox::engine

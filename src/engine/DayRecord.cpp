@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/JieqiGanzhi.h"
+#include "engine/MonthGrid.h"
 #include "engine/Sexagenary.h"
 #include "engine/SolarTerms.h"
 

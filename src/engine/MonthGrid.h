@@ -30,6 +30,14 @@ constexpr std::optional<int> DaysInMonth(int month, int year) noexcept {
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
+// The day after `date` (a valid date), CivilDateOf(n + 1) for date = CivilDateOf(n), without
+// going through the day count: for a caller that walks day by day (the dump), any year.
+constexpr CivilDate NextCivilDate(const CivilDate& date) noexcept {
+  if (date.Day < 28 || date.Day < *DaysInMonth(date.Month, date.Year)) return {date.Year, date.Month, date.Day + 1};
+  if (date.Month < 12) return {date.Year, date.Month + 1, 1};
+  return {date.Year + 1, 1, 1};
+}
+
 // The month `months` away; empty when it lies outside the list's years.
 // Empty too when `from` is no month of the list's years.
 constexpr std::optional<YearMonth> MonthMovedBy(YearMonth from, int months) noexcept {
@@ -67,6 +75,7 @@ constexpr GridCell GridCellOf(DayNumber monthStart, int index) noexcept {
 }
 
 static_assert(DaysInMonth(2, 1900) == 28 && DaysInMonth(2, 2000) == 29 && DaysInMonth(13, 2006) == std::nullopt);
+static_assert(NextCivilDate({2024, 2, 28}) == CivilDate{2024, 2, 29} && NextCivilDate({1999, 12, 31}) == CivilDate{2000, 1, 1});
 static_assert(GridCellOf(DayNumberOf(2006, 4, 1), 1) == GridCell{0, 1});  // 1 April 2006 is a Saturday
 
 }  // namespace calvox::engine

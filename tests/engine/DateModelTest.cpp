@@ -76,18 +76,6 @@ TEST(DayNumbers, WeekdaysCycleAndFormulaHoldsFromDayZero) {
   }
 }
 
-// The step to the next date against the conversion of the next day number, on every day the
-// program handles: month ends of 28 to 31 days, every kind of leap year, the year's end.
-TEST(DayNumbers, NextCivilDateIsTheNextDaysDateOnEveryDay) {
-  CivilDate date = CivilDateOf(DayNumberOf(1, 1, 1));
-  for (DayNumber n = DayNumberOf(1, 1, 1); n < DayNumberOf(9999, 12, 31); ++n) {
-    const CivilDate next = NextCivilDate(date);
-    ASSERT_EQ(next, CivilDateOf(n + 1)) << date.Year << '-' << date.Month << '-' << date.Day;
-    date = next;
-  }
-  EXPECT_EQ(date, (CivilDate{9999, 12, 31}));
-}
-
 TEST(DayNumbers, ImpossibleDatesAreNotDates) {
   EXPECT_FALSE(IsValidDate(2006, 2, 30));
   EXPECT_FALSE(IsValidDate(2006, 13, 1));

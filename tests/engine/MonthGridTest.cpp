@@ -104,5 +104,17 @@ TEST(DayMovedBy, CrossesMonthAndYearEndsAndStartsFromTheLastDayOfAShortMonth) {
   }
 }
 
+// The step to the next date against the conversion of the next day number, on every day the
+// program handles: month ends of 28 to 31 days, every kind of leap year, the year's end.
+TEST(NextCivilDate, IsTheNextDaysDateOnEveryDay) {
+  CivilDate date = CivilDateOf(DayNumberOf(1, 1, 1));
+  for (DayNumber n = DayNumberOf(1, 1, 1); n < DayNumberOf(9999, 12, 31); ++n) {
+    const CivilDate next = NextCivilDate(date);
+    ASSERT_EQ(next, CivilDateOf(n + 1)) << date;
+    date = next;
+  }
+  EXPECT_EQ(date, (CivilDate{9999, 12, 31}));
+}
+
 }  // namespace
 }  // namespace calvox::engine
