@@ -9,6 +9,7 @@
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "engine/CellAnnotation.h"
+#include "engine/MonthGrid.h"
 #include "engine/SolarTerms.h"
 #include "holidays/HolidayTexts.h"
 
@@ -22,12 +23,6 @@ using Marks = std::vector<std::optional<holidays::HolidayMark>>;
 constexpr int kCellWidth = 8;  // a day number or three Chinese characters, and a gap
 constexpr int kBadgeWidth = 2;  // 休 or 班 after a day number, in a month that has them
 using engine::kRangeNotice;
-
-int DaysInMonth(int year, int month) {
-  int days = 28;
-  while (days < 31 && engine::IsValidDate(year, month, days + 1)) ++days;
-  return days;
-}
 
 std::string Padded(std::string_view text, int width, bool right) {
   const int pad = width - DisplayWidth(text);
@@ -75,7 +70,7 @@ int PrintJson(DayNumber monthStart, int days, engine::SolarTermMode terms, const
 
 int RunMonth(DayNumber monthStart, bool json, const engine::DayOptions& options) {
   const engine::CivilDate first = engine::CivilDateOf(monthStart);
-  const int days = DaysInMonth(first.Year, first.Month);
+  const int days = engine::DaysInMonth(first.Month, first.Year).value_or(28);
   std::vector<CellAnnotation> cells;
   cells.reserve(static_cast<std::size_t>(days));
   for (int i = 0; i < days; ++i) cells.push_back(engine::CellAnnotationOf(monthStart + i, options));

@@ -71,6 +71,11 @@ constexpr int YearLengthOf(std::uint32_t code) noexcept {
   for (int p = 1; p <= MonthCountOf(code); ++p) days += MonthLengthOf(code, p);
   return days;
 }
+// The leap month of a lunar year, 1..12; 0 for a year without one, or outside the table.
+constexpr int LeapMonthIn(int lunarYear) noexcept {
+  if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear) return 0;
+  return LeapMonthOf(LunarYearCodes[static_cast<std::size_t>(lunarYear - kFirstLunarYear)]);
+}
 
 namespace detail {
 constexpr bool CodesAreWellFormed() {
@@ -92,6 +97,7 @@ static_assert(detail::CodesAreWellFormed(), "the year codes must describe 55 lea
 static_assert(YearLengthOf(LunarYearCodes[0]) == 384 && YearLengthOf(LunarYearCodes[1]) == 354);
 static_assert(YearLengthOf(LunarYearCodes[106]) == 385 && YearLengthOf(LunarYearCodes[149]) == 355);
 static_assert(YearLengthOf(LunarYearCodes[133]) == 384 && LeapMonthOf(LunarYearCodes[133]) == 11);
+static_assert(LeapMonthIn(2006) == 7 && LeapMonthIn(2007) == 0 && LeapMonthIn(1899) == 0 && LeapMonthIn(2050) == 0);
 static_assert(LunarYearCodes.size() == 151 && LunarYearCodes[150] == 0, "150 codes and the empty slot of 2050");
 static_assert(YearLengthOf(LunarYearCodes[150]) == 348);
 

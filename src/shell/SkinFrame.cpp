@@ -5,6 +5,8 @@
 #include "platform/Twips.h"
 #include "shell/Commands.h"
 #include "view/MainLayout.h"
+#include "view/Palette.h"
+#include "view/QtColours.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
@@ -44,9 +46,9 @@ void SkinFrame::PaintFrame() {
   // 1. the status lines
   using namespace view::layout;
   form_.LbBL->Move(kStatusSideGap, H - form_.LbBL->Height() - kStatusBottomGap);
-  form_.LbBL->SetForeColor(Qt::white);
+  form_.LbBL->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
   form_.LbBR->Move(W - form_.LbBR->Width() - kStatusSideGap, H - form_.LbBR->Height() - kStatusBottomGap);
-  form_.LbBR->SetForeColor(Qt::white);
+  form_.LbBR->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
 
   // 2. the title bar's drag area and buttons
   form_.IMBar->SetWidth(W - kTitleBarRightGap);
@@ -76,7 +78,7 @@ void SkinFrame::PaintFrame() {
   const QPixmap& icon = form_.Imico->Picture();
   form_.PaintPicture(icon, {100, 80, 240, 240},
                      {0, 0, double(platform::ToTwips(icon.width())), double(platform::ToTwips(icon.height()))});
-  form_.Print(420, 100, form_.Caption(), Qt::white);
+  form_.Print(420, 100, form_.Caption(), view::palette::ToQColor(view::palette::kOnSkin));
 
   // 5. the shape
   RMe();

@@ -14,6 +14,7 @@
 #include "view/DayMenu.h"
 #include "view/MainLayout.h"
 #include "view/Options.h"
+#include "view/QtColours.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -23,7 +24,7 @@ using holidays::DayKind;
 
 const QString kSongTi = QStringLiteral("宋体");
 
-QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
+using palette::ToQColor;
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The panel line's colours: a day off in the red of the panel's lunar-year line, a

@@ -12,6 +12,7 @@
 #include "view/DateTexts.h"
 #include "view/MainLayout.h"
 #include "view/Palette.h"
+#include "view/QtColours.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {

@@ -1,6 +1,4 @@
 #pragma once
-#include <QColor>
-
 #include "engine/Colours.h"
 
 namespace calvox::view::palette {
@@ -13,9 +11,8 @@ namespace calvox::view::palette {
 // each cell's annotation or by name below where a control is designed in one of them.
 // The colours here are the window's own. The platform's system colours (window text,
 // button face) are the desktop's, not fixed values, and come from platform/.
-
-// The one conversion of a colour triple into the colour a label takes.
-constexpr QColor ToQColor(engine::Rgb c) noexcept { return QColor(c.R, c.G, c.B); }
+// Plain triples, so the layout table and the tools that read it need no Qt; QtColours.h
+// turns them into the colours the labels take.
 
 // ---- calendar colours the design gives to controls ----
 inline constexpr engine::Rgb kSundayHeader = engine::WeekdayColourOf(1);    // Label2(0) "日"

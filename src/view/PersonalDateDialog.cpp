@@ -12,7 +12,10 @@
 #include <QVBoxLayout>
 
 #include "engine/LunarConversion.h"
+#include "engine/MonthGrid.h"
 #include "engine/Tables.h"
+#include "view/Palette.h"
+#include "view/QtColours.h"
 
 namespace calvox::view {
 namespace {
@@ -26,11 +29,6 @@ QString LunarMonthName(int month) {
   const int m = month < 0 ? -month : month;
   return (month < 0 ? QStringLiteral("闰") : QString()) + ToQString(engine::LunarMonthNames[static_cast<std::size_t>(m)]) +
          QStringLiteral("月");
-}
-
-int LeapMonthIn(int lunarYear) {
-  if (lunarYear < engine::kFirstLunarYear || lunarYear > engine::kLastLunarYear) return 0;
-  return engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(lunarYear - engine::kFirstLunarYear)]);
 }
 
 // The reminder choices in the list's order; no value is 不提醒.
@@ -131,7 +129,7 @@ PersonalDateDialog::PersonalDateDialog(QWidget* parent, const PersonalDate& init
   hint_ = new QLabel(this);
   hint_->setObjectName(QStringLiteral("hint"));
   QPalette hintPalette = hint_->palette();
-  hintPalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+  hintPalette.setColor(QPalette::WindowText, palette::ToQColor(palette::kDialogHint));
   hint_->setPalette(hintPalette);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -184,7 +182,7 @@ void PersonalDateDialog::FillMonths() {
   filling_ = true;
   month_->clear();
   if (LunarChosen()) {
-    const int leap = LeapMonthIn(LeapYearForList());
+    const int leap = engine::LeapMonthIn(LeapYearForList());
     // Without a first year a leap month chosen before stays choosable, whatever the
     // year of the day has; a first year offers only its own.
     const int kept = lunarMonth_ < 0 && firstYear_->value() == 0 ? -lunarMonth_ : 0;
@@ -213,8 +211,7 @@ void PersonalDateDialog::FillDays() {
     day_->setCurrentIndex(day_->findData(lunarDay_));
   } else {
     // A leap year's month lengths: 2月29日 is a date, kept on 28 in common years.
-    int last = 28;
-    while (last < 31 && engine::IsValidDate(2000, solarMonth_, last + 1)) ++last;
+    const int last = engine::DaysInMonth(solarMonth_, 2000).value_or(28);
     for (int d = 1; d <= last; ++d) day_->addItem(QStringLiteral("%1日").arg(d), d);
     solarDay_ = std::min(solarDay_, last);
     day_->setCurrentIndex(day_->findData(solarDay_));

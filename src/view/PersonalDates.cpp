@@ -19,6 +19,7 @@
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
+#include "view/QtColours.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -40,7 +41,7 @@ const QString kSeparator = QStringLiteral("；");
 const QString kReminderSummary = QStringLiteral("纪念日提醒");
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QColor ToQColor(engine::Rgb c) { return QColor(c.R, c.G, c.B); }
+using palette::ToQColor;
 
 // Height in pixels of a text wrapped as the labels wrap it, anywhere in a Chinese line.
 int WrappedHeight(const QFont& font, int width, const QString& text) {

@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/SystemColors.h"
 #include "view/MainLayout.h"
+#include "view/QtColours.h"
 
 namespace calvox::view {
 namespace {
@@ -33,7 +34,7 @@ QColor ToQColor(layout::Colour colour) {
     case layout::Colour::Source::ButtonFace: return platform::SysColor(platform::SystemColor::ButtonFace);
     case layout::Colour::Source::Rgb: break;
   }
-  return QColor(colour.rgb.R, colour.rgb.G, colour.rgb.B);
+  return palette::ToQColor(colour.rgb);
 }
 
 QFont ToQFont(layout::Font font) {

@@ -1,7 +1,7 @@
 // The grid annotation pass: what every cell shows once Timer9 has fired.
 #include "ViewFixture.h"
 #include "engine/CellAnnotation.h"
-#include "view/Palette.h"
+#include "view/QtColours.h"
 
 namespace calvox::view::testing {
 namespace {
