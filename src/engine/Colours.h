@@ -18,7 +18,7 @@ inline constexpr Rgb kHighlight{192, 192, 255};  // back colour of the selected 
 inline constexpr Rgb kRed{255, 0, 0};         // Sundays, holidays, lunar festivals
 inline constexpr Rgb kBlue{0, 0, 255};        // Gregorian festival texts and their day numbers
 inline constexpr Rgb kGreen{0, 128, 0};       // Saturdays not already red
-inline constexpr Rgb kSolarTermColour{0, 0, 192};  // the text colour of the panel's solar-term label
+inline constexpr Rgb kSolarTermColour{0, 0, 192};  // solar-term texts: the grid's cells and the panel's Label12
 
 // The weekend over a day's colour: Sunday is red whatever else the day is, Saturday green
 // unless the day is already red. Weekday numbers run 1 = Sunday .. 7 = Saturday.

@@ -20,6 +20,9 @@ struct YearMonth {
   friend constexpr bool operator==(const YearMonth&, const YearMonth&) = default;
 };
 
+// Every month has its days 1..28; only the days after them depend on the month.
+inline constexpr int kShortestMonthLength = 28;
+
 // The number of days of a month, [28, 31], by the Gregorian leap rule (1900 is no leap
 // year, 2000 is); empty for a month that is not one.
 constexpr std::optional<int> DaysInMonth(int month, int year) noexcept {

@@ -266,11 +266,12 @@ void MonthView::LayOutMonthGrid() {
 }
 
 void MonthView::ShowDayCells(int count) {
-  for (int i = 28; i < kCellCount; ++i) {
+  // The cells of the days every month has stay shown.
+  for (int i = engine::kShortestMonthLength; i < kCellCount; ++i) {
     form_.lblnumber[i]->SetVisible(false);
     form_.lblnumber[i + kAnnotationBase]->SetVisible(false);
   }
-  for (int i = 28; i < count && i < kCellCount; ++i) {
+  for (int i = engine::kShortestMonthLength; i < count && i < kCellCount; ++i) {
     form_.lblnumber[i]->SetVisible(true);
     form_.lblnumber[i + kAnnotationBase]->SetVisible(true);
   }
