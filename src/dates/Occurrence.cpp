@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/LunarConversion.h"
+#include "engine/MonthGrid.h"
 #include "engine/Tables.h"
 
 namespace calvox::dates {
@@ -10,12 +11,7 @@ namespace {
 
 using engine::DayNumber;
 
-// The leap month of a lunar year of the table, 0 when it has none.
-int LeapMonthIn(int lunarYear) noexcept {
-  return engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(lunarYear - engine::kFirstLunarYear)]);
-}
-
-bool IsGregorianLeapYear(int year) noexcept { return engine::IsValidDate(year, 2, 29); }
+bool IsGregorianLeapYear(int year) noexcept { return engine::DaysInMonth(2, year) == 29; }
 
 // The lunar year day n belongs to, for a day of the supported range.
 std::optional<int> LunarYearOf(DayNumber n) noexcept {
@@ -109,7 +105,7 @@ std::vector<DateKey> KeysOn(DayNumber n) {
   // The last day of a 29-day month also holds the dates of day 30.
   const bool alsoDay30 = lunar.LunarDay == 29 && length == 29;
   // A leap-month date of a year without that leap month falls in the ordinary month.
-  const bool leapDatesHere = inLeapMonth || LeapMonthIn(lunar.LunarYear) != month;
+  const bool leapDatesHere = inLeapMonth || engine::LeapMonthIn(lunar.LunarYear) != month;
   for (const bool leap : {false, true}) {
     if (leap ? !leapDatesHere : inLeapMonth) continue;
     keys.push_back({CalendarKind::Lunar, month, lunar.LunarDay, leap, lunar.LunarYear});
