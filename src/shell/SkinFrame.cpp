@@ -43,19 +43,19 @@ void SkinFrame::PaintFrame() {
   const int W = form_.Width();
   const int H = form_.Height();
 
-  // 1. the status lines
+  // the status lines
   using namespace view::layout;
   form_.LbBL->Move(kStatusSideGap, H - form_.LbBL->Height() - kStatusBottomGap);
   form_.LbBL->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
   form_.LbBR->Move(W - form_.LbBR->Width() - kStatusSideGap, H - form_.LbBR->Height() - kStatusBottomGap);
   form_.LbBR->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
 
-  // 2. the title bar's drag area and buttons
+  // the title bar's drag area and buttons
   form_.IMBar->SetWidth(W - kTitleBarRightGap);
   form_.Immin->Move(W - kMinFromRight, kTitleButtonTop);
   form_.Imclose->Move(W - kCloseFromRight, kTitleButtonTop);
 
-  // 3. the skin, slice by slice; later slices paint over earlier ones
+  // the skin, slice by slice; later slices paint over earlier ones
   const QPixmap& skin = form_.Pmain->Picture();
   const double pw = platform::ToTwips(skin.width());
   const double ph = platform::ToTwips(skin.height());
@@ -74,16 +74,16 @@ void SkinFrame::PaintFrame() {
   };
   for (const Slice& slice : slices) form_.PaintPicture(skin, slice.destination, slice.source);
 
-  // 4. icon and caption
+  // icon and caption
   const QPixmap& icon = form_.Imico->Picture();
   form_.PaintPicture(icon, {100, 80, 240, 240},
                      {0, 0, double(platform::ToTwips(icon.width())), double(platform::ToTwips(icon.height()))});
   form_.Print(420, 100, form_.Caption(), view::palette::ToQColor(view::palette::kOnSkin));
 
-  // 5. the shape
+  // the shape
   RMe();
 
-  // 6. back to the start place, unless minimised
+  // back to the start place, unless minimised
   if (!form_.Minimized()) form_.Move(place_.StartLeft, place_.StartTop);
 }
 
