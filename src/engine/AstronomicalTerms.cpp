@@ -94,8 +94,8 @@ std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumbe
     // a term the formula puts on the day or its neighbours can fall on it. The formula finds
     // no term of `year` on a day of another year, and no table term leaves its year.
     for (const DayNumber near : {n, n - 1, n + 1}) {
-      if (const auto k = SolarTermIndexOf(near, year); k && AstronomicalSolarTerm(year, *k).Day == n)
-        return detail::AstronomicalTermOnDay{year, *k};
+      if (const int k = SolarTermIndexOn(near, year); k >= 0 && AstronomicalSolarTerm(year, k).Day == n)
+        return detail::AstronomicalTermOnDay{year, k};
     }
     return std::nullopt;
   }
@@ -108,7 +108,11 @@ std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumbe
 }
 
 std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept {
-  if (mode == SolarTermMode::Formula) return SolarTermIndexOf(n, year);
+  if (mode == SolarTermMode::Formula) {
+    const int k = SolarTermIndexOn(n, year);
+    if (k < 0) return std::nullopt;
+    return k;
+  }
   if (const auto term = AstronomicalTermOn(n, year)) return term->Index;
   return std::nullopt;
 }

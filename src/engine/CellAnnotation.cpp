@@ -59,9 +59,9 @@ std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
 
 namespace detail {
 
-CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival,
-                            const GregorianCellFestival* gregorianFestival) {
-  CellAnnotation cell;
+void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, const GregorianCellFestival* gregorianFestival,
+                  CellAnnotation& cell) {
+  cell = CellAnnotation{};
 
   if (!day.SolarTermName.empty()) {
     cell.Text = day.SolarTermName;
@@ -78,7 +78,7 @@ CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFest
   }
   cell.DayNumberColour = WithWeekendColour(dayNumber, day.Weekday);
 
-  if (!day.Lunar) return cell;
+  if (!day.Lunar) return;
   cell.Tooltip = TooltipOf(day.Lunar->LunarMonth, day.Lunar->LunarDay);
   // the month-day text, in the constant table rather than in the caller's conversion
   const std::string_view monthDay = cell.Tooltip.substr(kTooltipPrefix.size());
@@ -92,7 +92,6 @@ CellAnnotation AnnotateCell(const DayRecord& day, const LunarFestival* lunarFest
   }
 
   if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.Lunar->LunarDay);
-  return cell;
 }
 
 }  // namespace detail

@@ -16,7 +16,8 @@ namespace {
 const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers& numbers,
                                    const DayOptions& options) {
   r.InLunarRange = true;
-  const LunarDateView& lunar = r.Lunar.emplace(detail::ViewLunarDate(n, date, numbers));
+  LunarDateView& lunar = r.Lunar.emplace();
+  detail::FillLunarDateView(n, date, numbers, lunar);
   r.LunarText = lunar.LunarMonthDayText;
   r.DayGanzhiText = lunar.DayGanzhiText;
   if (options.Ganzhi == GanzhiMode::Jieqi) {
@@ -61,9 +62,9 @@ void ClearLunarPart(DayRecord& r) {
 }
 
 // Writes every field of r for day n, whose Gregorian date and, inside the supported range,
-// lunar numbers the caller has at hand; a record filled for one day can be filled again for
+// lunar numbers (null outside) the caller has at hand; a record filled for one day can be filled again for
 // another and keeps nothing of it.
-void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const std::optional<LunarNumbers>& lunarNumbers,
+void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers* lunarNumbers,
                    const DayOptions& options) {
   r.Day = n;
   r.Date = date;
@@ -93,13 +94,13 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const std::
       r.SolarTermYear = term->Year;
       r.SolarTermIndex = term->Index;
     }
-  } else if (const auto term = detail::SolarTermIndexOf(n, date.Year)) {
+  } else if (const int term = detail::SolarTermIndexOn(n, date.Year); term >= 0) {
     r.SolarTermYear = date.Year;
-    r.SolarTermIndex = *term;
+    r.SolarTermIndex = term;
   }
   if (r.SolarTermIndex >= 0) r.SolarTermName = SolarTermNames[static_cast<std::size_t>(r.SolarTermIndex)];
 
-  r.Cell = detail::AnnotateCell(r, lunarFestival, gregorianCell ? &*gregorianCell : nullptr);
+  detail::AnnotateCell(r, lunarFestival, gregorianCell ? &*gregorianCell : nullptr, r.Cell);
 }
 
 // The lunar numbers of day n inside the supported range, tested on the Gregorian date as
@@ -114,7 +115,8 @@ std::optional<LunarNumbers> LunarNumbersInRange(DayNumber n, const CivilDate& da
 DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
   DayRecord r;
   const CivilDate date = CivilDateOf(n);
-  FillDayRecord(r, n, date, LunarNumbersInRange(n, date), options);
+  const auto lunar = LunarNumbersInRange(n, date);
+  FillDayRecord(r, n, date, lunar ? &*lunar : nullptr, options);
   return r;
 }
 
@@ -123,11 +125,20 @@ DayRecordWalk::DayRecordWalk(DayNumber first, const DayOptions& options) : optio
 void DayRecordWalk::Next() {
   const DayNumber n = record_.Day + 1;
   const CivilDate date = NextCivilDate(record_.Date);
-  std::optional<LunarNumbers> lunar;
+  LunarNumbers next;
+  const LunarNumbers* lunar = nullptr;
   if (IsInLunarRange(n)) {
-    // the range's first day has no day before it to step from
-    lunar = record_.Lunar ? NextLunarDay({record_.Lunar->LunarYear, record_.Lunar->LunarMonth, record_.Lunar->LunarDay})
-                          : LunarNumbersOf(n);
+    // Inside the range both give a date; the range's first day has no day before it to step
+    // from.
+    if (const auto& today = record_.Lunar) {
+      // Most days the step is within the month; written out here, since GCC copies the
+      // optional of a call through memory in a way that stalls the loop.
+      next = {today->LunarYear, today->LunarMonth, today->LunarDay + 1};
+      if (today->LunarDay >= kShortestLunarMonth) next = *NextLunarDay({today->LunarYear, today->LunarMonth, today->LunarDay});
+    } else {
+      next = *LunarNumbersOf(n);
+    }
+    lunar = &next;
   }
   FillDayRecord(record_, n, date, lunar, options_);
 }

@@ -49,6 +49,13 @@ constexpr auto kMonths = [] {
 
 static_assert(kMonths[kMonthCount].Start == kLastConvertibleDay + 1);
 static_assert(kMonths[8].Month == -8 && kMonths[8].Start == DayNumberOf(1900, 9, 24));
+static_assert(
+    [] {
+      for (std::size_t j = 0; j < kMonthCount; ++j)
+        if (kMonths[j].Length < kShortestLunarMonth) return false;
+      return true;
+    }(),
+    "no month of the table is shorter than the shortest lunar month");
 
 // kYearFirstMonth[i] is the index in kMonths of the first month of lunar year 1900 + i.
 constexpr auto kYearFirstMonth = [] {
@@ -157,8 +164,8 @@ std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept {
 }
 
 std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
-  // every month has at least 29 days
-  if (day.LunarDay >= 1 && day.LunarDay < 29) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
+  if (day.LunarDay >= 1 && day.LunarDay < kShortestLunarMonth)
+    return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
   const auto month = LunarMonthOf(day.LunarYear, day.LunarMonth);
   if (!month || day.LunarDay < 1 || day.LunarDay > month->Length) return std::nullopt;
   if (day.LunarDay < month->Length) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
@@ -168,10 +175,12 @@ std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
 std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {
   const auto numbers = LunarNumbersOf(n);
   if (!numbers) return std::nullopt;
-  return ViewLunarDate(n, g, *numbers);
+  LunarDateView view;
+  FillLunarDateView(n, g, *numbers, view);
+  return view;
 }
 
-LunarDateView detail::ViewLunarDate(DayNumber n, const CivilDate& g, const LunarNumbers& numbers) noexcept {
+void detail::FillLunarDateView(DayNumber n, const CivilDate& g, const LunarNumbers& numbers, LunarDateView& view) noexcept {
   const int year = numbers.LunarYear;                                                // [1900, 2050]
   const int month = numbers.LunarMonth < 0 ? -numbers.LunarMonth : numbers.LunarMonth;  // [1, 12]
   const int day = numbers.LunarDay;                                                  // [1, 30]
@@ -185,12 +194,14 @@ LunarDateView detail::ViewLunarDate(DayNumber n, const CivilDate& g, const Lunar
   const unsigned monthPair = static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
   const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;  // day -4028 (1888-12-19) is 甲子; n >= 32
 
-  return LunarDateView{
-      year, numbers.LunarMonth, day,
-      kYearTexts[yearPair].View(),
-      kMonthDayTexts[numbers.LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View(),
-      kMonthGanzhiTexts[monthPair].View(),
-      kDayGanzhiTexts[dayPair].View()};
+  view.LunarYear = year;
+  view.LunarMonth = numbers.LunarMonth;
+  view.LunarDay = day;
+  view.LunarYearText = kYearTexts[yearPair].View();
+  view.LunarMonthDayText =
+      kMonthDayTexts[numbers.LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View();
+  view.MonthGanzhiText = kMonthGanzhiTexts[monthPair].View();
+  view.DayGanzhiText = kDayGanzhiTexts[dayPair].View();
 }
 
 std::string_view detail::YearTextOfPair(int pair) noexcept {

@@ -53,6 +53,10 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
 // Empty when the day is no date of those years.
 std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept;
 
+// Every lunar month has at least this many days, so that before its 29th the next day is
+// the same month's.
+inline constexpr int kShortestLunarMonth = 29;
+
 // Day n's lunar date with its four texts; empty before 1900-01-31 and after
 // kLastConvertibleDay. The view copies the texts into the panel (Label4, Label3, Label14);
 // callers test IsInLunarRange first, as the window does.
@@ -64,8 +68,10 @@ std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept;
 namespace detail {
 // ViewLunarDate for a caller that has the Gregorian date of day n at hand.
 std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
-// The same for a caller that also has day n's lunar numbers, *LunarNumbersOf(n).
-LunarDateView ViewLunarDate(DayNumber n, const CivilDate& date, const LunarNumbers& numbers) noexcept;
+// The same into `view`, for a caller that also has day n's lunar numbers, *LunarNumbersOf(n),
+// and a view to fill in place (a record filled day after day: a returned view would be
+// copied once more).
+void FillLunarDateView(DayNumber n, const CivilDate& date, const LunarNumbers& numbers, LunarDateView& view) noexcept;
 
 // The constant texts the conversion hands out: the year text of pair `pair` (0 甲子(鼠)年 ..
 // 59 癸亥(猪)年), and the month text of the `monthPair`-th month counted from a 甲寅 month

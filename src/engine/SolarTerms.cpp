@@ -45,22 +45,26 @@ DayNumber SolarTermDay(int year, int index) noexcept {
   return static_cast<DayNumber>(FloorDiv(detail::FormulaTermMinute(year, index), kMinutesPerDay));
 }
 
-std::optional<int> SolarTermIndexOf(DayNumber n) noexcept { return detail::SolarTermIndexOf(n, CivilDateOf(n).Year); }
+std::optional<int> SolarTermIndexOf(DayNumber n) noexcept {
+  const int k = detail::SolarTermIndexOn(n, CivilDateOf(n).Year);
+  if (k < 0) return std::nullopt;
+  return k;
+}
 
-std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year) noexcept {
+int detail::SolarTermIndexOn(DayNumber n, int year) noexcept {
   // Only the terms of the day's own Gregorian year can fall on it: 小寒 lies in early January,
   // 冬至 in late December.
   // The day holds term k when from <= minutes[k] < from + 1440.
   const std::int64_t from = static_cast<std::int64_t>(n) * kMinutesPerDay - YearStartMinute(year);
   const std::int64_t day = FloorDiv(from, kMinutesPerDay);
-  if (day < -1 || day > 366) return std::nullopt;
+  if (day < -1 || day > 366) return -1;
   for (std::int64_t slot = day + 1; slot <= day + 2; ++slot) {
     const int k = kTermByDay[static_cast<std::size_t>(slot)];
     if (k >= 0 && SolarTermMinutes[static_cast<std::size_t>(k)] >= from &&
         SolarTermMinutes[static_cast<std::size_t>(k)] < from + kMinutesPerDay)
       return k;
   }
-  return std::nullopt;
+  return -1;
 }
 
 std::string_view FindSolarTerm(DayNumber n) noexcept {

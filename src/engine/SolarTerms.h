@@ -27,8 +27,10 @@ DayNumber SolarTermDay(int year, int index) noexcept;
 std::optional<int> SolarTermIndexOf(DayNumber n) noexcept;
 
 namespace detail {
-// SolarTermIndexOf for a caller that knows the Gregorian year of day n.
-std::optional<int> SolarTermIndexOf(DayNumber n, int year) noexcept;
+// SolarTermIndexOf for a caller that knows the Gregorian year of day n, as a plain number:
+// -1 when no term falls on the day. (It runs for every day of a dump, and GCC returns an
+// optional through memory, which costs more than the look-up itself.)
+int SolarTermIndexOn(DayNumber n, int year) noexcept;
 
 // The formula's moment of term `index` of `year`: whole minutes from day 0, 00:00.
 std::int64_t FormulaTermMinute(int year, int index) noexcept;
