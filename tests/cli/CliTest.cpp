@@ -9,46 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = calvox::cli_test::CliResult;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs a program as its own process, standard output and error into files.
+// Runs a program as its own process, standard output and error into files; NO_COLOR is
+// removed, so that each case decides the colours itself.
 Result RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  const std::string dir = testing::TempDir();
-  const std::string outPath = dir + "/calvox_out_" + std::to_string(::getpid());
-  const std::string errPath = dir + "/calvox_err_" + std::to_string(::getpid());
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
-    ::unsetenv("NO_COLOR");
-    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Result r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = Slurp(outPath);
-  r.err = Slurp(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return r;
+  std::vector<std::string> changes{"NO_COLOR"};
+  changes.insert(changes.end(), env.begin(), env.end());
+  return calvox::cli_test::RunProgramInTempFiles(program, args, changes);
 }
 
 // The command line alone (status 3 where the window would open).

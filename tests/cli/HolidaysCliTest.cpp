@@ -10,22 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using calvox::cli_test::Slurp;
+using Result = calvox::cli_test::CliResult;
 
 // The user's holiday files of these cases: they take the place of whatever the program
 // has installed for the same years.
@@ -66,21 +58,8 @@ class HolidaysCli : public ::testing::Test {
 
   // Runs the command line as its own process with the user's data folder above.
   Result Calvox(const std::vector<std::string>& args) {
-    const fs::path outPath = data_ / "out", errPath = data_ / "err";
-    const std::string dataHome = data_.string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
-      ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
+    return calvox::cli_test::RunProgram(CALVOX_CLI_DRIVER, args, data_ / "out", data_ / "err",
+                                        {"XDG_DATA_HOME=" + data_.string()});
   }
 
   fs::path data_;

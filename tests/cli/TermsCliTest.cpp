@@ -12,41 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using Result = calvox::cli_test::CliResult;
 
 Result Calvox(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-  const std::string dir = testing::TempDir();
-  const std::string outPath = dir + "/calvox_terms_out_" + std::to_string(::getpid());
-  const std::string errPath = dir + "/calvox_terms_err_" + std::to_string(::getpid());
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
-    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  Result r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return r;
+  return calvox::cli_test::RunProgramInTempFiles(CALVOX_CLI_DRIVER, args, env);
 }
 
 // The dump line of one day, split into its columns.

@@ -15,24 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "../cli/CliProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using calvox::cli_test::Slurp;
+using Result = calvox::cli_test::CliResult;
 
 class DatesCli : public testing::Test {
  protected:
@@ -60,26 +52,11 @@ class DatesCli : public testing::Test {
   }
 
   pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
-      for (const auto& e : env_) ::putenv(const_cast<char*>(e.c_str()));
-      std::vector<char*> argv{const_cast<char*>(CALVOX_CLI_DRIVER)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    return pid;
+    return calvox::cli_test::StartProgram(CALVOX_CLI_DRIVER, args, out, err, env_);
   }
 
   Result Calvox(const std::vector<std::string>& args) {
-    const fs::path out = dir_ / "out";
-    const fs::path err = dir_ / "err";
-    const pid_t pid = Start(args, out, err);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return calvox::cli_test::RunProgram(CALVOX_CLI_DRIVER, args, dir_ / "out", dir_ / "err", env_);
   }
 
   fs::path dir_;
