@@ -10,6 +10,7 @@
 
 #include "calvox/Version.h"
 #include "cli/DatesCommand.h"
+#include "cli/IcsCalendar.h"
 #include "cli/Output.h"
 #include "dates/Occurrence.h"
 #include "engine/LunarConversion.h"
@@ -18,28 +19,6 @@ namespace calvox::cli {
 namespace {
 
 using engine::DayNumber;
-
-struct ComponentDeleter {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
-std::string Serialised(icalcomponent* c) {
-  char* text = icalcomponent_as_ical_string_r(c);
-  std::string s = text != nullptr ? text : "";
-  std::free(text);
-  return s;
-}
-
-icaltimetype DateOf(DayNumber n) {
-  const engine::CivilDate d = engine::CivilDateOf(n);
-  icaltimetype t = icaltime_null_date();
-  t.year = d.Year;
-  t.month = d.Month;
-  t.day = d.Day;
-  t.is_date = 1;
-  return t;
-}
 
 // The reminder as an alarm at 09:00 of its day: the day itself, or so many days before.
 icalcomponent* AlarmOf(int daysBefore, const std::string& text) {
@@ -64,18 +43,9 @@ int RunIcsDates(int fromYear, int toYear) {
   }
 
   Output out;
-  Component calendar{icalcomponent_new_vcalendar()};
-  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kIcsProductId));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
-  icalproperty* name = icalproperty_new_x("Calvox 纪念日");
-  icalproperty_set_x_name(name, "X-WR-CALNAME");
-  icalcomponent_add_property(calendar.get(), name);
-  const std::string frame = Serialised(calendar.get());
-  const std::size_t end = frame.rfind("END:VCALENDAR");
-  if (end == std::string::npos) return 1;
-  out << std::string_view(frame).substr(0, end);
+  const auto frame = CalendarFrameNamed("Calvox 纪念日");
+  if (!frame) return 1;
+  out << frame->Head;
 
   const icaltimetype stamp = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   const DayNumber from = engine::DayNumberOf(fromYear, 1, 1);
@@ -107,8 +77,8 @@ int RunIcsDates(int fromYear, int toYear) {
     Component event{icalcomponent_new_vevent()};
     icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(e.Day)));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(e.Day + 1)));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(engine::CivilDateOf(e.Day))));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(e.Day + 1))));
     icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(dates::NameOf(d.DateKind)).c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
@@ -117,7 +87,7 @@ int RunIcsDates(int fromYear, int toYear) {
     out << Serialised(event.get());
     if (out.Failed()) return 1;
   }
-  out << std::string_view(frame).substr(end);
+  out << frame->Tail;
   return out.Flush() ? 0 : 1;
 }
 

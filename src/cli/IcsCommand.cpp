@@ -11,6 +11,7 @@
 
 #include "calvox/Version.h"
 #include "cli/Commands.h"
+#include "cli/IcsCalendar.h"
 #include "cli/Output.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
@@ -26,19 +27,6 @@ constexpr std::string_view kHoliday = "法定节假日";
 constexpr std::string_view kWorkingDay = "调休上班";
 const std::string kRangeNotice = std::string(engine::kLunarRangeText).append("，本日无农历日期。");
 
-struct ComponentDeleter {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
-
-// libical hands out strings the caller frees.
-std::string Serialised(icalcomponent* c) {
-  char* text = icalcomponent_as_ical_string_r(c);
-  std::string s = text != nullptr ? text : "";
-  std::free(text);
-  return s;
-}
-
 // A stable short key for a name, so that one festival on one day keeps its UID in every
 // export, whatever else the year holds.
 std::string NameKey(std::string_view name) {
@@ -47,15 +35,6 @@ std::string NameKey(std::string_view name) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", hash);
   return text;
-}
-
-icaltimetype DateOf(const engine::CivilDate& d) {
-  icaltimetype t = icaltime_null_date();
-  t.year = d.Year;
-  t.month = d.Month;
-  t.day = d.Day;
-  t.is_date = 1;
-  return t;
 }
 
 std::string Compact(const engine::CivilDate& d) {
@@ -144,20 +123,9 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
 
 int RunIcs(int fromYear, int toYear, bool holidays, const engine::DayOptions& options) {
   Output out;
-  // The calendar's own lines come from libical; the events are written one by one between
-  // its BEGIN and END, so that a long export streams.
-  Component calendar{icalcomponent_new_vcalendar()};
-  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kIcsProductId));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
-  icalproperty* name = icalproperty_new_x("Calvox 万年历");
-  icalproperty_set_x_name(name, "X-WR-CALNAME");
-  icalcomponent_add_property(calendar.get(), name);
-  const std::string frame = Serialised(calendar.get());
-  const std::size_t end = frame.rfind("END:VCALENDAR");
-  if (end == std::string::npos) return 1;
-  out << std::string_view(frame).substr(0, end);
+  const auto frame = CalendarFrameNamed("Calvox 万年历");
+  if (!frame) return 1;
+  out << frame->Head;
 
   EventWriter events(out);
   const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
@@ -170,7 +138,7 @@ int RunIcs(int fromYear, int toYear, bool holidays, const engine::DayOptions& op
     if (out.Failed()) return 1;
   }
   if (holidays) WriteHolidays(events, fromYear, toYear);
-  out << std::string_view(frame).substr(end);
+  out << frame->Tail;
   return out.Flush() ? 0 : 1;
 }
 
