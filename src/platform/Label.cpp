@@ -1,9 +1,14 @@
 #include "platform/Label.h"
 
 #include <QFontMetrics>
-#include <cmath>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
@@ -84,47 +89,196 @@ void Label::FitToText() {
                  static_cast<int>(std::ceil(metrics.height())) * static_cast<int>(lines.size()));
 }
 
-QStringList Label::Lines() const {
-  const QFontMetricsF metrics(font());
-  const qreal room = width();
-  QStringList lines;
-  for (const QString& paragraph : DisplayText().split(QLatin1Char('\n'))) {
-    if (paragraph.isEmpty()) {
-      lines.append(QString());
-      continue;
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
+
+// Breaks a caption into a label's lines one at a time, so that a caller who needs only
+// the first few does not pay for the rest.
+//
+// A line ends at the last break that fits. Advances only grow as a piece of text gets
+// longer, so what one measurement found holds for every longer or shorter piece from the
+// same start: the breaks ahead are measured only as far as the first that does not fit.
+// Where to measure is guessed from the characters' advances one by one, which shaping
+// rarely changes, so that a line usually costs two measurements: the piece that fits and
+// one character more.
+class LineBreaker {
+ public:
+  LineBreaker(const QString& text, const QFont& font, qreal room, const QString& breakAfter)
+      : paragraphs_(text.split(QLatin1Char('\n'))), metrics_(font), room_(room), break_after_(breakAfter) {}
+
+  // The next line, none past the last.
+  std::optional<QString> Next() {
+    if (paragraph_ >= paragraphs_.size()) return std::nullopt;
+    const QString& text = paragraphs_[paragraph_];
+    if (text.isEmpty()) {
+      ++paragraph_;
+      return QString();
     }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, paragraph);
-    qsizetype start = 0;
-    while (start < paragraph.size()) {
-      // a blank at the end of a line takes no room; one at its start does
-      const auto fits = [&](qsizetype end) {
-        QString line = paragraph.mid(start, end - start);
-        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-        return metrics.horizontalAdvance(line) <= room;
-      };
-      // the last blank that ends a line that fits; the blank stays at that line's end
-      qsizetype end = -1;
-      for (qsizetype i = start + 1; i <= paragraph.size(); ++i) {
-        const bool after_blank = i < paragraph.size() && paragraph[i - 1] == QLatin1Char(' ') &&
-                                 paragraph[i] != QLatin1Char(' ');
-        const bool has_word = !paragraph.mid(start, i - start).trimmed().isEmpty();
-        if ((after_blank || i == paragraph.size()) && has_word && fits(i)) end = i;
-        if (after_blank && has_word && !fits(i)) break;
+    fitting_ = 0;
+    too_long_ = std::numeric_limits<qsizetype>::max();
+    guess_ = -1;
+    // the last break that ends a line that fits; a blank stays at that line's end
+    qsizetype end = -1;
+    bool has_word = false;
+    qreal advances = 0;
+    qsizetype look = std::numeric_limits<qsizetype>::max();
+    for (qsizetype i = start_ + 1; i <= text.size(); ++i) {
+      has_word = has_word || !text[i - 1].isSpace();
+      advances += metrics_.horizontalAdvance(text[i - 1]);
+      const bool last = i == text.size();
+      const bool breaks = !last && !IsBlank(text[i]) && (IsBlank(text[i - 1]) || break_after_.contains(text[i - 1]));
+      if (!has_word) continue;
+      if (!(breaks || last)) {
+        // A stretch without a break is measured once it seems too wide, and again each
+        // time it doubles if it was not: once it is too wide, no break after it fits.
+        if (guess_ < 0 && advances > room_) {
+          guess_ = i - 1;
+          look = i;
+        }
+        if (i >= look) {
+          if (!Fits(i)) break;
+          look = start_ + 2 * (i - start_);
+        }
+        continue;
       }
-      if (end < 0) {
-        // a word wider than the whole line: as much of it as fits, at least one character
-        graphemes.setPosition(start);
-        end = graphemes.toNextBoundary();
-        for (qsizetype next = graphemes.toNextBoundary(); next > 0 && fits(next); next = graphemes.toNextBoundary())
-          end = next;
-      }
-      QString line = paragraph.mid(start, end - start);
-      while (line.endsWith(QLatin1Char(' ')) && line.trimmed().size() > 0) line.chop(1);
-      lines.append(line);
-      start = end;
+      if (!Fits(i)) break;
+      end = i;
     }
+    if (end < 0) end = LongWordEnd();
+    QString line = text.mid(start_, end - start_);
+    while (line.endsWith(QLatin1Char(' ')) && line.trimmed().size() > 0) line.chop(1);
+    start_ = end;
+    if (start_ >= text.size()) {
+      ++paragraph_;
+      start_ = 0;
+    }
+    return line;
   }
+
+ private:
+  const QString& Text() const { return paragraphs_[paragraph_]; }
+
+  // A word wider than the whole line: as much of it as fits, at least one character.
+  qsizetype LongWordEnd() {
+    // The graphemes of no more than the piece known too wide, and a few characters for the
+    // last one, so that a long remainder is not read whole for each of its lines.
+    const QString& text = Text();
+    const qsizetype rest = text.size() - start_;
+    const bool whole = too_long_ >= rest - kGraphemeSlack;
+    const QString piece = whole ? text.mid(start_) : text.mid(start_, too_long_ + kGraphemeSlack);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+    const qsizetype first = start_ + graphemes.toNextBoundary();
+    std::vector<qsizetype> ends;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= too_long_; next = graphemes.toNextBoundary()) {
+      if (!whole && next == piece.size()) break;  // the piece's own end, maybe inside a grapheme
+      ends.push_back(start_ + next);
+    }
+    // the last end that fits: first at the guessed one, then by halves
+    std::size_t fit = 0, unfit = ends.size();
+    const auto guess = std::find(ends.begin(), ends.end(), guess_);
+    if (guess != ends.end()) {
+      const auto k = static_cast<std::size_t>(guess - ends.begin());
+      if (Fits(ends[k])) {
+        fit = k + 1;
+      } else {
+        unfit = k;
+      }
+    }
+    while (fit < unfit) {
+      const std::size_t middle = (fit + unfit) / 2;
+      if (Fits(ends[middle])) {
+        fit = middle + 1;
+      } else {
+        unfit = middle;
+      }
+    }
+    return fit > 0 ? ends[fit - 1] : first;
+  }
+
+  // Whether the line from start_ to end fits, a blank at its end taking no room.
+  bool Fits(qsizetype end) {
+    const QString& text = Text();
+    qsizetype length = end - start_;
+    while (length > 0 && IsBlank(text[start_ + length - 1])) --length;
+    if (length <= fitting_) return true;
+    if (length >= too_long_) return false;
+    // a character outside the BMP is measured whole
+    if (text[start_ + length - 1].isHighSurrogate() && start_ + length < text.size()) ++length;
+    if (metrics_.horizontalAdvance(text.mid(start_, length)) <= room_) {
+      fitting_ = length;
+      return true;
+    }
+    too_long_ = length;
+    return false;
+  }
+
+  static constexpr qsizetype kGraphemeSlack = 16;  // characters: longer than any grapheme
+
+  const QStringList paragraphs_;
+  const QFontMetricsF metrics_;
+  const qreal room_;
+  const QString break_after_;
+  qsizetype paragraph_ = 0;
+  qsizetype start_ = 0;
+  // For the line being broken: a length from start_ that fits and one that does not, and
+  // where it seems to end by the characters' advances (-1: not yet seen).
+  qsizetype fitting_ = 0;
+  qsizetype too_long_ = 0;
+  qsizetype guess_ = -1;
+};
+
+}  // namespace
+
+void Label::SetBreakAfter(const QString& characters) {
+  if (characters == break_after_) return;
+  break_after_ = characters;
+  update();
+}
+
+QStringList Label::Lines() const {
+  LineBreaker breaker(DisplayText(), font(), width(), break_after_);
+  QStringList lines;
+  while (auto line = breaker.Next()) lines.append(*line);
   return lines;
+}
+
+QStringList Label::FirstLines(qsizetype count, bool* more) const {
+  LineBreaker breaker(DisplayText(), font(), width(), break_after_);
+  QStringList lines;
+  while (lines.size() < count) {
+    auto line = breaker.Next();
+    if (!line) break;
+    lines.append(*line);
+  }
+  if (more != nullptr) *more = lines.size() == count && breaker.Next().has_value();
+  return lines;
+}
+
+qsizetype Label::LinesReaching(int room) const {
+  // A line is never lower than the font's ascent and descent, less a negative leading:
+  // that many lines surely reach below the room.
+  const QFontMetricsF metrics(font());
+  const qreal lowest = std::max<qreal>(1, metrics.height() + std::min<qreal>(0, metrics.leading()));
+  return static_cast<qsizetype>(std::max(0, room) / lowest) + 1;
+}
+
+QStringList Label::LinesWithin(int room) const { return FirstLines(LinesReaching(room), nullptr); }
+
+int Label::HeightOf(const QStringList& lines) const {
+  if (caption_.isEmpty()) return 0;
+  // Measured by the text layout that paints them, line spacing and all.
+  const QRectF drawn = QFontMetricsF(font()).boundingRect(QRectF(0, 0, width(), std::numeric_limits<int>::max()),
+                                                          Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+  return static_cast<int>(std::ceil(drawn.height()));
+}
+
+int Label::TextHeight() const { return HeightOf(Lines()); }
+
+int Label::TextHeightWithin(int room) const {
+  bool more = false;
+  const QStringList lines = FirstLines(LinesReaching(room), &more);
+  return more ? room : std::min(HeightOf(lines), room);
 }
 
 void Label::paintEvent(QPaintEvent*) {
@@ -140,7 +294,8 @@ void Label::paintEvent(QPaintEvent*) {
   }
   QTextOption option(horizontal | Qt::AlignTop);
   option.setWrapMode(QTextOption::NoWrap);
-  painter.drawText(QRectF(rect()), Lines().join(QLatin1Char('\n')), option);
+  // the lines the label's height shows
+  painter.drawText(QRectF(rect()), LinesWithin(height()).join(QLatin1Char('\n')), option);
 }
 
 }  // namespace calvox::platform

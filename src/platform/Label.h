@@ -40,9 +40,21 @@ class Label : public Control {
   void SetFont(const QFont& font);
 
   // The caption as drawn, line by line. Like the form toolkit's label, a line breaks
-  // only at a blank (which stays, unseen, at the end of the line) and at the caption's
-  // own line breaks; a word wider than the label breaks where the width ends.
+  // only at a blank (which stays, unseen, at the end of the line), after one of the
+  // characters of SetBreakAfter and at the caption's own line breaks; a word wider than
+  // the label breaks where the width ends.
   QStringList Lines() const;
+  // The height in pixels of those lines as the label draws them; 0 without a caption.
+  int TextHeight() const;
+  // The first of those lines, at least all that begin within `room` pixels from the top:
+  // all that a label of that height shows, without breaking the rest of a long text.
+  QStringList LinesWithin(int room) const;
+  // TextHeight(), or `room` when the text is taller, at the cost of LinesWithin(room).
+  int TextHeightWithin(int room) const;
+
+  // Characters after which a line may break as after a blank, the character staying at
+  // the end of the line (a full-width colon, for a line that reads "heading：text").
+  void SetBreakAfter(const QString& characters);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +62,9 @@ class Label : public Control {
  private:
   void FitToText();
   QString DisplayText() const;
+  int HeightOf(const QStringList& lines) const;
+  QStringList FirstLines(qsizetype count, bool* more) const;
+  qsizetype LinesReaching(int room) const;
 
   QString caption_;
   QColor fore_;
@@ -57,6 +72,7 @@ class Label : public Control {
   bool transparent_ = false;
   Alignment alignment_ = Alignment::LeftJustify;
   bool auto_size_ = false;
+  QString break_after_;
 };
 
 }  // namespace calvox::platform

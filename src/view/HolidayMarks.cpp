@@ -1,11 +1,9 @@
 #include "view/HolidayMarks.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
-#include <cmath>
 
 #include "holidays/HolidayTexts.h"
 #include "platform/Fonts.h"
@@ -38,70 +36,16 @@ const QColor kNoticeColour(128, 128, 128);
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;
 constexpr int kLineWidth = layout::PlaceOf("Label5").width;
 
-// Height in pixels of a text wrapped as the labels wrap it (anywhere, when a Chinese line
-// has no blank to break at).
-int WrappedHeight(const QFont& font, int width, QString text) {
-  if (text.isEmpty()) return 0;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  qreal height = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    height += line.height();
-  }
-  layout.endLayout();
-  return static_cast<int>(std::ceil(height));
-}
-
 }  // namespace
-
-class HolidayLine : public platform::Label {
- public:
-  using platform::Label::Label;
-
-  // The lines as painted, at the label's width.
-  QStringList Lines() const {
-    const QString text = Caption();
-    const QFontMetricsF metrics(font());
-    const int colon = text.indexOf(QChar(0xFF1A));  // "："
-    if (metrics.horizontalAdvance(text) <= width() || colon < 0) return {text};
-    return {text.left(colon + 1), text.mid(colon + 1)};
-  }
-
-  int TextHeight() const {
-    if (Caption().isEmpty()) return 0;
-    int height = 0;
-    for (const QString& line : Lines()) height += WrappedHeight(font(), width(), line);
-    return height;
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setPen(ForeColor());
-    painter.setFont(font());
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qreal top = 0;
-    for (const QString& line : Lines()) {
-      const int height = WrappedHeight(font(), width(), line);
-      painter.drawText(QRectF(0, top, width(), height), line, option);
-      top += height;
-    }
-  }
-};
 
 HolidayMarks::HolidayMarks(frmMain& form, holidays::HolidayFolders folders)
     : QObject(&form), form_(form), calendar_(std::move(folders)) {
   for (int i = 0; i < 31; ++i) form_.lblnumber[i]->installEventFilter(this);
-  line_ = new HolidayLine(form_.Frame1);
+  line_ = new platform::Label(form_.Frame1);
   line_->setObjectName(QStringLiteral("LabelHoliday"));
+  // "法定节假日：国庆节（放假第3天，共8天）" is too wide for one line: the festival goes
+  // whole to the second.
+  line_->SetBreakAfter(QStringLiteral("："));
   line_->SetTransparent(true);
   line_->SetFont(platform::Font(kSongTi, 9, true));
   line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
@@ -193,9 +137,7 @@ void HolidayMarks::ShowDay(engine::DayNumber day) {
 void HolidayMarks::PlaceLine() {
   // Right under the festival line's text, wherever the detail pass put that line.
   const platform::Label& festival = *form_.Label5;
-  const int festivalLines = festival.Caption().isEmpty() ? 0 : static_cast<int>(festival.Lines().size());
-  const int festivalHeight = static_cast<int>(std::ceil(festivalLines * QFontMetricsF(festival.font()).lineSpacing()));
-  const int top = festival.Top() + platform::ToTwips(festivalHeight);
+  const int top = festival.Top() + platform::ToTwips(festival.TextHeight());
   line_->Move(kLineLeft, top, kLineWidth, line_->Height());
   line_->SetHeight(platform::ToTwips(line_->TextHeight()));
   line_->raise();

@@ -16,7 +16,6 @@ namespace calvox::view {
 
 class DayMenu;
 class frmMain;
-class HolidayLine;
 
 // The official holidays in the month view: a "休" or "班" badge at the top right of the day
 // numbers of the days off and the make-up working days, and the panel's holiday line under
@@ -62,7 +61,7 @@ class HolidayMarks : public QObject {
   holidays::HolidayCalendar calendar_;
   std::array<std::optional<holidays::DayKind>, 31> badges_{};
   std::array<QPixmap, 2> faces_;
-  HolidayLine* line_ = nullptr;
+  platform::Label* line_ = nullptr;
   bool shown_ = true;
   std::optional<engine::DayNumber> monthStart_;
   int daysInMonth_ = 0;

@@ -4,9 +4,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QPainter>
-#include <QTextLayout>
 #include <QTimer>
-#include <cmath>
 #include <iostream>
 
 #include "platform/Autostart.h"
@@ -42,23 +40,6 @@ const QString kReminderSummary = QStringLiteral("纪念日提醒");
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 using palette::ToQColor;
-
-// Height in pixels of a text wrapped as the labels wrap it, anywhere in a Chinese line.
-int WrappedHeight(const QFont& font, int width, const QString& text) {
-  if (text.isEmpty()) return 0;
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  qreal height = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    height += line.height();
-  }
-  layout.endLayout();
-  return static_cast<int>(std::ceil(height));
-}
 
 void Complain(const std::string& message) { std::cerr << "calvox: " << message << std::endl; }
 
@@ -304,10 +285,13 @@ void PersonalDates::PlaceLine() {
     top = holiday->Top() + holiday->Height();
   } else {
     const platform::Label& festival = *form_.Label5;
-    top = festival.Top() + platform::ToTwips(WrappedHeight(festival.font(), festival.width(), festival.Caption()));
+    top = festival.Top() + platform::ToTwips(festival.TextHeight());
   }
   line_->Move(kLineLeft, top, kLineWidth, line_->Height());
-  line_->SetHeight(platform::ToTwips(WrappedHeight(line_->font(), line_->width(), line_->Caption())));
+  // A day of many 纪念日 runs past the panel's foot, which hides the rest: its lines are
+  // broken only as far as the panel shows them.
+  const int room = form_.Frame1->height() - line_->y();
+  line_->SetHeight(platform::ToTwips(line_->TextHeightWithin(room)));
   line_->raise();
 }
 

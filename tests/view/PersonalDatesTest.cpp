@@ -120,6 +120,51 @@ TEST_F(PersonalDatesTest, ThePanelLineFollowsTheFestivalLineAndJoinsSeveral) {
   EXPECT_FALSE(line.isVisibleTo(&f));
 }
 
+PersonalDate Solar(std::string name, int month, int day) {
+  PersonalDate d = Lunar("", month, day);
+  d.Name = std::move(name);
+  d.Calendar = CalendarKind::Solar;
+  return d;
+}
+
+TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
+  // a day off: under the holiday line, which puts its festival on a line of its own
+  frmMain& f = StartWith(QDate(2026, 10, 3), {Solar("妈妈生日", 10, 3), Solar("Wedding day", 10, 3)});
+  const platform::Label& line = f.personalDates->Line();
+  const platform::Label& holiday = f.holidayMarks->Line();
+  ASSERT_TRUE(holiday.isVisibleTo(&f));
+  EXPECT_EQ(holiday.Lines(), QStringList({QStringLiteral("法定节假日："), QStringLiteral("国庆节（放假第3天，共7天）")}));
+  EXPECT_EQ(holiday.y(), f.Label5->y() + f.Label5->TextHeight()) << "right under the festival line's text";
+  EXPECT_EQ(holiday.height(), holiday.TextHeight());
+  ASSERT_TRUE(line.isVisibleTo(&f));
+  EXPECT_EQ(line.y(), holiday.y() + holiday.height());
+  EXPECT_EQ(line.height(), line.TextHeight());
+
+
+  // a day of two festivals and no arrangement: right under the festival line, broken at its blank
+  ChooseMonth(2026, 7);
+  Settle();
+  ClickDay(1);
+  Settle();
+  ASSERT_FALSE(holiday.isVisibleTo(&f));
+  ASSERT_EQ(f.Label5->Lines().size(), 2) << f.Label5->Caption().toStdString();
+  dates::Store::Open(Database())->Add(Solar("Grandma", 7, 1));
+  f.personalDates->Reload();
+  ASSERT_TRUE(line.isVisibleTo(&f));
+  EXPECT_EQ(line.y(), f.Label5->y() + f.Label5->TextHeight());
+}
+
+TEST_F(PersonalDatesTest, ADayOfManyShowsThemAllInTheLineAsFarAsThePanelReaches) {
+  std::vector<PersonalDate> many;
+  for (int i = 0; i < 60; ++i) many.push_back(Solar("纪念日" + std::to_string(i), 10, 20));
+  frmMain& f = StartWith(QDate(2026, 10, 20), many);
+  const platform::Label& line = f.personalDates->Line();
+  ASSERT_TRUE(line.isVisibleTo(&f));
+  EXPECT_TRUE(line.Caption().endsWith(QStringLiteral("纪念日59（公历10月20日）")));
+  EXPECT_EQ(line.geometry().bottom() + 1, f.Frame1->height()) << "down to the panel's foot";
+  EXPECT_GT(line.TextHeight(), line.height()) << "the rest lies below it";
+}
+
 TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
   frmMain& f = StartWith(QDate(2026, 9, 1), {});
   EXPECT_FALSE(f.personalDates->Mark(24).isVisibleTo(&f));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -170,6 +171,81 @@ TEST(LabelLinesTest, LinesBreakAtBlanksAndALongWordWhereTheWidthEnds) {
   label.SetCaption(QStringLiteral("立春：2月4日\r雨水：2月19日"));
   label.resize(400, 100);
   EXPECT_EQ(label.Lines(), QStringList({QStringLiteral("立春：2月4日"), QStringLiteral("雨水：2月19日")}));
+}
+
+// The lowest row of the label's painting that holds ink, -1 for none.
+int LowestInkRow(Label& label) {
+  QImage image(label.size(), QImage::Format_RGB32);
+  label.render(&image);
+  for (int y = image.height() - 1; y >= 0; --y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return y;
+  return -1;
+}
+
+TEST(LabelLinesTest, ALineAlsoBreaksAfterTheCharactersGivenAndTheHeightIsThatOfTheLinesDrawn) {
+  TestApp();
+  QWidget host;
+  Label label(&host);
+  label.SetFont(Font(QStringLiteral("宋体"), 9, true));
+  label.SetBackColor(Qt::white);
+  label.SetForeColor(Qt::black);
+  const QFontMetricsF metrics(label.font());
+  const QString heading = QStringLiteral("法定节假日：");
+  const QString rest = QStringLiteral("国庆节（放假第3天，共8天）");
+  label.SetCaption(heading + rest);
+  label.resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(rest))) + 1, 200);
+  ASSERT_GT(metrics.horizontalAdvance(label.Caption()), label.width());
+
+  // without: one long word, broken where the width ends
+  const QStringList plain = label.Lines();
+  ASSERT_GE(plain.size(), 2);
+  EXPECT_GT(plain[0].size(), heading.size());
+  // with: the heading on a line of its own, the festival whole on the next
+  label.SetBreakAfter(QStringLiteral("："));
+  EXPECT_EQ(label.Lines(), QStringList({heading, rest}));
+
+  // The two lines' ink ends inside the height, and the second's lies below the first's height.
+  const int two = label.TextHeight();
+  const int bottom = LowestInkRow(label);
+  ASSERT_GE(bottom, 0);
+  EXPECT_LT(bottom, two);
+  label.SetCaption(heading);
+  const int one = label.TextHeight();
+  EXPECT_GT(one, 0);
+  EXPECT_LT(one, two);
+  EXPECT_GE(bottom, one) << "the second line is drawn below the first line's height";
+  label.SetCaption(QString());
+  EXPECT_EQ(label.TextHeight(), 0);
+}
+
+TEST(LabelLinesTest, ALongTextIsBrokenOnlyAsFarAsTheRoomGiven) {
+  TestApp();
+  QWidget host;
+  Label label(&host);
+  label.SetFont(Font(QStringLiteral("宋体"), 9, true));
+  label.resize(161, 40);
+  QString text;
+  for (int i = 0; i < 120; ++i) text += QStringLiteral("纪念日%1（公历4月18日，60岁）；").arg(i);
+  label.SetCaption(text);
+  const QStringList all = label.Lines();
+  EXPECT_EQ(all.join(QString()), text) << "every character on some line";
+
+  const QStringList within = label.LinesWithin(40);
+  ASSERT_FALSE(within.isEmpty());
+  ASSERT_LT(within.size(), all.size());
+  EXPECT_EQ(within, all.first(within.size())) << "the first lines, broken as the whole text is";
+  EXPECT_EQ(label.TextHeightWithin(40), 40);
+  Label shown(&host);
+  shown.SetFont(label.font());
+  shown.resize(label.size());
+  shown.SetCaption(within.join(QLatin1Char('\n')));
+  EXPECT_GE(shown.TextHeight(), 40) << "the lines given reach the room";
+
+  // a text within the room: its own height
+  label.SetCaption(QStringLiteral("纪念日：妈妈生日"));
+  EXPECT_EQ(label.TextHeightWithin(1000), label.TextHeight());
+  EXPECT_EQ(label.LinesWithin(1000), label.Lines());
 }
 
 }  // namespace
