@@ -127,4 +127,22 @@ std::vector<DayIndex::Hit> DayIndex::On(DayNumber n) const {
   return hits;
 }
 
+std::optional<DayIndex::Hit> DayIndex::FirstOn(DayNumber n) const {
+  if (empty_) return std::nullopt;
+  std::optional<Hit> first;
+  for (const DateKey& key : KeysOn(n)) {
+    const auto& entries = key.Calendar == CalendarKind::Solar ? solar_[SolarKey(key.Month, key.Day)]
+                                                              : lunar_[LunarKey(key.Leap, key.Month, key.Day)];
+    // Each list is in the order of the vector: its first entry that falls is its earliest.
+    for (const Entry& e : entries) {
+      if (first && e.Index >= first->Index) break;
+      if (e.FirstYear == 0 || e.FirstYear <= key.Year) {
+        first = Hit{e.Index, key.Year};
+        break;
+      }
+    }
+  }
+  return first;
+}
+
 }  // namespace calvox::dates

@@ -62,6 +62,8 @@ class DayIndex {
     int Year = 0;
   };
   std::vector<Hit> On(engine::DayNumber n) const;
+  // The first of those, without collecting the others: what a day's mark shows.
+  std::optional<Hit> FirstOn(engine::DayNumber n) const;
 
   bool Empty() const noexcept { return empty_; }
 

@@ -151,6 +151,7 @@ void PersonalDates::SetAside(const std::string& problem) {
     store_.reset();
     dates_.clear();
     index_ = dates::DayIndex();
+    heads_.clear();
     Refresh();
     emit Changed();
     return;
@@ -204,6 +205,9 @@ void PersonalDates::Reload() {
     return;
   }
   index_ = dates::DayIndex(dates_);
+  heads_.clear();
+  heads_.reserve(dates_.size());
+  for (const PersonalDate& d : dates_) heads_.push_back(ItemHead(d));
   Refresh();
   emit Changed();
 }
@@ -224,20 +228,26 @@ void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
       mark->hide();
       continue;
     }
-    const auto hits = index_.On(monthStart + i);
-    if (hits.empty()) {
+    const auto first = index_.FirstOn(monthStart + i);
+    if (!first) {
       mark->hide();
       continue;
     }
-    mark->SetColour(ToQColor(dates::KindColours[static_cast<std::size_t>(dates_[hits.front().Index].DateKind)]));
+    mark->SetColour(ToQColor(dates::KindColours[static_cast<std::size_t>(dates_[first->Index].DateKind)]));
     const QWidget* cell = form_.lblnumber[i + 31];
     mark->move(cell->width() - PersonalDateMark::kSize - 1, cell->height() - PersonalDateMark::kSize - 1);
     mark->show();
   }
 }
 
-QString PersonalDates::ItemText(const PersonalDate& date, int year) {
-  QString text = ToQString(date.Name) + QStringLiteral("（") + ToQString(dates::DateText(date));
+QString PersonalDates::ItemHead(const PersonalDate& date) {
+  return ToQString(date.Name) + QStringLiteral("（") + ToQString(dates::DateText(date));
+}
+
+QString PersonalDates::ItemText(const PersonalDate& date, int year) { return ItemTextFrom(ItemHead(date), date, year); }
+
+QString PersonalDates::ItemTextFrom(const QString& head, const PersonalDate& date, int year) {
+  QString text = head;
   if (const std::string count = dates::CountText(date, year); !count.empty())
     text += QStringLiteral("，") + ToQString(count);
   return text + QStringLiteral("）");
@@ -246,7 +256,8 @@ QString PersonalDates::ItemText(const PersonalDate& date, int year) {
 QString PersonalDates::PanelLineOf(DayNumber day) const {
   if (index_.Empty()) return {};
   QStringList items;
-  for (const auto& hit : index_.On(day)) items << ItemText(dates_[hit.Index], hit.Year);
+  // The names and dates were written once when the store was read; only the count differs by year.
+  for (const auto& hit : index_.On(day)) items << ItemTextFrom(heads_[hit.Index], dates_[hit.Index], hit.Year);
   if (items.isEmpty()) return {};
   return kLinePrefix + items.join(kSeparator);
 }

@@ -123,12 +123,16 @@ class PersonalDates : public QObject {
   void SetAside(const std::string& problem);
   void TellSetAside();
   QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
+  // ItemText in two parts: "妈妈生日（农历八月十五", then the year's count and the bracket.
+  static QString ItemHead(const dates::PersonalDate& date);
+  static QString ItemTextFrom(const QString& head, const dates::PersonalDate& date, int year);
 
   frmMain& form_;
   const platform::Clock& clock_;
   std::unique_ptr<dates::Store> store_;
   std::vector<dates::PersonalDate> dates_;
   dates::DayIndex index_;
+  std::vector<QString> heads_;  // ItemHead of each of dates_
   std::array<PersonalDateMark*, 31> marks_{};
   platform::Label* line_ = nullptr;
   QTimer* poll_ = nullptr;

@@ -132,6 +132,7 @@ TEST(DayIndex, AgreesWithDayInOnEveryDayOfTheLunarTable) {
       if (engine::IsValidDate(2000, m, d)) all.push_back(Solar(m, d));
   }
   all.push_back(Lunar(8, 15, false, 2000));  // from a first year on
+  all.insert(all.begin(), Lunar(8, 16, true, 2000));  // the first by position, from a first year on
   const DayIndex index(all);
 
   std::map<DayNumber, std::set<std::size_t>> expected;
@@ -144,6 +145,12 @@ TEST(DayIndex, AgreesWithDayInOnEveryDayOfTheLunarTable) {
     std::set<std::size_t> got;
     for (const auto& hit : index.On(n)) got.insert(hit.Index);
     ASSERT_EQ(got, expected[n]) << "on " << Iso(n);
+    const auto first = index.FirstOn(n);
+    ASSERT_EQ(first.has_value(), !got.empty()) << "on " << Iso(n);
+    if (first) {
+      ASSERT_EQ(first->Index, *got.begin()) << "on " << Iso(n);
+      ASSERT_EQ(first->Year, index.On(n).front().Year) << "on " << Iso(n);
+    }
   }
 }
 
