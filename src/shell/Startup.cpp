@@ -163,8 +163,10 @@ int Main(int argc, char** argv) {
   auto* shutdown = new Shutdown(form);
   LoadMainWindow(form, place);
   QTimer::singleShot(0, &form, [&form] { TellUnusableSettings(form); });
-  // Right after the window is up, before the grid's annotation pass fills the cells.
-  QTimer::singleShot(0, &form, [&form] { AttachPersonalDates(form); });
+  // Once the grid's annotation pass and the panel's detail pass have filled the window:
+  // reading a store of thousands takes longer than both, and their marks and line follow
+  // a moment later instead of holding up the first look at today.
+  QTimer::singleShot(form.Timer4->interval(), &form, [&form] { AttachPersonalDates(form); });
   TraceStartup(form);
   const int status = QApplication::exec();
   shutdown->EndBySignal();

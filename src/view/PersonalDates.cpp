@@ -205,9 +205,7 @@ void PersonalDates::Reload() {
     return;
   }
   index_ = dates::DayIndex(dates_);
-  heads_.clear();
-  heads_.reserve(dates_.size());
-  for (const PersonalDate& d : dates_) heads_.push_back(ItemHead(d));
+  heads_.assign(dates_.size(), QString());
   Refresh();
   emit Changed();
 }
@@ -256,8 +254,13 @@ QString PersonalDates::ItemTextFrom(const QString& head, const PersonalDate& dat
 QString PersonalDates::PanelLineOf(DayNumber day) const {
   if (index_.Empty()) return {};
   QStringList items;
-  // The names and dates were written once when the store was read; only the count differs by year.
-  for (const auto& hit : index_.On(day)) items << ItemTextFrom(heads_[hit.Index], dates_[hit.Index], hit.Year);
+  // A name and its date are written the first time they are shown, and kept until the store
+  // is read again; only the count differs by year.
+  for (const auto& hit : index_.On(day)) {
+    QString& head = heads_[hit.Index];
+    if (head.isEmpty()) head = ItemHead(dates_[hit.Index]);
+    items << ItemTextFrom(head, dates_[hit.Index], hit.Year);
+  }
   if (items.isEmpty()) return {};
   return kLinePrefix + items.join(kSeparator);
 }

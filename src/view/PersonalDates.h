@@ -132,7 +132,7 @@ class PersonalDates : public QObject {
   std::unique_ptr<dates::Store> store_;
   std::vector<dates::PersonalDate> dates_;
   dates::DayIndex index_;
-  std::vector<QString> heads_;  // ItemHead of each of dates_
+  mutable std::vector<QString> heads_;  // ItemHead of each of dates_, once shown
   std::array<PersonalDateMark*, 31> marks_{};
   platform::Label* line_ = nullptr;
   QTimer* poll_ = nullptr;
