@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,7 +34,8 @@ class FixedClock : public platform::Clock {
 };
 
 // Runs `answer` on the next message box that opens, while the code under test waits in it.
-inline void OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
+// The returned poll ends itself once it has answered; a caller may end it sooner.
+inline QPointer<QTimer> OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
   auto* poll = new QTimer;
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
@@ -44,24 +46,20 @@ inline void OnNextMessageBox(std::function<void(QMessageBox&)> answer) {
     }
   });
   poll->start();
+  return poll;
 }
 
 // The text of the next message box, which is then answered with its default button;
 // empty when none opened by the time `run` returned.
 inline QString TextOfBoxDuring(const std::function<void()>& run) {
-  auto text = std::make_shared<QString>();
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      *text = box->text();
-      box->accept();
-    }
+  QString text;
+  QPointer<QTimer> poll = OnNextMessageBox([&text](QMessageBox& box) {
+    text = box.text();
+    box.accept();
   });
-  poll->start();
   run();
-  delete poll;
-  return *text;
+  delete poll.data();  // one that never answered would take a later test's box
+  return text;
 }
 
 // Each test gets a settings folder of its own.
