@@ -16,9 +16,13 @@ inline std::vector<dates::PersonalDate> ManyDates(int n) {
     dates::PersonalDate d;
     d.Name = "纪念日" + std::to_string(i);
     d.DateKind = static_cast<dates::Kind>(i % 4);
-    d.Calendar = i % 3 == 0 ? dates::CalendarKind::Solar : dates::CalendarKind::Lunar;
+    // Twelve in a row take the twelve months, of one calendar and on one day of the month;
+    // the rounds of twelve go through the calendars and then the days, so that every day of
+    // every month holds about as many as any other.
+    const int round = i / 12;
+    d.Calendar = round % 3 == 0 ? dates::CalendarKind::Solar : dates::CalendarKind::Lunar;
     d.Month = 1 + i % 12;
-    d.Day = d.Calendar == dates::CalendarKind::Lunar ? 1 + (i * 7) % 30 : 1 + (i * 11) % 28;
+    d.Day = d.Calendar == dates::CalendarKind::Lunar ? 1 + (round / 3) % 30 : 1 + (round / 3) % 28;
     d.FirstYear = 1930 + i % 90;
     if (i % 4 == 0) {
       d.RemindDaysBefore = 0;

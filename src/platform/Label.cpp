@@ -107,9 +107,12 @@ class LineBreaker {
   LineBreaker(const QString& text, const QFont& font, qreal room, const QString& breakAfter)
       : paragraphs_(text.split(QLatin1Char('\n'))), metrics_(font), room_(room), break_after_(breakAfter) {}
 
+  // Whether Next() has no line left to give.
+  bool AtEnd() const { return paragraph_ >= paragraphs_.size(); }
+
   // The next line, none past the last.
   std::optional<QString> Next() {
-    if (paragraph_ >= paragraphs_.size()) return std::nullopt;
+    if (AtEnd()) return std::nullopt;
     const QString& text = paragraphs_[paragraph_];
     if (text.isEmpty()) {
       ++paragraph_;
@@ -251,7 +254,7 @@ QStringList Label::FirstLines(qsizetype count, bool* more) const {
     if (!line) break;
     lines.append(*line);
   }
-  if (more != nullptr) *more = lines.size() == count && breaker.Next().has_value();
+  if (more != nullptr) *more = !breaker.AtEnd();
   return lines;
 }
 
