@@ -1,6 +1,7 @@
 // How long the program takes to start, as a user waits for it: the time from starting
 // the process to its window being mapped, and to the grid being annotated and the panel
-// shown (both one-shot passes done), with the peak resident memory up to then.
+// shown (both one-shot passes done), with the peak resident memory up to then; with a
+// 纪念日 database, also to its marks and panel line being filled.
 //
 // Each run starts calvox afresh on a private Xvfb with an empty config and runtime
 // folder (a first start), the xcb platform and CALVOX_STARTUP_TRACE set, reads the
@@ -39,6 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMappedMarker = "calvox: window mapped";
 constexpr const char* kPanelMarker = "calvox: grid annotated and panel shown";
+constexpr const char* kDatesMarker = "calvox: personal dates shown";
 constexpr int kTimeoutMs = 20000;
 
 std::string Program() {
@@ -113,7 +115,9 @@ PrivateDisplay& Display() {
 struct StartFigures {
   double mapped_s = 0;
   double panel_s = 0;
-  double peak_rss_kb = 0;
+  double dates_s = 0;  // with a database only
+  double peak_rss_kb = 0;  // up to the panel being shown
+  double dates_peak_rss_kb = 0;
 };
 
 double PeakResidentKb(pid_t pid) {
@@ -191,7 +195,8 @@ StartFigures StartOnce(std::optional<int> personalDates = std::nullopt) {
   std::string pending;
   bool mapped = false;
   bool panel = false;
-  while (!panel) {
+  bool dates = !personalDates;
+  while (!panel || !dates) {
     pollfd p{err[0], POLLIN, 0};
     if (poll(&p, 1, kTimeoutMs) <= 0) break;
     char buffer[4096];
@@ -203,20 +208,27 @@ StartFigures StartOnce(std::optional<int> personalDates = std::nullopt) {
       mapped = true;
       figures.mapped_s = std::chrono::duration<double>(now - started).count();
     }
-    if (pending.find(kPanelMarker) != std::string::npos) {
+    if (!panel && pending.find(kPanelMarker) != std::string::npos) {
       panel = true;
       figures.panel_s = std::chrono::duration<double>(now - started).count();
       figures.peak_rss_kb = PeakResidentKb(pid);
+    }
+    if (!dates && pending.find(kDatesMarker) != std::string::npos) {
+      dates = true;
+      figures.dates_s = std::chrono::duration<double>(now - started).count();
+      figures.dates_peak_rss_kb = PeakResidentKb(pid);
     }
   }
   End(pid);
   close(err[0]);
   fs::remove_all(home);
-  if (!mapped || !panel) throw std::runtime_error("calvox did not report its start-up; output:\n" + pending);
+  if (!mapped || !panel || !dates) throw std::runtime_error("calvox did not report its start-up; output:\n" + pending);
   return figures;
 }
 
-void Measure(benchmark::State& state, bool to_panel, std::optional<int> personalDates = std::nullopt) {
+enum class Until { Mapped, Panel, Dates };
+
+void Measure(benchmark::State& state, Until until, std::optional<int> personalDates = std::nullopt) {
   double peak = 0;
   for (auto _ : state) {
     StartFigures f;
@@ -226,17 +238,21 @@ void Measure(benchmark::State& state, bool to_panel, std::optional<int> personal
       state.SkipWithError(e.what());
       return;
     }
-    state.SetIterationTime(to_panel ? f.panel_s : f.mapped_s);
-    peak = std::max(peak, f.peak_rss_kb);
+    state.SetIterationTime(until == Until::Dates ? f.dates_s : until == Until::Panel ? f.panel_s : f.mapped_s);
+    peak = std::max(peak, until == Until::Dates ? f.dates_peak_rss_kb : f.peak_rss_kb);
   }
   state.counters["peak_rss_MB"] = peak / 1024.0;
 }
 
-void BM_StartUntilWindowMapped(benchmark::State& state) { Measure(state, false); }
-void BM_StartUntilGridAnnotatedAndPanelShown(benchmark::State& state) { Measure(state, true); }
-// The same with a 纪念日 database: empty, and holding 10,000.
+void BM_StartUntilWindowMapped(benchmark::State& state) { Measure(state, Until::Mapped); }
+void BM_StartUntilGridAnnotatedAndPanelShown(benchmark::State& state) { Measure(state, Until::Panel); }
+// The same with a 纪念日 database: empty, and holding 10,000; until the grid and the panel
+// are filled, and until the 纪念日 are shown on them as well.
 void BM_StartWithPersonalDatesUntilGridAnnotated(benchmark::State& state) {
-  Measure(state, true, static_cast<int>(state.range(0)));
+  Measure(state, Until::Panel, static_cast<int>(state.range(0)));
+}
+void BM_StartWithPersonalDatesUntilDatesShown(benchmark::State& state) {
+  Measure(state, Until::Dates, static_cast<int>(state.range(0)));
 }
 
 BENCHMARK(BM_StartUntilWindowMapped)
@@ -253,6 +269,15 @@ BENCHMARK(BM_StartUntilGridAnnotatedAndPanelShown)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_StartWithPersonalDatesUntilGridAnnotated)
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(21)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_StartWithPersonalDatesUntilDatesShown)
     ->Arg(0)
     ->Arg(10000)
     ->UseManualTime()

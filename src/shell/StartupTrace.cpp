@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "view/PersonalDates.h"
 #include "view/frmMain.h"
 
 namespace calvox::shell {
@@ -15,6 +16,13 @@ class StartupTrace : public QObject {
   explicit StartupTrace(view::frmMain& form) : QObject(&form), form_(form) {
     if (QWindow* handle = form_.windowHandle()) handle->installEventFilter(this);
     form_.Frame1->installEventFilter(this);
+    // The store is read after the first look at the window; its first change is its marks
+    // and the panel's line being filled.
+    connect(form_.personalDates, &view::PersonalDates::Changed, this, [this] {
+      if (datesShown_) return;
+      datesShown_ = true;
+      std::fputs("calvox: personal dates shown\n", stderr);
+    });
   }
 
  protected:
@@ -36,6 +44,7 @@ class StartupTrace : public QObject {
   view::frmMain& form_;
   bool mapped_ = false;
   bool shown_ = false;
+  bool datesShown_ = false;
 };
 
 }  // namespace
