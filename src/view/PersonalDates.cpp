@@ -45,33 +45,7 @@ void Complain(const std::string& message) { std::cerr << "calvox: " << message <
 
 }  // namespace
 
-PersonalDateMark::PersonalDateMark(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  resize(kSize, kSize);
-  hide();
-}
-
-void PersonalDateMark::SetColour(const QColor& colour) {
-  if (colour == colour_) return;
-  colour_ = colour;
-  update();
-}
-
-void PersonalDateMark::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour_);
-  painter.drawEllipse(QRectF(0.5, 0.5, kSize - 1.0, kSize - 1.0));
-}
-
 PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObject(&form), form_(form), clock_(clock) {
-  for (int i = 0; i < 31; ++i) {
-    // A child of the annotation label, the cell's lower half: it moves and hides with it.
-    auto* mark = new PersonalDateMark(form_.lblnumber[i + 31]);
-    mark->setObjectName(QStringLiteral("PersonalDateMark(%1)").arg(i));
-    marks_[static_cast<std::size_t>(i)] = mark;
-  }
   line_ = new platform::Label(form_.Frame1);
   line_->setObjectName(QStringLiteral("LabelPersonalDates"));
   line_->SetTransparent(true);
@@ -84,6 +58,20 @@ PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObj
 }
 
 bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    for (int i = 0; i < 31; ++i) {
+      QWidget* annotation = form_.lblnumber[i + 31];
+      if (watched != annotation) continue;
+      const auto& kind = marks_[static_cast<std::size_t>(i)];
+      if (!kind) return false;
+      // The label paints itself first; the mark goes on top, inside the same paint.
+      static_cast<QObject*>(annotation)->event(event);
+      QPainter painter(annotation);
+      painter.drawPixmap(MarkRect(*annotation).topLeft(), MarkFace(*kind, annotation->devicePixelRatioF()));
+      return true;
+    }
+    return false;
+  }
   if (event->type() == QEvent::ToolTip) {
     for (int i = 0; i < 62; ++i) {
       if (watched != form_.lblnumber[i]) continue;
@@ -221,21 +209,43 @@ void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
   monthStart_ = monthStart;
   daysInMonth_ = daysInMonth;
   for (int i = 0; i < 31; ++i) {
-    PersonalDateMark* mark = marks_[static_cast<std::size_t>(i)];
-    if (i >= daysInMonth || index_.Empty()) {
-      mark->hide();
-      continue;
+    std::optional<dates::Kind> kind;
+    if (i < daysInMonth && !index_.Empty()) {
+      if (const auto first = index_.FirstOn(monthStart + i)) kind = dates_[first->Index].DateKind;
     }
-    const auto first = index_.FirstOn(monthStart + i);
-    if (!first) {
-      mark->hide();
-      continue;
-    }
-    mark->SetColour(ToQColor(dates::KindColours[static_cast<std::size_t>(dates_[first->Index].DateKind)]));
-    const QWidget* cell = form_.lblnumber[i + 31];
-    mark->move(cell->width() - PersonalDateMark::kSize - 1, cell->height() - PersonalDateMark::kSize - 1);
-    mark->show();
+    auto& mark = marks_[static_cast<std::size_t>(i)];
+    if (mark == kind) continue;
+    mark = kind;
+    QWidget* annotation = form_.lblnumber[i + 31];
+    annotation->update(MarkRect(*annotation));
   }
+}
+
+std::optional<QColor> PersonalDates::MarkOf(int cell) const {
+  const auto& kind = marks_[static_cast<std::size_t>(cell)];
+  if (!kind) return std::nullopt;
+  return ToQColor(dates::KindColours[static_cast<std::size_t>(*kind)]);
+}
+
+// Drawn once for each kind and kept: an antialiased circle on every repaint of every cell
+// that has one would cost a month change more than the rest of its painting.
+const QPixmap& PersonalDates::MarkFace(dates::Kind kind, qreal ratio) const {
+  QPixmap& face = markFaces_[static_cast<std::size_t>(kind)];
+  if (face.isNull() || face.devicePixelRatio() != ratio) {
+    face = QPixmap(QSize(kMarkSize, kMarkSize) * ratio);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQColor(dates::KindColours[static_cast<std::size_t>(kind)]));
+    painter.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1.0, kMarkSize - 1.0));
+  }
+  return face;
+}
+
+QRect PersonalDates::MarkRect(const QWidget& annotation) {
+  return QRect(annotation.width() - kMarkSize - 1, annotation.height() - kMarkSize - 1, kMarkSize, kMarkSize);
 }
 
 QString PersonalDates::ItemHead(const PersonalDate& date) {

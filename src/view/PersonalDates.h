@@ -1,5 +1,8 @@
 #pragma once
+#include <QColor>
 #include <QObject>
+#include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -24,24 +27,6 @@ namespace calvox::view {
 class frmMain;
 class Notifier;
 class DayMenu;
-
-// The small dot at a day cell's bottom right that says a 纪念日 falls on the day, in the
-// colour of its kind. It takes no mouse input: clicks and hovers belong to the cell.
-class PersonalDateMark : public QWidget {
-  Q_OBJECT
- public:
-  explicit PersonalDateMark(QWidget* parent);
-  void SetColour(const QColor& colour);
-  QColor Colour() const { return colour_; }
-
-  static constexpr int kSize = 5;  // pixels
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor colour_;
-};
 
 // The 纪念日 in the month view: the marks of the grid, the names in the cells' tooltips,
 // the panel line under the holiday line, the reminders, and the dialog and the list that
@@ -96,8 +81,14 @@ class PersonalDates : public QObject {
   // Gives the reminders whose day has come and that were not given yet.
   void RemindDue();
 
+  // The colour of the mark on the day cell `cell` (0 for the 1st), none without one.
+  std::optional<QColor> MarkOf(int cell) const;
+  // Where a day's annotation label draws its mark: a small dot at its bottom right, inside
+  // the cell.
+  static QRect MarkRect(const QWidget& annotation);
+  static constexpr int kMarkSize = 5;  // pixels
+
   // For tests.
-  const PersonalDateMark& Mark(int cell) const { return *marks_[static_cast<std::size_t>(cell)]; }
   platform::Label& Line() const { return *line_; }
   QWidget* ListWindow() const;
 
@@ -112,7 +103,7 @@ class PersonalDates : public QObject {
 
  protected:
   // A double click on a day cell opens the dialog for its day; its tooltip names the day's
-  // 纪念日.
+  // 纪念日; its annotation label draws the day's mark over its own text.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -133,7 +124,12 @@ class PersonalDates : public QObject {
   std::vector<dates::PersonalDate> dates_;
   dates::DayIndex index_;
   mutable std::vector<QString> heads_;  // ItemHead of each of dates_, once shown
-  std::array<PersonalDateMark*, 31> marks_{};
+  // The marks' colours, day by day: drawn by the cells themselves, as a widget of its own
+  // for each would cost each month change more than the rest of its repaint.
+  std::array<std::optional<dates::Kind>, 31> marks_{};
+  // A mark of each kind, drawn once.
+  const QPixmap& MarkFace(dates::Kind kind, qreal ratio) const;
+  mutable std::array<QPixmap, dates::KindColours.size()> markFaces_;
   platform::Label* line_ = nullptr;
   QTimer* poll_ = nullptr;
   std::unique_ptr<Notifier> notifier_;

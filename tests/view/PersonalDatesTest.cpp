@@ -81,16 +81,17 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   // September 2026: 八月十五 is the 25th, and a 忌日 on 八月初一 the 11th.
   frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("爷爷忌日", 8, 1, 2001, dates::Kind::Memorial)});
   const auto& marks = *f.personalDates;
-  EXPECT_TRUE(marks.Mark(24).isVisibleTo(&f));
-  EXPECT_EQ(marks.Mark(24).Colour(), QColor(255, 128, 0));
-  EXPECT_TRUE(marks.Mark(10).isVisibleTo(&f));
-  EXPECT_EQ(marks.Mark(10).Colour(), QColor(96, 96, 96));
-  EXPECT_FALSE(marks.Mark(0).isVisibleTo(&f));
-  // The mark sits at the cell's bottom right, inside it.
-  const QWidget* note = f.lblnumber[24 + 31];
-  EXPECT_EQ(marks.Mark(24).parentWidget(), note);
-  EXPECT_EQ(marks.Mark(24).geometry().right(), note->width() - 2);
-  EXPECT_EQ(marks.Mark(24).geometry().bottom(), note->height() - 2);
+  EXPECT_EQ(marks.MarkOf(24), QColor(255, 128, 0));
+  EXPECT_EQ(marks.MarkOf(10), QColor(96, 96, 96));
+  EXPECT_EQ(marks.MarkOf(0), std::nullopt);
+  // The mark is drawn at the cell's bottom right, inside it, and only where a 纪念日 falls.
+  QWidget* note = f.lblnumber[24 + 31];
+  const QRect mark = PersonalDates::MarkRect(*note);
+  EXPECT_EQ(mark.right(), note->width() - 2);
+  EXPECT_EQ(mark.bottom(), note->height() - 2);
+  EXPECT_EQ(note->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
+  EXPECT_EQ(f.lblnumber[10 + 31]->grab().toImage().pixelColor(mark.center()), QColor(96, 96, 96));
+  EXPECT_NE(f.lblnumber[23 + 31]->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
 
   // The names are added when the tooltip shows, to either half of the cell.
   const QString named = QStringLiteral("农历:八月十五\n纪念日：妈妈生日（农历八月十五，60岁）");
@@ -167,11 +168,11 @@ TEST_F(PersonalDatesTest, ADayOfManyShowsThemAllInTheLineAsFarAsThePanelReaches)
 
 TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
   frmMain& f = StartWith(QDate(2026, 9, 1), {});
-  EXPECT_FALSE(f.personalDates->Mark(24).isVisibleTo(&f));
+  EXPECT_EQ(f.personalDates->MarkOf(24), std::nullopt);
   dates::Store::Open(Database())->Add(Lunar("妈妈生日", 8, 15));
   QElapsedTimer waited;
   waited.start();
-  EXPECT_TRUE(WaitFor([&] { return f.personalDates->Mark(24).isVisibleTo(&f); }, 1000));
+  EXPECT_TRUE(WaitFor([&] { return f.personalDates->MarkOf(24).has_value(); }, 1000));
   EXPECT_LT(waited.elapsed(), 1000);
   EXPECT_NE(f.personalDates->ToolTipOf(f.lblnumber[24]).indexOf(QStringLiteral("妈妈生日")), -1);
 }
