@@ -81,7 +81,7 @@ BENCHMARK(BM_MonthChangeAstronomical)->Unit(benchmark::kMicrosecond);
 
 // The same, including the repaint of the window that the event loop then does.
 void BM_MonthChangeWithRepaint(benchmark::State& state) {
-  auto form = LoadedWindow();
+  auto form = LoadedWindow(static_cast<int>(state.range(0)));
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
@@ -90,7 +90,8 @@ void BM_MonthChangeWithRepaint(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_MonthChangeWithRepaint)->Unit(benchmark::kMicrosecond);
+// With no 纪念日 and with 10,000 in the store.
+BENCHMARK(BM_MonthChangeWithRepaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // A day click: the selection handler and the detail pass.
 void BM_DayClickToFilledPanel(benchmark::State& state) {

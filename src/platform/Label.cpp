@@ -239,23 +239,23 @@ void Label::SetBreakAfter(const QString& characters) {
   update();
 }
 
-QStringList Label::Lines() const {
-  LineBreaker breaker(DisplayText(), font(), width(), break_after_);
-  QStringList lines;
-  while (auto line = breaker.Next()) lines.append(*line);
-  return lines;
-}
+QStringList Label::Lines() const { return FirstLines(std::numeric_limits<qsizetype>::max(), nullptr); }
 
 QStringList Label::FirstLines(qsizetype count, bool* more) const {
-  LineBreaker breaker(DisplayText(), font(), width(), break_after_);
-  QStringList lines;
-  while (lines.size() < count) {
-    auto line = breaker.Next();
-    if (!line) break;
-    lines.append(*line);
+  const bool same = broken_.width == width() && broken_.caption == caption_ && broken_.breakAfter == break_after_ &&
+                    broken_.font == font();
+  if (!same || (!broken_.complete && broken_.lines.size() < count)) {
+    LineBreaker breaker(DisplayText(), font(), width(), break_after_);
+    QStringList lines;
+    while (lines.size() < count) {
+      auto line = breaker.Next();
+      if (!line) break;
+      lines.append(*line);
+    }
+    broken_ = Broken{caption_, font(), width(), break_after_, std::move(lines), breaker.AtEnd()};
   }
-  if (more != nullptr) *more = !breaker.AtEnd();
-  return lines;
+  if (more != nullptr) *more = broken_.lines.size() > count || !broken_.complete;
+  return broken_.lines.size() > count ? broken_.lines.first(count) : broken_.lines;
 }
 
 qsizetype Label::LinesReaching(int room) const {

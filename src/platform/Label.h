@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,18 @@ class Label : public Control {
   int HeightOf(const QStringList& lines) const;
   QStringList FirstLines(qsizetype count, bool* more) const;
   qsizetype LinesReaching(int room) const;
+
+  // The lines last broken and what they were broken for: measuring a label and painting it
+  // ask for the same lines, which are the dearest part of either.
+  struct Broken {
+    QString caption;
+    QFont font;
+    int width = -1;
+    QString breakAfter;
+    QStringList lines;  // the first lines of the caption
+    bool complete = false;  // all of them
+  };
+  mutable Broken broken_;
 
   QString caption_;
   QColor fore_;

@@ -167,6 +167,12 @@ TEST(LabelLinesTest, LinesBreakAtBlanksAndALongWordWhereTheWidthEnds) {
   EXPECT_EQ(narrow.join(QString()), first + second);
   for (const QString& line : narrow) EXPECT_LE(metrics.horizontalAdvance(line), label.width()) << line.toStdString();
 
+  // a larger font: the lines are broken again for it
+  label.resize(static_cast<int>(std::ceil(metrics.horizontalAdvance(label.Caption()))) + 1, 100);
+  ASSERT_EQ(label.Lines().size(), 1);
+  label.SetFont(Font(QStringLiteral("宋体"), 14, true));
+  EXPECT_GT(label.Lines().size(), 1);
+
   // the caption's own line breaks stay
   label.SetCaption(QStringLiteral("立春：2月4日\r雨水：2月19日"));
   label.resize(400, 100);
@@ -231,11 +237,18 @@ TEST(LabelLinesTest, ALongTextIsBrokenOnlyAsFarAsTheRoomGiven) {
   const QStringList all = label.Lines();
   EXPECT_EQ(all.join(QString()), text) << "every character on some line";
 
-  const QStringList within = label.LinesWithin(40);
+  // broken afresh, by a label that has not broken the whole text before
+  Label fresh(&host);
+  fresh.SetFont(label.font());
+  fresh.resize(label.size());
+  fresh.SetCaption(text);
+  const QStringList within = fresh.LinesWithin(40);
   ASSERT_FALSE(within.isEmpty());
   ASSERT_LT(within.size(), all.size());
   EXPECT_EQ(within, all.first(within.size())) << "the first lines, broken as the whole text is";
+  EXPECT_EQ(fresh.TextHeightWithin(40), 40);
   EXPECT_EQ(label.TextHeightWithin(40), 40);
+  EXPECT_EQ(label.LinesWithin(40), within);
   Label shown(&host);
   shown.SetFont(label.font());
   shown.resize(label.size());
