@@ -69,6 +69,17 @@ void RunUpcoming(benchmark::State& state) {
 }
 BENCHMARK(RunUpcoming)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
+// Reading the whole store, as the window does once at start-up and after each change:
+// opening it with the check of its header, then every row.
+void OpenAndReadAll(benchmark::State& state) {
+  const fs::path database = DataHome(static_cast<int>(state.range(0))) / "calvox" / "calvox.db";
+  for (auto _ : state) {
+    auto store = calvox::dates::Store::Open(database, calvox::dates::Store::Check::Header);
+    benchmark::DoNotOptimize(store->All());
+  }
+}
+BENCHMARK(OpenAndReadAll)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The 纪念日 of one day, as the grid asks for each of its 31 cells.
 void DayIndexOn(benchmark::State& state) {
   const auto all = calvox::bench::ManyDates(10000);

@@ -105,9 +105,12 @@ class Statement {
 
   std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
   bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-  std::string Text(int col) const {
+  std::string Text(int col) const { return std::string(View(col)); }
+  // Valid until the next step.
+  std::string_view View(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return p != nullptr ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+    return p != nullptr ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+                        : std::string_view();
   }
 
  private:
@@ -221,7 +224,10 @@ fs::path SetAside(const fs::path& path) {
 
 sqlite3* OpenConnection(const fs::path& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A connection is used by one thread only: without SQLite's own lock around every call,
+  // reading a row costs about half as much.
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = std::string(kWhat) + " " + Quoted(path) + " cannot be opened: " +
                                 (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -237,8 +243,8 @@ PersonalDate RowOf(const Statement& s) {
   PersonalDate d;
   d.Id = s.Int(0);
   d.Name = s.Text(1);
-  d.DateKind = KindNamed(s.Text(2)).value_or(Kind::Other);
-  d.Calendar = s.Text(3) == "solar" ? CalendarKind::Solar : CalendarKind::Lunar;
+  d.DateKind = KindNamed(s.View(2)).value_or(Kind::Other);
+  d.Calendar = s.View(3) == "solar" ? CalendarKind::Solar : CalendarKind::Lunar;
   d.Month = static_cast<int>(s.Int(4));
   d.Day = static_cast<int>(s.Int(5));
   d.Leap = s.Int(6) != 0;
