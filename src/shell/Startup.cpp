@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,9 @@ bool position_lost = false;
 
 constexpr int kWindowWidth = view::layout::kFormWidth;
 constexpr int kWindowHeight = view::layout::kFormHeight;
+
+// The 纪念日 store is read at the latest this long after the start, in milliseconds.
+constexpr int kPersonalDatesLatestMs = 1000;
 
 }  // namespace
 
@@ -165,8 +169,17 @@ int Main(int argc, char** argv) {
   QTimer::singleShot(0, &form, [&form] { TellUnusableSettings(form); });
   // Once the grid's annotation pass and the panel's detail pass have filled the window:
   // reading a store of thousands takes longer than both, and their marks and line follow
-  // a moment later instead of holding up the first look at today.
-  QTimer::singleShot(form.Timer4->interval(), &form, [&form] { AttachPersonalDates(form); });
+  // a moment later instead of holding up the first look at today. Right after the detail
+  // pass, not on a timer of the same interval, which may well fire first; and a while
+  // later should the pass not have run by then.
+  auto attach = [&form, attached = std::make_shared<bool>(false)] {
+    if (*attached) return;
+    *attached = true;
+    AttachPersonalDates(form);
+  };
+  QObject::connect(form.Timer4, &QTimer::timeout, &form, attach,
+                   static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+  QTimer::singleShot(kPersonalDatesLatestMs, &form, attach);
   TraceStartup(form);
   const int status = QApplication::exec();
   shutdown->EndBySignal();
