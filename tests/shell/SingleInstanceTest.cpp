@@ -1,5 +1,6 @@
 // One copy per user: a second start ends at once with status 0 and touches nothing; only
-// a live copy counts, and a lock that cannot be used is said so, never waited for.
+// a live copy counts, and a lock that cannot be used is said so, never waited for. And the
+// order in which a copy that runs fills its window.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -131,6 +132,27 @@ TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
       EXPECT_EQ(p->exitCode(), 0);
     }
   }
+}
+
+// The same fixture for the order of the start-up: the 纪念日 store is read only once the
+// grid and the panel have been filled, so that reading it never holds up the first look.
+using StartupOrderTest = SingleInstanceTest;
+
+TEST_F(StartupOrderTest, PersonalDatesAreReadOnceTheGridAndThePanelAreFilled) {
+  QProcess& copy = Start(true, true);
+  ASSERT_TRUE(copy.waitForStarted());
+  QByteArray said;
+  QElapsedTimer clock;
+  clock.start();
+  while (!said.contains("calvox: personal dates shown") && copy.state() == QProcess::Running && clock.elapsed() < 20000) {
+    QTest::qWait(20);
+    said += copy.readAllStandardError();
+  }
+  const auto panel = said.indexOf("calvox: grid annotated and panel shown");
+  const auto dates = said.indexOf("calvox: personal dates shown");
+  ASSERT_GE(panel, 0) << said.toStdString();
+  ASSERT_GE(dates, 0) << said.toStdString();
+  EXPECT_LT(panel, dates) << said.toStdString();
 }
 
 TEST_F(SingleInstanceTest, LockIsHeldUntilItsOwnerGoes) {
