@@ -255,6 +255,49 @@ void BM_StartWithPersonalDatesUntilDatesShown(benchmark::State& state) {
   Measure(state, Until::Dates, static_cast<int>(state.range(0)));
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// An empty store and one of 10,000, started by turns in the same loop so that the machine's
+// load falls on both alike, each first in every other pair: the medians of each, and of the pairs' differences, until the
+// grid and panel are filled and until the 纪念日 are shown. The iteration time is that of
+// the 10,000 until shown.
+void BM_StartEmptyAndTenThousandByTurns(benchmark::State& state) {
+  std::vector<double> panel_empty, panel_full, dates_empty, dates_full, panel_more, dates_more;
+  for (auto _ : state) {
+    StartFigures empty, full;
+    try {
+      // each first as often as second: a start right after another finds more of it warm
+      if (panel_empty.size() % 2 == 0) {
+        empty = StartOnce(0);
+        full = StartOnce(10000);
+      } else {
+        full = StartOnce(10000);
+        empty = StartOnce(0);
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime(full.dates_s);
+    panel_empty.push_back(empty.panel_s * 1e3);
+    panel_full.push_back(full.panel_s * 1e3);
+    dates_empty.push_back(empty.dates_s * 1e3);
+    dates_full.push_back(full.dates_s * 1e3);
+    panel_more.push_back((full.panel_s - empty.panel_s) * 1e3);
+    dates_more.push_back((full.dates_s - empty.dates_s) * 1e3);
+  }
+  state.counters["panel_empty_ms"] = Median(panel_empty);
+  state.counters["panel_10000_ms"] = Median(panel_full);
+  state.counters["panel_more_ms"] = Median(panel_more);
+  state.counters["dates_empty_ms"] = Median(dates_empty);
+  state.counters["dates_10000_ms"] = Median(dates_full);
+  state.counters["dates_more_ms"] = Median(dates_more);
+}
+
 BENCHMARK(BM_StartUntilWindowMapped)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -285,5 +328,7 @@ BENCHMARK(BM_StartWithPersonalDatesUntilDatesShown)
     ->Iterations(1)
     ->Repetitions(21)
     ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_StartEmptyAndTenThousandByTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 }  // namespace
