@@ -12,6 +12,7 @@
 #include "view/DayMenu.h"
 #include "view/MainLayout.h"
 #include "view/Options.h"
+#include "view/PaintOver.h"
 #include "view/QtColours.h"
 #include "view/frmMain.h"
 
@@ -104,11 +105,7 @@ bool HolidayMarks::eventFilter(QObject* watched, QEvent* event) {
     if (watched != cell) continue;
     const auto kind = badges_[static_cast<std::size_t>(i)];
     if (!kind) return false;
-    // The label paints itself first; the badge goes on top, inside the same paint.
-    static_cast<QObject*>(cell)->event(event);
-    QPainter painter(cell);
-    painter.drawPixmap(BadgeRect(*cell).topLeft(), Face(*kind, cell->devicePixelRatioF()));
-    return true;
+    return PaintWithPictureOver(*cell, event, BadgeRect(*cell).topLeft(), Face(*kind, cell->devicePixelRatioF()));
   }
   return false;
 }

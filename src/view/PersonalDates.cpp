@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
 #include "view/MainLayout.h"
+#include "view/PaintOver.h"
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -64,11 +65,8 @@ bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
       if (watched != annotation) continue;
       const auto& kind = marks_[static_cast<std::size_t>(i)];
       if (!kind) return false;
-      // The label paints itself first; the mark goes on top, inside the same paint.
-      static_cast<QObject*>(annotation)->event(event);
-      QPainter painter(annotation);
-      painter.drawPixmap(MarkRect(*annotation).topLeft(), MarkFace(*kind, annotation->devicePixelRatioF()));
-      return true;
+      return PaintWithPictureOver(*annotation, event, MarkRect(*annotation).topLeft(),
+                                  MarkFace(*kind, annotation->devicePixelRatioF()));
     }
     return false;
   }
