@@ -15,8 +15,9 @@ bool IsGregorianLeapYear(int year) noexcept { return engine::DaysInMonth(2, year
 
 // The lunar year day n belongs to, for a day of the supported range.
 std::optional<int> LunarYearOf(DayNumber n) noexcept {
-  if (!engine::IsInLunarRange(n)) return std::nullopt;
-  return engine::LunarNumbersOf(n)->LunarYear;
+  const auto lunar = engine::LunarDateOf(n);
+  if (!lunar) return std::nullopt;
+  return lunar->Year;
 }
 
 // The first year whose occurrence can fall on or after day n: the year of n itself (a
@@ -44,11 +45,15 @@ std::optional<DayNumber> DayIn(const PersonalDate& date, int year) noexcept {
     return engine::DayNumberOf(year, date.Month, day);
   }
   if (date.Day > 30) return std::nullopt;
-  std::optional<engine::LunarMonthSpan> month;
-  if (date.Leap) month = engine::LunarMonthOf(year, -date.Month);
-  if (!month) month = engine::LunarMonthOf(year, date.Month);
-  if (!month) return std::nullopt;
-  return month->Start + std::min(date.Day, month->Length) - 1;
+  // A leap-month date falls in the ordinary month of a year without that leap month; a
+  // day 30 on the 29th of a 29-day month.
+  for (const bool leap : {date.Leap, false}) {
+    const engine::LunarMonthNumber month{date.Month, leap};
+    if (const auto day = engine::DayNumberOf(engine::LunarYmd{year, month, date.Day})) return day;
+    if (const auto day29 = engine::DayNumberOf(engine::LunarYmd{year, month, 29}); day29 && date.Day == 30)
+      return day29;
+  }
+  return std::nullopt;
 }
 
 std::optional<Occurrence> NextOccurrence(const PersonalDate& date, DayNumber from) {

@@ -172,6 +172,23 @@ std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
   return LunarNumbersOf(month->Start + month->Length);
 }
 
+std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept {
+  if (!IsInLunarRange(n)) return std::nullopt;
+  const auto numbers = LunarNumbersOf(n);
+  const int month = numbers->LunarMonth;  // [-12, 12], never 0
+  return LunarYmd{numbers->LunarYear, LunarMonthNumber{month < 0 ? -month : month, month < 0}, numbers->LunarDay};
+}
+
+std::optional<DayNumber> DayNumberOf(const LunarYmd& date) noexcept {
+  if (!date.ok()) return std::nullopt;
+  const int number = date.Month.number();
+  const auto month = LunarMonthOf(date.Year, date.Month.leap() ? -number : number);
+  if (!month || date.Day > month->Length) return std::nullopt;
+  const DayNumber n = month->Start + date.Day - 1;
+  if (!IsInLunarRange(n)) return std::nullopt;
+  return n;
+}
+
 std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {
   const auto numbers = LunarNumbersOf(n);
   if (!numbers) return std::nullopt;

@@ -80,6 +80,42 @@ std::string_view YearTextOfPair(int pair) noexcept;
 std::string_view MonthGanzhiTextOfPair(int monthPair) noexcept;
 }  // namespace detail
 
+// A month of the lunar year: its number 1..12 and whether it is the leap month that repeats
+// that number. It is never an int: a leap month is not a negative number, and a month
+// compares only with a month.
+class LunarMonthNumber {
+ public:
+  constexpr LunarMonthNumber() noexcept = default;
+  constexpr explicit LunarMonthNumber(int number, bool leap = false) noexcept : number_(number), leap_(leap) {}
+  constexpr int number() const noexcept { return number_; }  // [1, 12] when ok()
+  constexpr bool leap() const noexcept { return leap_; }
+  constexpr bool ok() const noexcept { return number_ >= 1 && number_ <= 12; }
+  friend constexpr bool operator==(const LunarMonthNumber&, const LunarMonthNumber&) = default;
+
+ private:
+  int number_ = 0;
+  bool leap_ = false;
+};
+
+// A lunar date: year, month and day. ok() says only that the parts are in their ranges;
+// whether the year has that month and the month that day, DayNumberOf answers.
+struct LunarYmd {
+  int Year = 0;  // [kFirstLunarYear, kLastLunarYear] for a date of the table
+  LunarMonthNumber Month;
+  int Day = 0;   // [1, 30]
+  constexpr bool ok() const noexcept { return Month.ok() && Day >= 1 && Day <= 30; }
+  friend constexpr bool operator==(const LunarYmd&, const LunarYmd&) = default;
+};
+
+// Day n as a lunar date; empty outside the lunar range [kFirstLunarDay, kLastLunarDay].
+// Constant time.
+std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept;
+
+// The inverse of LunarDateOf: the day of a lunar date; empty when the year lies outside the
+// lunar range or has no such month (a leap month it lacks) or the month no such day (the
+// 30th of a 29-day month).
+std::optional<DayNumber> DayNumberOf(const LunarYmd& date) noexcept;
+
 // One lunar month of the table: the day it begins and its length.
 struct LunarMonthSpan {
   DayNumber Start = 0;

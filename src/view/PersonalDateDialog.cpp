@@ -40,12 +40,11 @@ PersonalDate PersonalDateDialog::Prefilled(engine::DayNumber day) {
   PersonalDate d;
   d.DateKind = dates::Kind::Birthday;
   d.RemindDaysBefore = 0;
-  if (engine::IsInLunarRange(day)) {
-    const auto lunar = *engine::LunarNumbersOf(day);
+  if (const auto lunar = engine::LunarDateOf(day)) {
     d.Calendar = CalendarKind::Lunar;
-    d.Month = lunar.LunarMonth < 0 ? -lunar.LunarMonth : lunar.LunarMonth;
-    d.Leap = lunar.LunarMonth < 0;
-    d.Day = lunar.LunarDay;
+    d.Month = lunar->Month.number();
+    d.Leap = lunar->Month.leap();
+    d.Day = lunar->Day;
   } else {
     const auto g = engine::CivilDateOf(day);
     d.Calendar = CalendarKind::Solar;
@@ -66,11 +65,10 @@ PersonalDateDialog::PersonalDateDialog(QWidget* parent, const PersonalDate& init
   const engine::CivilDate g = engine::CivilDateOf(day);
   solarMonth_ = g.Month;
   solarDay_ = g.Day;
-  if (engine::IsInLunarRange(day)) {
-    const auto lunar = *engine::LunarNumbersOf(day);
-    lunarMonth_ = lunar.LunarMonth;
-    lunarDay_ = lunar.LunarDay;
-    referenceLunarYear_ = lunar.LunarYear;
+  if (const auto lunar = engine::LunarDateOf(day)) {
+    lunarMonth_ = lunar->Month.leap() ? -lunar->Month.number() : lunar->Month.number();
+    lunarDay_ = lunar->Day;
+    referenceLunarYear_ = lunar->Year;
   }
   if (initial.Calendar == CalendarKind::Lunar) {
     lunarMonth_ = initial.Leap ? -initial.Month : initial.Month;

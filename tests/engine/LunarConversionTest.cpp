@@ -190,5 +190,45 @@ TEST(LunarMonthOf, ContainsEveryDayItsConversionNames) {
   EXPECT_FALSE(LunarMonthOf(2026, 0).has_value());
 }
 
+// The lunar date of a day and the day of a lunar date are inverses over the whole range,
+// and the month is a number with a leap flag of its own.
+TEST(LunarDateOf, IsTheInverseOfDayNumberOfOnEveryDay) {
+  for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
+    const auto date = LunarDateOf(n);
+    ASSERT_TRUE(date.has_value()) << "day " << n;
+    ASSERT_TRUE(date->ok()) << "day " << n;
+    const auto numbers = *LunarNumbersOf(n);
+    ASSERT_EQ(date->Month.leap(), numbers.LunarMonth < 0) << "day " << n;
+    ASSERT_EQ(DayNumberOf(*date), n) << "day " << n << ": " << date->Year << '/' << date->Month.number()
+                                     << (date->Month.leap() ? "L" : "") << '/' << date->Day;
+  }
+}
+
+TEST(LunarDateOf, IsEmptyOutsideTheRange) {
+  for (const DayNumber n : {kFirstLunarDay - 1, kLastLunarDay + 1, DayNumber{-100000}, DayNumber{3000000}})
+    EXPECT_FALSE(LunarDateOf(n).has_value()) << "day " << n;
+  EXPECT_EQ(LunarDateOf(kFirstLunarDay), (LunarYmd{1900, LunarMonthNumber{1}, 1}));
+}
+
+TEST(DayNumberOfLunarDate, FindsOnlyDaysTheCalendarHas) {
+  struct Case {
+    LunarYmd Date;
+    std::optional<DayNumber> Day;
+    const char* Why;
+  };
+  const Case cases[] = {
+      {{2006, LunarMonthNumber{7, true}, 1}, DayNumberOf(2006, 8, 24), "the leap seventh month of 2006"},
+      {{2006, LunarMonthNumber{7}, 30}, DayNumberOf(2006, 8, 23), "the last day of a 30-day month"},
+      {{2006, LunarMonthNumber{7, true}, 30}, std::nullopt, "the leap seventh month of 2006 has 29 days"},
+      {{2006, LunarMonthNumber{6, true}, 1}, std::nullopt, "2006 has no leap sixth month"},
+      {{1899, LunarMonthNumber{12}, 1}, std::nullopt, "before the first lunar year"},
+      {{2026, LunarMonthNumber{13}, 1}, std::nullopt, "no thirteenth month"},
+      {{2026, LunarMonthNumber{0}, 1}, std::nullopt, "no month 0"},
+      {{2026, LunarMonthNumber{1}, 0}, std::nullopt, "no day 0"},
+      {{2026, LunarMonthNumber{1}, 31}, std::nullopt, "no day 31"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DayNumberOf(c.Date), c.Day) << c.Why;
+}
+
 }  // namespace
 }  // namespace calvox::engine
