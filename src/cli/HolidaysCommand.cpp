@@ -26,16 +26,19 @@ int PrintJson(const Arrangement& a) {
   j["published"] = a.Published;
   j["source"] = a.Source;
   j["amendments"] = a.Amendments;
+  j["oneTime"] = nlohmann::ordered_json::array();
+  for (const auto& h : a.OneTime)
+    j["oneTime"].push_back({{"name", h.Name}, {"title", h.Title}, {"published", h.Published}, {"source", h.Source}});
   j["periods"] = nlohmann::ordered_json::array();
   for (const auto& p : a.Periods)
-    j["periods"].push_back({{"festival", holidays::NameOf(p.Name)},
+    j["periods"].push_back({{"festival", holidays::DisplayNameOf(p)},
                             {"from", IsoDate(p.From)},
                             {"to", IsoDate(p.To)},
                             {"days", p.To - p.From + 1}});
   j["workingDays"] = nlohmann::ordered_json::array();
   for (const auto& w : a.WorkingDays)
     j["workingDays"].push_back(
-        {{"festival", holidays::NameOf(w.Name)}, {"date", IsoDate(w.Day)}, {"weekday", engine::WeekdayOf(w.Day)}});
+        {{"festival", holidays::DisplayNameOf(w)}, {"date", IsoDate(w.Day)}, {"weekday", engine::WeekdayOf(w.Day)}});
   Output out;
   out << j.dump(2) << '\n';
   return out.Flush() ? 0 : 1;
@@ -46,26 +49,27 @@ int PrintText(const Arrangement& a) {
   Output out;
   out << a.Title << '\n' << "发布:" << a.Published << '\n' << "来源:" << a.Source << '\n';
   for (const auto& amendment : a.Amendments) out << "修订:" << amendment << '\n';
+  for (const auto& h : a.OneTime) out << "另行通知:" << h.Title << ' ' << h.Published << ' ' << h.Source << '\n';
   out << '\n';
   std::vector<bool> told(a.WorkingDays.size(), false);
-  auto workingDaysOf = [&](holidays::Festival name) {
+  auto workingDaysOf = [&](std::string_view name) {
     std::string list;
     for (std::size_t i = 0; i < a.WorkingDays.size(); ++i) {
-      if (told[i] || a.WorkingDays[i].Name != name) continue;
+      if (told[i] || holidays::DisplayNameOf(a.WorkingDays[i]) != name) continue;
       told[i] = true;
       list.append(list.empty() ? "；调休上班 " : "、").append(DateWithWeekday(a.WorkingDays[i].Day));
     }
     return list;
   };
   for (const auto& p : a.Periods) {
-    out << holidays::NameOf(p.Name) << " 放假 " << IsoDate(p.From);
+    out << holidays::DisplayNameOf(p) << " 放假 " << IsoDate(p.From);
     if (p.To != p.From) out << "至" << IsoDate(p.To);
-    out << "，共" << (p.To - p.From + 1) << "天" << workingDaysOf(p.Name) << '\n';
+    out << "，共" << (p.To - p.From + 1) << "天" << workingDaysOf(holidays::DisplayNameOf(p)) << '\n';
   }
   // Working days of a festival without a period of its own in this notice.
   for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
     if (!told[i])
-      out << holidays::NameOf(a.WorkingDays[i].Name) << " 调休上班 " << DateWithWeekday(a.WorkingDays[i].Day) << '\n';
+      out << holidays::DisplayNameOf(a.WorkingDays[i]) << " 调休上班 " << DateWithWeekday(a.WorkingDays[i].Day) << '\n';
   return out.Flush() ? 0 : 1;
 }
 
@@ -75,7 +79,7 @@ nlohmann::ordered_json HolidayJson(const std::optional<holidays::HolidayMark>& m
   if (!mark) return nullptr;
   nlohmann::ordered_json j;
   j["kind"] = mark->Kind == holidays::DayKind::Off ? "off" : "working";
-  j["festival"] = holidays::NameOf(mark->Name);
+  j["festival"] = holidays::DisplayNameOf(*mark);
   j["dayOfPeriod"] = mark->DayOfPeriod;
   j["periodLength"] = mark->PeriodLength;
   j["line"] = holidays::HolidayLineOf(*mark);

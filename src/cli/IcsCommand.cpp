@@ -95,26 +95,32 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
   for (int year = fromYear; year <= toYear + 1; ++year) {
     const holidays::Arrangement* a = calendar.ArrangementOf(year);
     if (a == nullptr) continue;
+    // A one-time holiday was given by a notice of its own; its events name that one.
+    auto titleOf = [a](const auto& entry) -> const std::string& {
+      for (const auto& h : a->OneTime)
+        if (entry.Name == holidays::Festival::OneTime && h.Name == entry.OwnName) return h.Title;
+      return a->Title;
+    };
     for (const auto& p : a->Periods) {
       if (p.To < first || p.From > last) continue;
       const auto mark = calendar.MarkOf(p.From);
       const int length = p.To - p.From + 1;
-      if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->PeriodLength != length) continue;
+      if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->OwnName != p.OwnName || mark->PeriodLength != length) continue;
       if (!written.emplace(p.From, p.To, p.Name).second) continue;
-      const std::string name(holidays::NameOf(p.Name));
+      const std::string name(holidays::DisplayNameOf(p));
       std::string description = name + "：" + LongDate(p.From);
       if (p.To != p.From) description += "至" + LongDate(p.To);
-      description += "放假，共" + std::to_string(length) + "天。" + a->Title;
+      description += "放假，共" + std::to_string(length) + "天。" + titleOf(p);
       events.Write(p.From, p.To, "holiday", kHoliday, name, name + " 放假", description);
     }
     for (const auto& w : a->WorkingDays) {
       if (w.Day < first || w.Day > last) continue;
       const auto mark = calendar.MarkOf(w.Day);
-      if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name) continue;
+      if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name || mark->OwnName != w.OwnName) continue;
       if (!written.emplace(w.Day, w.Day, w.Name).second) continue;
-      const std::string name(holidays::NameOf(w.Name));
+      const std::string name(holidays::DisplayNameOf(w));
       events.Write(w.Day, w.Day, "workday", kHoliday, name, kWorkingDay,
-                   name + "调休上班：" + LongDate(w.Day) + "上班。" + a->Title);
+                   name + "调休上班：" + LongDate(w.Day) + "上班。" + titleOf(w));
     }
   }
 }

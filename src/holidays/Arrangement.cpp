@@ -129,14 +129,35 @@ class Parser {
       result_.Amendments.emplace_back(value);
       return std::nullopt;
     }
+    if (key == "onetime") return OneTime(value);
     std::string* field = key == "title" ? &result_.Title
                          : key == "published" ? &result_.Published
                          : key == "source" ? &result_.Source
                                            : nullptr;
-    if (field == nullptr) return Fault("unknown key " + Quoted(key) + " (title, published, source or amendment)");
+    if (field == nullptr) return Fault("unknown key " + Quoted(key) + " (title, published, source, amendment or onetime)");
     if (!field->empty()) return Fault("a second \"" + std::string(key) + ":\" line");
     if (key == "published" && !ParseDate(value)) return Fault(Quoted(value) + " is not a date YYYY-MM-DD");
     field->assign(value);
+    return std::nullopt;
+  }
+
+  // "onetime: NAME TITLE PUBLISHED SOURCE": a holiday given once by a notice of its own,
+  // declared before its lines so that a mistyped festival cannot become a holiday.
+  std::optional<ParseError> OneTime(std::string_view value) {
+    const auto words = Words(value);
+    if (words.size() != 4) return Fault("expected \"onetime: NAME TITLE PUBLISHED SOURCE\"");
+    if (FestivalOf(words[0])) return Fault(Quoted(words[0]) + " is a festival, not a one-time holiday");
+    for (const auto& h : result_.OneTime)
+      if (h.Name == words[0]) return Fault("a second \"onetime:\" line for " + Quoted(words[0]));
+    if (!ParseDate(words[2])) return Fault(Quoted(words[2]) + " is not a date YYYY-MM-DD");
+    result_.OneTime.push_back({std::string(words[0]), std::string(words[1]), std::string(words[2]), std::string(words[3])});
+    return std::nullopt;
+  }
+
+  std::optional<std::pair<Festival, std::string>> NameOfEntry(std::string_view name) const {
+    if (const auto f = FestivalOf(name)) return std::pair{*f, std::string()};
+    for (const auto& h : result_.OneTime)
+      if (h.Name == name) return std::pair{Festival::OneTime, h.Name};
     return std::nullopt;
   }
 
@@ -157,8 +178,12 @@ class Parser {
                      Iso(LastDayOf(year_)));
       days[i] = *day;
     }
-    const auto name = FestivalOf(words.back());
-    if (!name) return Fault(Quoted(words.back()) + " is not one of " + FestivalList());
+    const auto name = NameOfEntry(words.back());
+    if (!name) {
+      std::string list = FestivalList();
+      for (const auto& h : result_.OneTime) list.append(" ").append(h.Name);
+      return Fault(Quoted(words.back()) + " is not one of " + list);
+    }
 
     if (off) {
       const DayNumber from = days[0], to = days[1];
@@ -166,10 +191,10 @@ class Parser {
                                   std::string(words[1]) + ")");
       for (DayNumber d = from; d <= to; ++d)
         if (auto clash = Claim(d, true)) return clash;
-      result_.Periods.push_back({from, to, *name, line_});
+      result_.Periods.push_back({from, to, name->first, line_, name->second});
     } else {
       if (auto clash = Claim(days[0], false)) return clash;
-      result_.WorkingDays.push_back({days[0], *name, line_});
+      result_.WorkingDays.push_back({days[0], name->first, line_, name->second});
     }
     return std::nullopt;
   }

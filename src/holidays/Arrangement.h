@@ -11,14 +11,21 @@
 namespace calvox::holidays {
 
 // The festivals a notice arranges days off for; 中秋节、国庆节 is the combined period of
-// the years in which the Mid-Autumn Festival falls next to National Day.
-enum class Festival : std::uint8_t { NewYear, SpringFestival, Qingming, Labour, DragonBoat, MidAutumn, National, MidAutumnNational };
+// the years in which the Mid-Autumn Festival falls next to National Day. OneTime is a day
+// off given once by a notice of its own (2015's 70th anniversary of the victory); its name
+// is the holiday's own, kept beside it.
+enum class Festival : std::uint8_t {
+  NewYear, SpringFestival, Qingming, Labour, DragonBoat, MidAutumn, National, MidAutumnNational, OneTime
+};
 
-// Indexed by Festival.
+// Indexed by Festival; the recurring festivals only.
 inline constexpr std::array<std::string_view, 8> FestivalNames{
     "元旦", "春节", "清明节", "劳动节", "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
 
-constexpr std::string_view NameOf(Festival f) noexcept { return FestivalNames[static_cast<std::size_t>(f)]; }
+// Empty for OneTime, whose name is not the festival's but the holiday's own.
+constexpr std::string_view NameOf(Festival f) noexcept {
+  return f == Festival::OneTime ? std::string_view{} : FestivalNames[static_cast<std::size_t>(f)];
+}
 
 // A run of days off, both ends included; the ordinary weekends inside it belong to it.
 struct Period {
@@ -26,6 +33,7 @@ struct Period {
   engine::DayNumber To = 0;
   Festival Name = Festival::NewYear;
   int Line = 0;  // where the file lists it, for messages
+  std::string OwnName;  // a OneTime holiday's name; empty otherwise
   friend bool operator==(const Period&, const Period&) = default;
 };
 
@@ -34,8 +42,24 @@ struct WorkingDay {
   engine::DayNumber Day = 0;
   Festival Name = Festival::NewYear;
   int Line = 0;
+  std::string OwnName;  // a OneTime holiday's name; empty otherwise
   friend bool operator==(const WorkingDay&, const WorkingDay&) = default;
 };
+
+// A holiday given once, by a notice of its own beside the year's: its name and that notice.
+struct OneTimeHoliday {
+  std::string Name;
+  std::string Title;
+  std::string Published;  // YYYY-MM-DD
+  std::string Source;
+  friend bool operator==(const OneTimeHoliday&, const OneTimeHoliday&) = default;
+};
+
+// The name a period or working day is shown with: its festival's, or a one-time holiday's own.
+template <typename Entry>
+std::string_view DisplayNameOf(const Entry& e) noexcept {
+  return e.Name == Festival::OneTime ? std::string_view(e.OwnName) : NameOf(e.Name);
+}
 
 // One year's notice of the State Council's General Office: what it says and where it
 // was published. Periods and working days keep the notice's order.
@@ -45,6 +69,7 @@ struct Arrangement {
   std::string Published;  // YYYY-MM-DD
   std::string Source;     // the notice's address
   std::vector<std::string> Amendments;  // "title date address" of each later amendment
+  std::vector<OneTimeHoliday> OneTime;   // the one-time holidays of the year, each declared once
   std::vector<Period> Periods;
   std::vector<WorkingDay> WorkingDays;
 };

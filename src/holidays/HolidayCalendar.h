@@ -20,6 +20,7 @@ struct HolidayMark {
   Festival Name = Festival::NewYear;
   int DayOfPeriod = 0;   // 1-based place in its period; 0 for a working day
   int PeriodLength = 0;  // days of its period, weekends included; 0 for a working day
+  std::string OwnName;   // a OneTime holiday's name; empty otherwise
   friend bool operator==(const HolidayMark&, const HolidayMark&) = default;
 };
 

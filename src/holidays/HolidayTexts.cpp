@@ -3,7 +3,7 @@
 namespace calvox::holidays {
 
 std::string HolidayLineOf(const HolidayMark& mark) {
-  const std::string name(NameOf(mark.Name));
+  const std::string name(DisplayNameOf(mark));
   if (mark.Kind == DayKind::Working) return "调休上班（" + name + "）";
   return "法定节假日：" + name + "（放假第" + std::to_string(mark.DayOfPeriod) + "天，共" +
          std::to_string(mark.PeriodLength) + "天）";

@@ -220,6 +220,59 @@ TEST_F(HolidaysCli, IcsAddsThePeriodsAndWorkingDaysOnlyWhenAsked) {
   }
 }
 
+// The installed 2015 file: the day off for the 70th anniversary of the victory, given by a
+// notice of its own, beside the year's festivals.
+TEST_F(HolidaysCli, The2015AnniversaryIsListedShownAndExportedUnderItsOwnName) {
+  const std::string name = "中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日";
+  const Result list = Calvox({"holidays", "2015"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("另行通知:国务院关于" + name + "调休放假的通知 2015-05-13 "
+                          "https://www.gov.cn/zhengce/content/2015-05/13/content_9742.htm\n"),
+            std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("\n" + name + " 放假 2015-09-03至2015-09-05，共3天；调休上班 2015-09-06（星期日）\n"),
+            std::string::npos)
+      << list.out;
+  const Result json = Calvox({"holidays", "2015", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const auto j = nlohmann::json::parse(json.out);
+  EXPECT_EQ(j["oneTime"].at(0)["name"], name);
+  EXPECT_EQ(j["oneTime"].at(0)["published"], "2015-05-13");
+
+  const struct {
+    const char* Day;
+    std::string Line;
+  } days[] = {
+      {"2015-09-03", "法定节假日：" + name + "（放假第1天，共3天）"},
+      {"2015-09-05", "法定节假日：" + name + "（放假第3天，共3天）"},
+      {"2015-09-06", "调休上班（" + name + "）"},
+      {"2015-09-07", ""},
+  };
+  for (const auto& d : days) {
+    const Result day = Calvox({"day", d.Day, "--format", "{holiday}"});
+    ASSERT_EQ(day.status, 0) << d.Day << day.err;
+    EXPECT_EQ(day.out, d.Line + "\n") << d.Day;
+  }
+
+  const Result ics = Calvox({"ics", "2015", "--holidays"});
+  ASSERT_EQ(ics.status, 0) << ics.err;
+  std::string unfolded;
+  for (std::size_t i = 0; i < ics.out.size(); ++i) {
+    if (ics.out.compare(i, 3, "\r\n ") == 0) {
+      i += 2;
+      continue;
+    }
+    unfolded += ics.out[i];
+  }
+  EXPECT_NE(unfolded.find("DTSTART;VALUE=DATE:20150903\r\nDTEND;VALUE=DATE:20150906\r\nSUMMARY:" + name +
+                          " 放假\r\nCATEGORIES:法定节假日\r\nDESCRIPTION:" + name +
+                          "：2015年9月3日至2015年9月5日放假，共3天。国务院关于" + name + "调休放假的通知\r\n"),
+            std::string::npos)
+      << unfolded;
+  EXPECT_NE(unfolded.find("DTSTART;VALUE=DATE:20150906\r\nDTEND;VALUE=DATE:20150907\r\nSUMMARY:调休上班\r\n"),
+            std::string::npos);
+}
+
 TEST_F(HolidaysCli, DumpKeepsItsTwentyTwoColumnsOnHolidays) {
   const Result r = Calvox({"dump", "2026-02-14", "2026-02-15"});
   ASSERT_EQ(r.status, 0);

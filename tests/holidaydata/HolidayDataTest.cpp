@@ -180,7 +180,8 @@ TEST_P(EveryYear, ReadsWithoutFaultAndNamesItsNotice) {
     EXPECT_EQ(it->second.size(), 1u) << year << " " << key;
   }
   for (const auto& [key, values] : file.Headers)
-    EXPECT_TRUE(key == "title" || key == "published" || key == "source" || key == "amendment") << year << " " << key;
+    EXPECT_TRUE(key == "title" || key == "published" || key == "source" || key == "amendment" || key == "onetime")
+        << year << " " << key;
 
   EXPECT_EQ(file.Headers.at("title")[0], "国务院办公厅关于" + std::to_string(year) + "年部分节假日安排的通知");
   // Each notice came out in the autumn or December before its year, before its first day.
@@ -220,9 +221,18 @@ TEST_P(EveryYear, EveryMakeUpWorkingDayIsASaturdayOrSunday) {
   }
 }
 
+// The first word of each "onetime:" line: the holidays given once by a notice of their own.
+std::set<std::string> OneTimeNames(const YearFile& file) {
+  std::set<std::string> names;
+  if (const auto it = file.Headers.find("onetime"); it != file.Headers.end())
+    for (const auto& value : it->second) names.insert(value.substr(0, value.find(' ')));
+  return names;
+}
+
 TEST_P(EveryYear, NamesAreFestivalsAndEachWorkingDayBelongsToAPeriodOfItsFile) {
-  const std::set<std::string> names{"元旦", "春节", "清明节", "劳动节", "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
   const YearFile& file = File();
+  std::set<std::string> names{"元旦", "春节", "清明节", "劳动节", "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
+  names.merge(OneTimeNames(file));
   for (const auto& p : file.Periods) EXPECT_TRUE(names.contains(p.Name)) << GetParam() << " line " << p.Line;
   for (const auto& w : file.WorkingDays) {
     EXPECT_TRUE(std::any_of(file.Periods.begin(), file.Periods.end(), [&](const Period& p) { return p.Name == w.Name; }))
@@ -250,8 +260,10 @@ TEST_P(EveryYear, EveryPeriodHoldsItsFestivalsStatutoryDays) {
   const std::size_t figure = year == 2007 ? 10 : year >= 2025 ? 13 : 11;
   EXPECT_EQ(count, figure) << year;
 
-  // And no period without a statutory day of its own festival.
+  // And no period without a statutory day of its own festival, but for a holiday given once.
+  const auto oneTime = OneTimeNames(file);
   for (const auto& p : file.Periods) {
+    if (oneTime.contains(p.Name)) continue;
     bool holds = false;
     for (const auto& [festival, days] : statutory)
       for (DayNumber d : days) holds = holds || (Covers(p.Name, festival) && p.From <= d && d <= p.To);
@@ -321,6 +333,9 @@ constexpr KnownDay kKnownDays[] = {
     {2008, 2008, 1, 1, Kind::Off, "元旦"},
     {2007, 2006, 12, 30, Kind::Working, "元旦"},
     {2007, 2007, 5, 7, Kind::Off, "劳动节"},
+    {2015, 2015, 9, 3, Kind::Off, "中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日"},  // its own notice
+    {2015, 2015, 9, 5, Kind::Off, "中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日"},
+    {2015, 2015, 9, 6, Kind::Working, "中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日"},
 };
 
 TEST(HolidayData, KnownDaysOfTheNotices) {

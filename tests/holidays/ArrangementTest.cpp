@@ -39,11 +39,11 @@ TEST(ParseArrangement, ReadsHeadersPeriodsAndWorkingDaysInTheirOrder) {
   ASSERT_EQ(a.Amendments.size(), 1u);
   EXPECT_EQ(a.Amendments[0], "国务院办公厅关于调整的通知 2026-01-27 https://www.gov.cn/c");
   ASSERT_EQ(a.Periods.size(), 2u);
-  EXPECT_EQ(a.Periods[0], (Period{DayNumberOf(2026, 2, 15), DayNumberOf(2026, 2, 23), Festival::SpringFestival, 7}));
-  EXPECT_EQ(a.Periods[1], (Period{DayNumberOf(2025, 12, 31), DayNumberOf(2025, 12, 31), Festival::NewYear, 10}));
+  EXPECT_EQ(a.Periods[0], (Period{DayNumberOf(2026, 2, 15), DayNumberOf(2026, 2, 23), Festival::SpringFestival, 7, {}}));
+  EXPECT_EQ(a.Periods[1], (Period{DayNumberOf(2025, 12, 31), DayNumberOf(2025, 12, 31), Festival::NewYear, 10, {}}));
   ASSERT_EQ(a.WorkingDays.size(), 2u);
-  EXPECT_EQ(a.WorkingDays[0], (WorkingDay{DayNumberOf(2026, 2, 14), Festival::SpringFestival, 8}));
-  EXPECT_EQ(a.WorkingDays[1], (WorkingDay{DayNumberOf(2026, 2, 28), Festival::SpringFestival, 9}));
+  EXPECT_EQ(a.WorkingDays[0], (WorkingDay{DayNumberOf(2026, 2, 14), Festival::SpringFestival, 8, {}}));
+  EXPECT_EQ(a.WorkingDays[1], (WorkingDay{DayNumberOf(2026, 2, 28), Festival::SpringFestival, 9, {}}));
 }
 
 TEST(ParseArrangement, KnowsEveryFestivalName) {
@@ -52,6 +52,25 @@ TEST(ParseArrangement, KnowsEveryFestivalName) {
     ASSERT_TRUE(std::holds_alternative<Arrangement>(parsed)) << FestivalNames[i];
     EXPECT_EQ(std::get<Arrangement>(parsed).Periods.at(0).Name, static_cast<Festival>(i)) << FestivalNames[i];
   }
+}
+
+TEST(ParseArrangement, AOneTimeHolidayIsDeclaredWithItsNoticeAndThenNamedLikeAFestival) {
+  const auto parsed = ParseArrangement(
+      WithHeader("onetime: 胜利纪念日 国务院关于纪念日调休放假的通知 2026-05-13 https://www.gov.cn/one\n"
+                 "休 2026-09-03 2026-09-05 胜利纪念日\n"
+                 "班 2026-09-06 胜利纪念日\n"
+                 "休 2026-10-01 2026-10-07 国庆节\n"),
+      2026);
+  ASSERT_TRUE(std::holds_alternative<Arrangement>(parsed)) << std::get<ParseError>(parsed).Message;
+  const Arrangement& a = std::get<Arrangement>(parsed);
+  ASSERT_EQ(a.OneTime.size(), 1u);
+  EXPECT_EQ(a.OneTime[0], (OneTimeHoliday{"胜利纪念日", "国务院关于纪念日调休放假的通知", "2026-05-13", "https://www.gov.cn/one"}));
+  ASSERT_EQ(a.Periods.size(), 2u);
+  EXPECT_EQ(a.Periods[0], (Period{DayNumberOf(2026, 9, 3), DayNumberOf(2026, 9, 5), Festival::OneTime, 5, "胜利纪念日"}));
+  EXPECT_EQ(DisplayNameOf(a.Periods[0]), "胜利纪念日");
+  EXPECT_EQ(a.WorkingDays.at(0), (WorkingDay{DayNumberOf(2026, 9, 6), Festival::OneTime, 6, "胜利纪念日"}));
+  EXPECT_EQ(DisplayNameOf(a.Periods[1]), "国庆节");
+  EXPECT_EQ(a.Periods[1].OwnName, "");
 }
 
 struct FaultRow {
@@ -86,6 +105,14 @@ TEST(ParseArrangement, NamesTheLineOfTheFirstFault) {
       {"休 2026-02-15 2026-02-23 \xE6\x98", 4, "not UTF-8 text"},
       {"# \xC0\xAF is an overlong slash", 4, "not UTF-8 text"},
       {std::string("# a NUL \0 byte", 13), 4, "not UTF-8 text"},
+      {"休 2026-09-03 2026-09-05 胜利纪念日", 4, "\"胜利纪念日\" is not one of 元旦"},  // not declared
+      {"休 2026-09-03 2026-09-05 胜利纪念日\nonetime: 胜利纪念日 t 2026-05-13 u", 4, "is not one of"},  // too late
+      {"onetime: 国庆节 t 2026-05-13 u", 4, "\"国庆节\" is a festival, not a one-time holiday"},
+      {"onetime: 纪念日 t 2026-05-13", 4, "expected \"onetime: NAME TITLE PUBLISHED SOURCE\""},
+      {"onetime: 纪念日 t 13.5.2026 u", 4, "\"13.5.2026\" is not a date"},
+      {"onetime: 纪念日 t 2026-05-13 u\nonetime: 纪念日 t2 2026-05-14 u2", 5, "a second \"onetime:\" line for \"纪念日\""},
+      {"onetime: 纪念日 t 2026-05-13 u\n休 2026-09-03 2026-09-05 纪念日\n班 2026-09-04 纪念日", 6,
+       "2026-09-04 is both a day off and a working day (line 5)"},
   };
   for (const FaultRow& row : rows) {
     const auto parsed = ParseArrangement(WithHeader(row.Body), 2026);

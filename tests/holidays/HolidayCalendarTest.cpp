@@ -76,13 +76,13 @@ TEST_F(HolidayCalendarTest, MarksDaysOffWithTheirPlaceInThePeriodAndWorkingDays)
     std::optional<HolidayMark> Mark;
   } rows[] = {
       {DayNumberOf(2026, 2, 13), std::nullopt},
-      {DayNumberOf(2026, 2, 14), HolidayMark{DayKind::Working, Festival::SpringFestival, 0, 0}},
-      {DayNumberOf(2026, 2, 15), HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9}},
-      {DayNumberOf(2026, 2, 21), HolidayMark{DayKind::Off, Festival::SpringFestival, 7, 9}},  // a Saturday inside
-      {DayNumberOf(2026, 2, 23), HolidayMark{DayKind::Off, Festival::SpringFestival, 9, 9}},
+      {DayNumberOf(2026, 2, 14), HolidayMark{DayKind::Working, Festival::SpringFestival, 0, 0, {}}},
+      {DayNumberOf(2026, 2, 15), HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9, {}}},
+      {DayNumberOf(2026, 2, 21), HolidayMark{DayKind::Off, Festival::SpringFestival, 7, 9, {}}},  // a Saturday inside
+      {DayNumberOf(2026, 2, 23), HolidayMark{DayKind::Off, Festival::SpringFestival, 9, 9, {}}},
       {DayNumberOf(2026, 2, 24), std::nullopt},
-      {DayNumberOf(2026, 10, 3), HolidayMark{DayKind::Off, Festival::National, 3, 7}},
-      {DayNumberOf(2026, 10, 10), HolidayMark{DayKind::Working, Festival::National, 0, 0}},
+      {DayNumberOf(2026, 10, 3), HolidayMark{DayKind::Off, Festival::National, 3, 7, {}}},
+      {DayNumberOf(2026, 10, 10), HolidayMark{DayKind::Working, Festival::National, 0, 0, {}}},
       {DayNumberOf(2025, 10, 3), std::nullopt},  // no 2025 file
   };
   for (const auto& row : rows) EXPECT_EQ(calendar.MarkOf(row.Day), row.Mark) << row.Day;
@@ -95,9 +95,9 @@ TEST_F(HolidayCalendarTest, ADecemberDayOfTwoNoticesBelongsToTheLaterOne) {
   Write(folders_.Installed / "2018.txt", Header(2018) + "班 2018-12-29 国庆节\n班 2018-12-30 国庆节\n");
   Write(folders_.Installed / "2019.txt", Header(2019) + "休 2018-12-30 2019-01-01 元旦\n班 2018-12-29 元旦\n");
   HolidayCalendar calendar = Calendar();
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2018, 12, 30)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 3}));
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2018, 12, 29)), (HolidayMark{DayKind::Working, Festival::NewYear, 0, 0}));
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2019, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 3, 3}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2018, 12, 30)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 3, {}}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2018, 12, 29)), (HolidayMark{DayKind::Working, Festival::NewYear, 0, 0, {}}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2019, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 3, 3, {}}));
 }
 
 TEST_F(HolidayCalendarTest, AUserFileTakesThePlaceOfTheInstalledOneForItsYearOnly) {
@@ -105,10 +105,10 @@ TEST_F(HolidayCalendarTest, AUserFileTakesThePlaceOfTheInstalledOneForItsYearOnl
   Write(folders_.Installed / "2025.txt", Header(2025) + "休 2025-10-01 2025-10-08 中秋节、国庆节\n");
   Write(folders_.User / "2027.txt", Header(2027) + "休 2027-01-01 2027-01-01 元旦\n");
   HolidayCalendar calendar = Calendar();
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 8, 8}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 8, 8, {}}));
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)), std::nullopt) << "the installed 2026 file was mixed in";
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2025, 10, 3)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 3, 8}));
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2027, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 1}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2025, 10, 3)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 3, 8, {}}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2027, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 1, {}}));
   ASSERT_NE(calendar.ArrangementOf(2026), nullptr);
   EXPECT_EQ(calendar.ArrangementOf(2026)->Periods.size(), 1u);
   EXPECT_EQ(reports_, std::vector<std::string>{});
@@ -149,7 +149,7 @@ TEST_F(HolidayCalendarTest, ABadUserFileIsReportedOnceLeftAloneAndTheInstalledYe
     const std::string before = fs::is_regular_file(file) ? Slurp(file) : "";
 
     HolidayCalendar calendar = Calendar();
-    EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)), (HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9}))
+    EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)), (HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9, {}}))
         << "the installed year is not used";
     EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)), std::nullopt);
     calendar.MarkOf(DayNumberOf(2026, 3, 1));
@@ -172,7 +172,7 @@ TEST_F(HolidayCalendarTest, AnUnreadableUserFileFallsBackToTheInstalledYear) {
   fs::permissions(file, fs::perms::none);
   if (::access(file.c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads files without read permission (root)";
   HolidayCalendar calendar = Calendar();
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 1)), (HolidayMark{DayKind::Off, Festival::National, 1, 7}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 1)), (HolidayMark{DayKind::Off, Festival::National, 1, 7, {}}));
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0], "holiday file ignored: " + file.string() + ": Permission denied; the installed file of 2026 is used");
 }
@@ -194,7 +194,7 @@ TEST_F(HolidayCalendarTest, AYearIsReadWhenFirstAskedForAndThenKept) {
   Write(folders_.User / "2030.txt", Header(2030) + "休 2030-01-01 2030-01-01 元旦\n");
   ASSERT_NE(calendar.ArrangementOf(2030), nullptr);
   Write(folders_.User / "2030.txt", Header(2030) + "休 2030-01-01 2030-01-03 元旦\n");
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2030, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 1}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2030, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 1, {}}));
 }
 
 TEST_F(HolidayCalendarTest, YearsOutsideTheFileNamesHaveNoData) {
@@ -234,9 +234,9 @@ TEST(DefaultHolidayFolders, TheCommandAndTheWindowProgramFindTheSamePrefix) {
 }
 
 TEST(HolidayTexts, PanelLinesAndTheNoticeOfAYearWithoutData) {
-  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::National, 3, 8}), "法定节假日：国庆节（放假第3天，共8天）");
-  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::MidAutumnNational, 1, 8}), "法定节假日：中秋节、国庆节（放假第1天，共8天）");
-  EXPECT_EQ(HolidayLineOf({DayKind::Working, Festival::SpringFestival, 0, 0}), "调休上班（春节）");
+  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::National, 3, 8, {}}), "法定节假日：国庆节（放假第3天，共8天）");
+  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::MidAutumnNational, 1, 8, {}}), "法定节假日：中秋节、国庆节（放假第1天，共8天）");
+  EXPECT_EQ(HolidayLineOf({DayKind::Working, Festival::SpringFestival, 0, 0, {}}), "调休上班（春节）");
   EXPECT_EQ(MissingArrangementNotice(2027), "2027年节假日安排尚未收录");
   EXPECT_EQ(BadgeTextOf(DayKind::Off), "休");
   EXPECT_EQ(BadgeTextOf(DayKind::Working), "班");

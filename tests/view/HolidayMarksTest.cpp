@@ -217,6 +217,26 @@ TEST_F(HolidayMarksTest, ThePanelLineTellsTheDayOffTheWorkingDayOrTheMissingYear
   }
 }
 
+// The installed 2015 file's day off for the 70th anniversary, given by a notice of its own.
+TEST_F(HolidayMarksTest, The2015AnniversaryHasItsBadgesAndItsOwnNameInThePanel) {
+  StartSettled(QDate(2015, 9, 3));
+  for (int day = 1; day <= 30; ++day) {
+    SCOPED_TRACE("2015-09-" + std::to_string(day));
+    const bool off = (day >= 3 && day <= 5) || day == 27;  // 27: 中秋节
+    if (off) {
+      EXPECT_EQ(BadgeOf(day), holidays::DayKind::Off);
+    } else if (day == 6) {
+      EXPECT_EQ(BadgeOf(day), holidays::DayKind::Working);
+    } else {
+      EXPECT_FALSE(Badged(day));
+    }
+  }
+  EXPECT_EQ(Text(&Marks().Line()),
+            QStringLiteral("法定节假日：中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日（放假第1天，共3天）"));
+  SelectAndSettle(6);
+  EXPECT_EQ(Text(&Marks().Line()), QStringLiteral("调休上班（中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日）"));
+}
+
 }  // namespace
 }  // namespace calvox::view::testing
 
