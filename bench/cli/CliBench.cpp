@@ -52,12 +52,72 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The calvox that the figures are compared with, when CALVOX_BASELINE names one (a build of
+// an earlier version); its whole-range dump then runs in the same loop.
+const char* Baseline() {
+  const char* path = std::getenv("CALVOX_BASELINE");
+  return path != nullptr && path[0] != '\0' ? path : nullptr;
+}
+
+// A calvox command against its peer (a classic tool, or calvox's own cheaper path), run by
+// turns; with CALVOX_BASELINE the earlier calvox's same command takes a third turn. The
+// counters: the medians, their ratio, and the baseline's ratio to its peer.
+void ByTurns(benchmark::State& state, const std::vector<std::string>& command, const std::vector<std::string>& peer) {
+  const char* baseline = Baseline();
+  std::vector<std::string> before = command;
+  if (baseline != nullptr) before[0] = baseline;
+  std::vector<double> mine, theirs, earlier;
+  for (auto _ : state) {
+    mine.push_back(RunOnce(command).Ms);
+    theirs.push_back(RunOnce(peer).Ms);
+    if (baseline != nullptr) earlier.push_back(RunOnce(before).Ms);
+    state.SetIterationTime(mine.back() / 1000);
+  }
+  state.counters["calvox_ms"] = Median(mine);
+  state.counters["peer_ms"] = Median(theirs);
+  state.counters["ratio"] = Median(mine) / Median(theirs);
+  if (baseline != nullptr) {
+    state.counters["baseline_ms"] = Median(earlier);
+    state.counters["baseline_ratio"] = Median(earlier) / Median(theirs);
+  }
+}
+
+// calvox terms of a year in the compiled table against cal 12 2026: the table is read.
+void BM_TermsAgainstCal(benchmark::State& state) {
+  ByTurns(state, {CALVOX_BINARY, "terms", "2026"}, {"cal", "12", "2026"});
+}
+BENCHMARK(BM_TermsAgainstCal)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A hundred years of the sky's terms outside the table, against the formula's dump of the
+// same days.
+void BM_AstronomicalDumpOutsideTheTable(benchmark::State& state) {
+  ByTurns(state, {CALVOX_BINARY, "dump", "2101-01-01", "2200-12-31", "--terms", "astronomical"},
+          {CALVOX_BINARY, "dump", "2101-01-01", "2200-12-31"});
+}
+BENCHMARK(BM_AstronomicalDumpOutsideTheTable)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The dump by the sky's terms with the stem-branches changing at the 节, against the
+// formula's; target ratio <= 1.2.
+void BM_AstronomicalJieqiDumpAgainstFormula(benchmark::State& state) {
+  ByTurns(state, {CALVOX_BINARY, "dump", "1900-01-01", "2050-12-31", "--terms", "astronomical", "--ganzhi", "jieqi"},
+          {CALVOX_BINARY, "dump", "1900-01-01", "2050-12-31"});
+}
+BENCHMARK(BM_AstronomicalJieqiDumpAgainstFormula)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The calendar of 1900..2050 as ICS against the dump of the same days; target ratio <= 3.
+void BM_IcsAgainstDump(benchmark::State& state) {
+  ByTurns(state, {CALVOX_BINARY, "ics", "1900", "2050"}, {CALVOX_BINARY, "dump", "1900-01-01", "2050-12-31"});
+}
+BENCHMARK(BM_IcsAgainstDump)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // calvox day against cal 12 2026, alternately; target: ratio <= 2, peak <= 12 MiB.
 void BM_DayAgainstCal(benchmark::State& state) {
-  std::vector<double> calvox, cal, peak;
+  const char* baseline = Baseline();
+  std::vector<double> calvox, cal, peak, before;
   for (auto _ : state) {
     const Sample c = RunOnce({CALVOX_BINARY, "day", "2026-12-18"});
     const Sample k = RunOnce({"cal", "12", "2026"});
+    if (baseline != nullptr) before.push_back(RunOnce({baseline, "day", "2026-12-18"}).Ms);
     calvox.push_back(c.Ms);
     cal.push_back(k.Ms);
     peak.push_back(c.PeakMiB);
@@ -67,15 +127,12 @@ void BM_DayAgainstCal(benchmark::State& state) {
   state.counters["cal_ms"] = Median(cal);
   state.counters["ratio"] = Median(calvox) / Median(cal);
   state.counters["peak_MiB"] = *std::max_element(peak.begin(), peak.end());
+  if (baseline != nullptr) {
+    state.counters["baseline_ms"] = Median(before);
+    state.counters["baseline_ratio"] = Median(before) / Median(cal);
+  }
 }
 BENCHMARK(BM_DayAgainstCal)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The calvox that the figures are compared with, when CALVOX_BASELINE names one (a build of
-// an earlier version); its whole-range dump then runs in the same loop.
-const char* Baseline() {
-  const char* path = std::getenv("CALVOX_BASELINE");
-  return path != nullptr && path[0] != '\0' ? path : nullptr;
-}
 
 // calvox dump 1900-01-01 2050-12-31 (55,152 days) as a user starts it, the whole process
 // with its output to /dev/null, target <= 20 ms; and 1900..1937, a quarter of the days, and

@@ -60,7 +60,7 @@ TermRow RowOf(int year, int index) {
   row.FormulaDay = static_cast<DayNumber>(FloorDiv(formula, kMinutesPerDay));
   row.FormulaMinuteOfDay = formula - std::int64_t{row.FormulaDay} * kMinutesPerDay;
   row.Sky = engine::AstronomicalSolarTerm(year, index);
-  row.Computed = engine::detail::ComputeSolarTerm(year, index);
+  row.Computed = engine::detail::SolarTermMomentOf(year, index);
   row.ComputedDay = static_cast<DayNumber>(FloorDiv(row.Computed.ClockSecond, 86400));
   row.ComputedSecondOfDay = row.Computed.ClockSecond - std::int64_t{row.ComputedDay} * 86400;
   row.DifferenceMinutes = row.Sky.Minute - formula;

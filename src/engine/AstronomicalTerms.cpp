@@ -15,28 +15,23 @@ constexpr std::int64_t kMinutesPerDay = 1440;
 constexpr std::int64_t kUncertainMinutes = 2;
 
 constexpr bool OffsetsAreHours() {
-  for (const std::int16_t offset : detail::kTermMinuteOffsets)
-    if (offset < -6 * 60 || offset > 6 * 60) return false;
+  for (const std::int16_t offset : detail::kTermSecondOffsets)
+    if (offset < -6 * 3600 || offset > 6 * 3600) return false;
   return true;
 }
 static_assert(OffsetsAreHours(), "the formula is never more than hours off the sky");
 static_assert(detail::kFirstPredictedTermEntry > 24 * (2026 - 1900) &&
-              detail::kFirstPredictedTermEntry < static_cast<int>(detail::kTermMinuteOffsets.size()));
+              detail::kFirstPredictedTermEntry < static_cast<int>(detail::kTermSecondOffsets.size()));
 
 constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
-struct TermMinute {
-  std::int64_t Minute = 0;
-  bool Predicted = false;
-};
-
 // The years last computed outside the table: the grid and the command line ask for the
 // terms of a year and its neighbours many times in a row.
 struct ComputedYear {
   int Year = 0;
-  std::array<TermMinute, 24> Terms{};
+  std::array<detail::ComputedTerm, 24> Terms{};
 };
 constexpr std::size_t kComputedYears = 3;
 thread_local std::array<std::optional<ComputedYear>, kComputedYears> tComputedYears;
@@ -44,22 +39,31 @@ thread_local std::size_t tNextComputedYear = 0;
 
 bool InTable(int year) noexcept { return year >= detail::kTermTableFirstYear && year <= detail::kTermTableLastYear; }
 
-TermMinute TermMinuteOf(int year, int index) noexcept {
-  if (InTable(year)) {
-    const int entry = 24 * (year - detail::kTermTableFirstYear) + index;
-    return {detail::FormulaTermMinute(year, index) + detail::kTermMinuteOffsets[static_cast<std::size_t>(entry)],
-            entry >= detail::kFirstPredictedTermEntry};
-  }
+int TableEntry(int year, int index) noexcept { return 24 * (year - detail::kTermTableFirstYear) + index; }
+
+std::int64_t TableClockSecond(int year, int index) noexcept {
+  return 60 * detail::FormulaTermMinute(year, index) +
+         detail::kTermSecondOffsets[static_cast<std::size_t>(TableEntry(year, index))];
+}
+
+const detail::ComputedTerm& ComputedTermOf(int year, int index) noexcept {
   for (const auto& computed : tComputedYears)
     if (computed && computed->Year == year) return computed->Terms[static_cast<std::size_t>(index)];
-  ComputedYear computed{year, {}};
-  for (int k = 0; k < 24; ++k) {
-    const detail::ComputedTerm term = detail::ComputeSolarTerm(year, k);
-    computed.Terms[static_cast<std::size_t>(k)] = {FloorDiv(term.ClockSecond, 60), term.Predicted};
-  }
-  tComputedYears[tNextComputedYear] = computed;
+  auto& slot = tComputedYears[tNextComputedYear];
+  slot = ComputedYear{year, detail::ComputeSolarTermsOfYear(year)};
   tNextComputedYear = (tNextComputedYear + 1) % kComputedYears;
-  return computed.Terms[static_cast<std::size_t>(index)];
+  return slot->Terms[static_cast<std::size_t>(index)];
+}
+
+struct TermMinute {
+  std::int64_t Minute = 0;
+  bool Predicted = false;
+};
+
+TermMinute TermMinuteOf(int year, int index) noexcept {
+  if (InTable(year)) return {FloorDiv(TableClockSecond(year, index), 60), TableEntry(year, index) >= detail::kFirstPredictedTermEntry};
+  const detail::ComputedTerm& term = ComputedTermOf(year, index);
+  return {FloorDiv(term.ClockSecond, 60), term.Predicted};
 }
 
 const PublishedTermDay* PublishedDayOf(int year, int index) noexcept {
@@ -86,6 +90,25 @@ SolarTermMoment AstronomicalSolarTerm(int year, int index) noexcept {
 
 DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept {
   return mode == SolarTermMode::Astronomical ? AstronomicalSolarTerm(year, index).Day : SolarTermDay(year, index);
+}
+
+detail::ComputedTerm detail::SolarTermMomentOf(int year, int index) noexcept {
+  if (!InTable(year)) return ComputedTermOf(year, index);
+  // The table keeps the second; the clock, ΔT and TT follow from it.
+  constexpr double kSecondsPerDay = 86400;
+  const std::int64_t second = TableClockSecond(year, index);
+  const double clock = static_cast<double>(second) / kSecondsPerDay;
+  ComputedTerm term;
+  term.ClockSecond = second;
+  term.Predicted = TableEntry(year, index) >= kFirstPredictedTermEntry;
+  term.ClockOffset = ClockOffsetSeconds(clock - 8.0 / 24);
+  const double ut = clock - term.ClockOffset / kSecondsPerDay;
+  term.TT = ut;
+  for (int pass = 0; pass < 2; ++pass) {  // ΔT changes by microseconds over its own size
+    term.DeltaT = DeltaTSeconds(term.TT);
+    term.TT = ut + term.DeltaT / kSecondsPerDay;
+  }
+  return term;
 }
 
 std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/DayNumber.h"
+#include "engine/SolarTermAstronomy.h"
 
 namespace calvox::engine {
 
@@ -36,6 +37,11 @@ struct AstronomicalTermOnDay {
   int Index = 0;
 };
 std::optional<AstronomicalTermOnDay> AstronomicalTermOn(DayNumber n, int year) noexcept;
+
+// The moment of term `index` of `year` to the second, with its ΔT and clock: read from the
+// compiled table for 1900..2100, computed (and kept, as AstronomicalSolarTerm does) for any
+// other year.
+ComputedTerm SolarTermMomentOf(int year, int index) noexcept;
 }  // namespace detail
 
 // Where the officially published calendar gives another day than a modern computation: the

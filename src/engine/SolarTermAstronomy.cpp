@@ -75,7 +75,19 @@ double Wrapped(double angle) noexcept {
 
 }  // namespace
 
-double ApparentSolarLongitude(double tt) noexcept {
+namespace {
+
+// The Sun's apparent longitude of date and how fast it grows, radians and radians a day.
+struct SunOfDate {
+  double Longitude = 0;
+  double Rate = 0;
+};
+
+// The general precession in longitude, radians a day (5028.8″ a century): the ecliptic of
+// date turns against the fixed frame the Earth's velocity is given in.
+constexpr double kPrecessionRate = 5028.796195 / 36525.0 * ERFA_DAS2R;
+
+SunOfDate SunAt(double tt, Nutation nutation) noexcept {
   // TDB and TT differ by under 2 ms, which moves the Sun by a thousandth of an arcsecond.
   const double jd1 = kDayZeroJulianDate;
   const double jd2 = tt;
@@ -87,6 +99,7 @@ double ApparentSolarLongitude(double tt) noexcept {
   // so little about the barycentre during the light's 8 minutes that the light time changes
   // nothing; the Earth's motion does, as aberration.
   double toSun[3] = {-pvh[0][0], -pvh[0][1], -pvh[0][2]};
+  double sunMotion[3] = {-pvh[1][0], -pvh[1][1], -pvh[1][2]};
   double distance = 0;
   double direction[3];
   eraPn(toSun, &distance, direction);
@@ -100,16 +113,46 @@ double ApparentSolarLongitude(double tt) noexcept {
   eraAb(direction, velocity, distance, std::sqrt(1.0 - speed2), apparent);
 
   // To the true equator and equinox of date, then about the equinox by the true obliquity
-  // onto the ecliptic of date.
+  // onto the ecliptic of date. The truncated series (IAU 2000B) is within a milliarcsecond
+  // of the full one, which moves a term by 0.03 s.
   double dpsi = 0, deps = 0, epsa = 0;
   double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], rbpn[3][3];
-  eraPn06a(jd1, jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
+  double nutationRate = 0;  // of the longitude, radians a day
+  if (nutation == Nutation::Full) {
+    eraPn06a(jd1, jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
+  } else {
+    eraNut00b(jd1, jd2, &dpsi, &deps);
+    eraPn06(jd1, jd2, dpsi, deps, &epsa, rb, rp, rbp, rn, rbpn);
+    // The fortnightly terms move the longitude by up to 0.2″ a day, a twenty-thousandth of
+    // the Sun's motion: enough to matter for a step of hours.
+    constexpr double kHour = 1.0 / 24;
+    double dpsiLater = 0, depsLater = 0;
+    eraNut00b(jd1, jd2 + kHour, &dpsiLater, &depsLater);
+    nutationRate = (dpsiLater - dpsi) / kHour;
+  }
+  const double eps = epsa + deps;
+  const double c = std::cos(eps);
+  const double s = std::sin(eps);
   double ofDate[3];
   eraRxp(rbpn, apparent, ofDate);
-  const double eps = epsa + deps;
-  const double y = std::cos(eps) * ofDate[1] + std::sin(eps) * ofDate[2];
-  return eraAnp(std::atan2(y, ofDate[0]));
+  SunOfDate sun;
+  sun.Longitude = eraAnp(std::atan2(c * ofDate[1] + s * ofDate[2], ofDate[0]));
+
+  // The rate from the geometric motion, with the equinox's precession and (truncated only,
+  // where the search uses it) the nutation's; the change of aberration moves it by a few
+  // millionths.
+  double position[3], motion[3];
+  eraRxp(rbpn, toSun, position);
+  eraRxp(rbpn, sunMotion, motion);
+  const double x = position[0], y = c * position[1] + s * position[2];
+  const double vx = motion[0], vy = c * motion[1] + s * motion[2];
+  sun.Rate = (x * vy - y * vx) / (x * x + y * y) + kPrecessionRate + nutationRate;
+  return sun;
 }
+
+}  // namespace
+
+double ApparentSolarLongitude(double tt, Nutation nutation) noexcept { return SunAt(tt, nutation).Longitude; }
 
 double DeltaTSeconds(double tt) noexcept {
   double taiMinusUtc = 0;
@@ -128,16 +171,53 @@ double ClockOffsetSeconds(double ut) noexcept {
   return ut >= kStandardTimeFromUt ? kStandardTimeOffset : kLocalMeanTimeOffset;
 }
 
+namespace {
+
+double TargetLongitude(int index) noexcept {
+  // 小寒 at 285°, each term 15° on.
+  return std::fmod(285.0 + 15.0 * index, 360.0) * ERFA_DD2R;
+}
+
+// The formula's moment, which is within hours of the Sun's, as TT days.
+double FormulaMoment(int year, int index) noexcept {
+  return static_cast<double>(FormulaTermMinute(year, index)) / 1440.0 - 8.0 / 24.0;
+}
+
+ComputedTerm TermAt(double t) noexcept {
+  const double deltaT = DeltaTSeconds(t);
+  const double ut = t - deltaT / kSecondsPerDay;
+  const double offset = ClockOffsetSeconds(ut);
+  const double clock = ut + offset / kSecondsPerDay;
+  return {static_cast<std::int64_t>(std::floor(clock * kSecondsPerDay)), DeltaTIsPredicted(t), t, deltaT, offset};
+}
+
+// Newton's steps on the longitude from `guess`. A step of at most this many seconds leaves
+// under 0.05 s: the rate is within a few millionths of the apparent longitude's, and the
+// longitude bends by 0.04 s over an hour. So a guess within the hour costs one position.
+constexpr double kFinalStepSeconds = 3600;
+
+double QuickTermMoment(int index, double guess) noexcept {
+  const double target = TargetLongitude(index);
+  double t = guess;
+  for (int step = 0; step < 20; ++step) {
+    const SunOfDate sun = SunAt(t, Nutation::Truncated);
+    const double dt = Wrapped(target - sun.Longitude) / sun.Rate;
+    t += dt;
+    if (std::fabs(dt) * kSecondsPerDay <= kFinalStepSeconds) break;
+  }
+  return t;
+}
+
+}  // namespace
+
 ComputedTerm ComputeSolarTerm(int year, int index) noexcept {
-  // The term's longitude: 小寒 at 285°, each term 15° on.
-  const double target = std::fmod(285.0 + 15.0 * index, 360.0) * ERFA_DD2R;
-  // The formula's moment is within hours of the Sun's; the Sun moves a degree a day.
-  double t0 = static_cast<double>(FormulaTermMinute(year, index)) / 1440.0 - 8.0 / 24.0;
-  double e0 = Wrapped(target - ApparentSolarLongitude(t0));
+  const double target = TargetLongitude(index);
+  double t0 = FormulaMoment(year, index);
+  double e0 = Wrapped(target - ApparentSolarLongitude(t0, Nutation::Full));
   double rate = kTwoPi / 365.2422;  // radians a day
   double t = t0 + e0 / rate;
   for (int step = 0; step < 20; ++step) {
-    const double e = Wrapped(target - ApparentSolarLongitude(t));
+    const double e = Wrapped(target - ApparentSolarLongitude(t, Nutation::Full));
     if (t != t0 && e != e0) rate = (e0 - e) / (t - t0);  // secant: the longitude's slope here
     t0 = t;
     e0 = e;
@@ -145,11 +225,24 @@ ComputedTerm ComputeSolarTerm(int year, int index) noexcept {
     t += dt;
     if (std::fabs(dt) * kSecondsPerDay < 1e-3) break;
   }
-  const double deltaT = DeltaTSeconds(t);
-  const double ut = t - deltaT / kSecondsPerDay;
-  const double offset = ClockOffsetSeconds(ut);
-  const double clock = ut + offset / kSecondsPerDay;
-  return {static_cast<std::int64_t>(std::floor(clock * kSecondsPerDay)), DeltaTIsPredicted(t), t, deltaT, offset};
+  return TermAt(t);
+}
+
+std::array<ComputedTerm, 24> ComputeSolarTermsOfYear(int year) noexcept {
+  std::array<ComputedTerm, 24> terms{};
+  // The sky's moment runs ahead of or behind the formula's by an amount that changes
+  // steadily from term to term: the last two terms' leads, carried on, make the next term's
+  // guess.
+  double lead = 0;
+  double leadChange = 0;
+  for (int k = 0; k < 24; ++k) {
+    const double formula = FormulaMoment(year, k);
+    const double t = QuickTermMoment(k, formula + lead + leadChange);
+    if (k > 0) leadChange = t - formula - lead;
+    lead = t - formula;
+    terms[static_cast<std::size_t>(k)] = TermAt(t);
+  }
+  return terms;
 }
 
 }  // namespace calvox::engine::detail

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace calvox::engine::detail {
@@ -17,8 +18,12 @@ namespace calvox::engine::detail {
 
 inline constexpr double kDayZeroJulianDate = 2415018.5;  // 1899-12-30 00:00
 
+// Nutation by the full IAU 2000A series or by its truncation IAU 2000B (1 mas, a
+// twentieth of the cost).
+enum class Nutation { Full, Truncated };
+
 // The Sun's apparent longitude of date at TT `tt`, in radians [0, 2π).
-double ApparentSolarLongitude(double tt) noexcept;
+double ApparentSolarLongitude(double tt, Nutation nutation = Nutation::Full) noexcept;
 
 // ΔT = TT − UT in seconds at TT `tt`: from ERFA's leap-second table (TT − UTC = 32.184 s +
 // TAI − UTC) where eraDat vouches for it (1960 to its release year + 5), from the
@@ -42,5 +47,10 @@ struct ComputedTerm {
   double ClockOffset = 0; // clock time minus UT, seconds
 };
 ComputedTerm ComputeSolarTerm(int year, int index) noexcept;
+
+// All 24 terms of `year` at a tenth of the cost, within a tenth of a second of
+// ComputeSolarTerm: the truncated nutation, and each term's search starting from the one
+// before. The run time's way for the years outside the compiled table.
+std::array<ComputedTerm, 24> ComputeSolarTermsOfYear(int year) noexcept;
 
 }  // namespace calvox::engine::detail

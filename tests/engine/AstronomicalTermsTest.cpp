@@ -130,6 +130,56 @@ TEST(AstronomicalSolarTerm, TheDaySweepFindsEachTermOnceAndNothingElse) {
   EXPECT_EQ(differ, 182) << "the formula's wrong days, against the official calendar";
 }
 
+TEST(AstronomicalSolarTerm, TheQuickComputationKeepsEveryMomentOfTheTableToTheSecond) {
+  // The run time computes the years outside the table the quick way; over the table's years
+  // it must give the moments the full computation wrote into the table.
+  int sameSecond = 0;
+  for (int year = 1900; year <= 2100; ++year) {
+    const std::array<detail::ComputedTerm, 24> quick = detail::ComputeSolarTermsOfYear(year);
+    for (int k = 0; k < 24; ++k) {
+      const detail::ComputedTerm table = detail::SolarTermMomentOf(year, k);
+      const std::int64_t off = quick[static_cast<std::size_t>(k)].ClockSecond - table.ClockSecond;
+      ASSERT_LE(std::abs(off), 1) << year << ' ' << SolarTermNames[static_cast<std::size_t>(k)];
+      EXPECT_EQ(quick[static_cast<std::size_t>(k)].Predicted, table.Predicted) << year << ' ' << k;
+      sameSecond += off == 0;
+    }
+  }
+  EXPECT_GT(sameSecond, 201 * 24 * 9 / 10) << "the quick way is a few hundredths of a second off at most";
+}
+
+TEST(AstronomicalSolarTerm, TheTableGivesTheFullComputationsMomentDeltaTAndClock) {
+  for (const int year : {1900, 1928, 1929, 1979, 2026, 2027, 2100}) {
+    for (const int k : {0, 5, 11, 23}) {
+      const detail::ComputedTerm table = detail::SolarTermMomentOf(year, k);
+      const detail::ComputedTerm full = detail::ComputeSolarTerm(year, k);
+      EXPECT_EQ(table.ClockSecond, full.ClockSecond) << year << ' ' << k;
+      EXPECT_EQ(table.Predicted, full.Predicted) << year << ' ' << k;
+      EXPECT_EQ(table.ClockOffset, full.ClockOffset) << year << ' ' << k;
+      EXPECT_NEAR(table.DeltaT, full.DeltaT, 1e-6) << year << ' ' << k;
+      EXPECT_NEAR(table.TT, full.TT, 1.0 / 86400) << year << ' ' << k;
+    }
+  }
+}
+
+TEST(AstronomicalSolarTerm, AYearOutsideTheTableIsComputedOnceTheQuickWay) {
+  for (const int year : {1, 1899, 2101, 9999}) {
+    const std::array<detail::ComputedTerm, 24> quick = detail::ComputeSolarTermsOfYear(year);
+    for (int k = 0; k < 24; ++k) {
+      const detail::ComputedTerm& expected = quick[static_cast<std::size_t>(k)];
+      EXPECT_EQ(detail::SolarTermMomentOf(year, k).ClockSecond, expected.ClockSecond) << year << ' ' << k;
+      EXPECT_EQ(AstronomicalSolarTerm(year, k).Minute * 60, expected.ClockSecond - (expected.ClockSecond % 60 + 60) % 60)
+          << year << ' ' << k;
+    }
+  }
+  // Near the table the full series and the truncated one agree to a fraction of a second.
+  for (const int year : {1850, 2150}) {
+    const std::array<detail::ComputedTerm, 24> quick = detail::ComputeSolarTermsOfYear(year);
+    for (int k = 0; k < 24; ++k)
+      EXPECT_NEAR(quick[static_cast<std::size_t>(k)].TT, detail::ComputeSolarTerm(year, k).TT, 0.2 / 86400)
+          << year << ' ' << k;
+  }
+}
+
 TEST(AstronomicalSolarTerm, TheClockOfTheYears) {
   const double beforeStandardTime = DayNumberOf(1928, 12, 31) + 15.0 / 24;  // UT
   const double standardTime = DayNumberOf(1928, 12, 31) + 16.0 / 24;

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
-constexpr int kPerLine = 12;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int kPerLine = 9;
 
 }  // namespace
 
@@ -33,22 +31,21 @@ std::string GenerateSolarTermTable() {
       "inline constexpr int kTermTableLastYear = 2100;\n"
       "\n"
       "// Entry 24 × (year − 1900) + index, index 0 = 小寒 .. 23 = 冬至: the term's moment in clock\n"
-      "// time rounded down to the whole minute, minus the formula's moment FormulaTermMinute(year,\n"
-      "// index), in minutes. The formula is never more than a few hours off.\n"
-      "inline constexpr std::array<std::int16_t, 4824> kTermMinuteOffsets{\n";
+      "// time rounded down to the whole second, minus the formula's moment FormulaTermMinute(year,\n"
+      "// index), in seconds. The formula is never more than a few hours off.\n"
+      "inline constexpr std::array<std::int16_t, 4824> kTermSecondOffsets{\n";
   int firstPredicted = -1;
   int entry = 0;
   char buffer[32];
   for (int year = kFirstYear; year <= kLastYear; ++year) {
     for (int index = 0; index < 24; ++index, ++entry) {
       const engine::detail::ComputedTerm term = engine::detail::ComputeSolarTerm(year, index);
-      const std::int64_t offset =
-          FloorDiv(term.ClockSecond, 60) - engine::detail::FormulaTermMinute(year, index);
+      const std::int64_t offset = term.ClockSecond - 60 * engine::detail::FormulaTermMinute(year, index);
       if (offset < -32768 || offset > 32767) throw std::runtime_error("a term offset outside 16 bits");
       if (term.Predicted && firstPredicted < 0) firstPredicted = entry;
       if (!term.Predicted && firstPredicted >= 0) throw std::runtime_error("a known ΔT after a predicted one");
       if (entry % kPerLine == 0) out += "   ";
-      std::snprintf(buffer, sizeof buffer, " %4d,", static_cast<int>(offset));
+      std::snprintf(buffer, sizeof buffer, " %6d,", static_cast<int>(offset));
       out += buffer;
       if (entry % kPerLine == kPerLine - 1) out += '\n';
     }
