@@ -1,11 +1,18 @@
 #include "dates/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -61,6 +68,19 @@ std::string Message(sqlite3* db, int rc) {
   return std::string(kWhat) + ": " + text;
 }
 
+// SQLite answered "busy" where its busy handler does not wait (a read meeting another
+// connection's change of the journal mode, or its recovery of the log): opening starts again
+// until the busy timeout has passed.
+class Busy : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+bool IsBusy(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsDamage(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -68,6 +88,7 @@ bool IsDamage(int rc) {
 
 [[noreturn]] void Fail(sqlite3* db, int rc) {
   if (IsDamage(rc)) throw StoreDamaged(Message(db, rc));
+  if (IsBusy(rc)) throw Busy(Message(db, rc));
   throw StoreError(Message(db, rc));
 }
 
@@ -138,21 +159,36 @@ struct Inspection {
   std::string Reason;  // why it is set aside
 };
 
-// One integer from a PRAGMA or a query; a damaged file ends the inspection with its reason.
-std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::string& damage) {
+// The rows of a query as texts; a damaged file ends the inspection with its reason.
+std::optional<std::vector<std::vector<std::string>>> Rows(sqlite3* db, std::string_view sql, std::string& damage) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  std::optional<std::int64_t> value;
-  if (rc == SQLITE_ROW) value = sqlite3_column_int64(stmt, 0);
+  std::vector<std::vector<std::string>> rows;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto& row = rows.emplace_back();
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        row.emplace_back(p != nullptr ? p : "");
+      }
+    }
+  }
   const std::string error = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
-  if (rc == SQLITE_ROW) return value;
+  if (rc == SQLITE_DONE) return rows;
   if (IsDamage(rc)) {
     damage = "cannot be read (" + error + ")";
     return std::nullopt;
   }
   Fail(db, rc);
+}
+
+// One integer from a PRAGMA or a query; a damaged file ends the inspection with its reason.
+std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::string& damage) {
+  const auto rows = Rows(db, sql, damage);
+  if (!rows) return std::nullopt;
+  if (rows->empty() || rows->front().empty()) return 0;
+  return std::strtoll(rows->front().front().c_str(), nullptr, 10);
 }
 
 // Empty when SQLite's integrity check finds the file sound, else what it found.
@@ -172,23 +208,81 @@ std::optional<std::string> IntegrityProblemOf(sqlite3* db) {
   Fail(db, rc);
 }
 
-Inspection Inspect(sqlite3* db, Store::Check check) {
+constexpr std::string_view kSchemaQuery = "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name";
+
+// The tables and indexes a Calvox database of this version holds, as sqlite_schema lists
+// them: made by the migrations in a database in memory, so that the comparison follows every
+// migration without a second copy of the schema.
+const std::vector<std::vector<std::string>>& SchemaOf(int version) {
+  static std::mutex guard;
+  static std::vector<std::vector<std::vector<std::string>>> made(Store::kSchemaVersion + 1);
+  static std::vector<bool> done(Store::kSchemaVersion + 1);
+  const std::lock_guard<std::mutex> lock(guard);
+  const auto v = static_cast<std::size_t>(version);
+  if (!done[v]) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      throw StoreError(std::string(kWhat) + ": SQLite cannot open a database in memory");
+    }
+    try {
+      for (std::size_t i = 0; i < v; ++i) Execute(db, kMigrations[i]);
+      std::string unused;
+      made[v] = Rows(db, kSchemaQuery, unused).value_or(std::vector<std::vector<std::string>>{});
+    } catch (...) {
+      sqlite3_close(db);
+      throw;
+    }
+    sqlite3_close(db);
+    done[v] = true;
+  }
+  return made[v];
+}
+
+// Empty when the file holds every table and index of its version as Calvox makes them (other
+// objects of the user's own are left alone), else what is wrong.
+std::optional<std::string> SchemaProblem(const std::vector<std::vector<std::string>>& found, int version) {
+  for (const auto& wanted : SchemaOf(version)) {
+    const auto same = std::find_if(found.begin(), found.end(), [&wanted](const auto& f) { return f[1] == wanted[1]; });
+    if (same == found.end()) return "is a Calvox database without its " + wanted[0] + " " + wanted[1];
+    if (*same != wanted) return "is a Calvox database whose " + wanted[0] + " " + wanted[1] + " is not the one Calvox makes";
+  }
+  return std::nullopt;
+}
+
+// Everything the verdict rests on is read in one read transaction, so that a file another
+// Calvox is starting at this moment is seen either empty or whole, never half made.
+Inspection Inspect(sqlite3* db, bool wholeFile) {
+  Execute(db, "BEGIN");
   Inspection result;
-  std::string& damage = result.Reason;
-  const auto appId = Scalar(db, "PRAGMA application_id", damage);
-  if (!appId) return {Inspection::Verdict::SetAside, 0, damage};
-  const auto version = Scalar(db, "PRAGMA user_version", damage);
-  if (!version) return {Inspection::Verdict::SetAside, 0, damage};
-  const auto objects = Scalar(db, "SELECT count(*) FROM sqlite_schema", damage);
-  if (!objects) return {Inspection::Verdict::SetAside, 0, damage};
-
-  if (*appId == 0 && *version == 0 && *objects == 0) return {Inspection::Verdict::Fresh, 0, {}};
-  if (*appId != Store::kApplicationId)
-    return {Inspection::Verdict::SetAside, 0, "is not a Calvox database"};
-
-  if (check == Store::Check::Full)
-    if (auto problem = IntegrityProblemOf(db)) return {Inspection::Verdict::SetAside, 0, *problem};
-  return {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
+  try {
+    std::string& damage = result.Reason;
+    const auto appId = Scalar(db, "PRAGMA application_id", damage);
+    const auto version = appId ? Scalar(db, "PRAGMA user_version", damage) : std::nullopt;
+    const auto objects = version ? Rows(db, kSchemaQuery, damage) : std::nullopt;
+    if (!objects) {
+      result.What = Inspection::Verdict::SetAside;
+    } else if (*appId == 0 && *version == 0 && objects->empty()) {
+      result.What = Inspection::Verdict::Fresh;
+    } else if (*appId != Store::kApplicationId) {
+      result = {Inspection::Verdict::SetAside, 0, "is not a Calvox database"};
+    } else if (*version < 0) {
+      result = {Inspection::Verdict::SetAside, 0, "is a Calvox database of no known version"};
+    } else if (*version > Store::kSchemaVersion) {
+      result = {Inspection::Verdict::Calvox, static_cast<int>(std::min<std::int64_t>(*version, 1 << 30)), {}};
+    } else if (auto problem = SchemaProblem(*objects, static_cast<int>(*version))) {
+      result = {Inspection::Verdict::SetAside, 0, *problem};
+    } else if (auto integrity = wholeFile ? IntegrityProblemOf(db) : std::nullopt) {
+      result = {Inspection::Verdict::SetAside, 0, *integrity};
+    } else {
+      result = {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
+    }
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return result;
 }
 
 std::string LocalStamp() {
@@ -310,56 +404,143 @@ fs::path DefaultDatabasePath() {
   return base / "calvox" / "calvox.db";
 }
 
+namespace {
+
+// How long opening rests before it tries again after a "busy" its busy handler did not cover.
+constexpr int kRetryMs = 5;
+
+// Whether SQLite replayed a log or journal that a connection left behind when it ended
+// without closing the file (a crash, a kill, a power cut): then the whole file is checked.
+thread_local bool tRecovered = false;
+
+void OnSqliteLog(void*, int code, const char*) {
+  if (code == SQLITE_NOTICE_RECOVER_WAL || code == SQLITE_NOTICE_RECOVER_ROLLBACK) tRecovered = true;
+}
+
+// SQLite takes its log callback only before its first use in the process; when something
+// else used it first, recoveries go unnoticed and only the checks asked for are made.
+void WatchRecoveries() {
+  static const bool watching = [] { return sqlite3_config(SQLITE_CONFIG_LOG, OnSqliteLog, nullptr) == SQLITE_OK; }();
+  (void)watching;
+}
+
+// True when the file this connection has open is no longer the one at its path.
+bool HasMoved(sqlite3* db) {
+  int moved = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  return moved != 0;
+}
+
+// The folder's lock, held while a Calvox sets a file aside or starts a new one: two programs
+// starting the same store one after the other find the second's file whole, and a file one
+// program set aside is never judged again by another that had opened it before.
+class FolderLock {
+ public:
+  FolderLock(const fs::path& folder, std::chrono::steady_clock::time_point deadline) {
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) + " cannot be opened: " + std::strerror(errno));
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        const int error = errno;
+        ::close(fd_);
+        throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) + " cannot be locked: " + std::strerror(error));
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd_);
+        throw StoreError(Message(nullptr, SQLITE_BUSY));
+      }
+      ::usleep(kRetryMs * 1000);
+    }
+  }
+  ~FolderLock() { ::close(fd_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Brings a fresh or older Calvox database to the current schema in one transaction.
+void Migrate(sqlite3* db, bool fresh, const fs::path& path) {
+  Transaction t(db);
+  // An older Calvox, which knows nothing of the folder's lock, may have started or brought it
+  // forward while this one waited for the write lock.
+  std::string damage;
+  int version = static_cast<int>(Scalar(db, "PRAGMA user_version", damage).value_or(0));
+  if (version >= Store::kSchemaVersion) return;
+  if (fresh) ::chmod(path.c_str(), S_IRUSR | S_IWUSR);  // personal data
+  for (; version < Store::kSchemaVersion; ++version) Execute(db, kMigrations[version]);
+  Execute(db, "PRAGMA application_id = " + std::to_string(Store::kApplicationId));
+  Execute(db, "PRAGMA user_version = " + std::to_string(Store::kSchemaVersion));
+  t.Commit();
+}
+
+// One attempt at opening: the connection, ready for use, or an exception (Busy to try again).
+sqlite3* OpenChecked(const fs::path& path, Store::Check check, std::chrono::steady_clock::time_point deadline,
+                     std::string& notice) {
+  sqlite3* db = OpenConnection(path);
+  try {
+    tRecovered = false;
+    Inspection found = Inspect(db, check == Store::Check::Full);
+    if (tRecovered && check != Store::Check::Full && found.What == Inspection::Verdict::Calvox)
+      found = Inspect(db, true);
+    if (found.What != Inspection::Verdict::Calvox || found.Version < Store::kSchemaVersion) {
+      const FolderLock lock(path.parent_path(), deadline);
+      if (HasMoved(db)) throw Busy(Message(nullptr, SQLITE_BUSY));  // another program set it aside: open what is there now
+      if (found.What == Inspection::Verdict::SetAside) {
+        sqlite3_close(db);
+        db = nullptr;
+        const fs::path aside = SetAside(path);
+        notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " + Quoted(aside) +
+                 " and a new one was started";
+        db = OpenConnection(path);
+        found = Inspect(db, false);
+        if (found.What != Inspection::Verdict::Fresh)
+          throw StoreError(std::string(kWhat) + " " + Quoted(path) + " could not be started anew");
+      }
+      if (found.Version > Store::kSchemaVersion)
+        throw StoreError(std::string(kWhat) + " " + Quoted(path) + " was written by a newer Calvox (schema " +
+                         std::to_string(found.Version) + "); it is left as it is");
+      const bool fresh = found.What == Inspection::Verdict::Fresh;
+      // The write-ahead log with synchronous commits: a committed change is on disk. A fresh
+      // file is switched before its first transaction, so that it never has a rollback journal.
+      if (fresh) Execute(db, "PRAGMA journal_mode = WAL");
+      Migrate(db, fresh, path);
+    }
+    if (found.Version > Store::kSchemaVersion)
+      throw StoreError(std::string(kWhat) + " " + Quoted(path) + " was written by a newer Calvox (schema " +
+                       std::to_string(found.Version) + "); it is left as it is");
+    Execute(db, "PRAGMA journal_mode = WAL");
+    Execute(db, "PRAGMA synchronous = FULL");
+    Execute(db, "PRAGMA foreign_keys = ON");
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  return db;
+}
+
+}  // namespace
+
 std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
   std::error_code ec;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
     if (ec) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(path.parent_path()) + " cannot be made: " + ec.message());
   }
-
+  WatchRecoveries();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   std::string notice;
-  sqlite3* db = OpenConnection(path);
-  Inspection found;
-  try {
-    found = Inspect(db, check);
-    if (found.What == Inspection::Verdict::SetAside) {
-      sqlite3_close(db);
-      db = nullptr;
-      const fs::path aside = SetAside(path);
-      notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " +
-               Quoted(aside) + " and a new one was started";
-      db = OpenConnection(path);
-      found = Inspect(db, check);
-      if (found.What != Inspection::Verdict::Fresh)
-        throw StoreError(std::string(kWhat) + " " + Quoted(path) + " could not be started anew");
+  for (;;) {
+    try {
+      std::unique_ptr<Store> store(new Store(path, OpenChecked(path, check, deadline, notice)));
+      store->setAsideNotice_ = std::move(notice);
+      return store;
+    } catch (const Busy&) {
+      if (std::chrono::steady_clock::now() >= deadline) throw;
+      sqlite3_sleep(kRetryMs);
     }
-    if (found.Version > kSchemaVersion)
-      throw StoreError(std::string(kWhat) + " " + Quoted(path) + " was written by a newer Calvox (schema " +
-                       std::to_string(found.Version) + "); it is left as it is");
-    if (found.What == Inspection::Verdict::Fresh) ::chmod(path.c_str(), S_IRUSR | S_IWUSR);  // personal data
-
-    // The write-ahead log with synchronous commits: a committed change is on disk.
-    Execute(db, "PRAGMA journal_mode = WAL");
-    Execute(db, "PRAGMA synchronous = FULL");
-    Execute(db, "PRAGMA foreign_keys = ON");
-
-    if (found.Version < kSchemaVersion) {
-      Transaction t(db);
-      // Another program may have brought it forward while this one waited for the lock.
-      std::string damage;
-      int version = static_cast<int>(Scalar(db, "PRAGMA user_version", damage).value_or(0));
-      for (; version < kSchemaVersion; ++version) Execute(db, kMigrations[version]);
-      Execute(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
-      Execute(db, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
-      t.Commit();
-    }
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
   }
-  std::unique_ptr<Store> store(new Store(path, db));
-  store->setAsideNotice_ = std::move(notice);
-  return store;
 }
 
 Store::~Store() { sqlite3_close(db_); }
@@ -368,11 +549,21 @@ std::optional<std::string> Store::IntegrityProblem() { return IntegrityProblemOf
 
 std::unique_ptr<Store> Store::SetAsideAndStartAnew(std::unique_ptr<Store> damaged, const std::string& problem) {
   const fs::path path = damaged->path_;
-  damaged.reset();
-  const fs::path aside = SetAside(path);
+  std::string notice;
+  {
+    const FolderLock lock(path.parent_path(), std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
+    // When another program has set it aside or put another file in its place meanwhile,
+    // that file is not this one's to judge.
+    const bool moved = HasMoved(damaged->db_);
+    damaged.reset();
+    if (!moved) {
+      const fs::path aside = SetAside(path);
+      notice = std::string(kWhat) + " " + Quoted(path) + " " + problem + "; it was set aside as " + Quoted(aside) +
+               " and a new one was started";
+    }
+  }
   auto fresh = Open(path, Check::Header);
-  fresh->setAsideNotice_ = std::string(kWhat) + " " + Quoted(path) + " " + problem + "; it was set aside as " +
-                           Quoted(aside) + " and a new one was started";
+  if (!notice.empty()) fresh->setAsideNotice_ = std::move(notice);
   return fresh;
 }
 

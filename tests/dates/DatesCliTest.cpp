@@ -206,6 +206,49 @@ TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
   EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
 }
 
+// Commands started together on a database that does not exist yet: each add that said
+// "added" is listed afterwards, none gives up before the lock's time, nothing is set aside.
+TEST_F(DatesCli, CommandsStartedTogetherOnANewDatabaseKeepEveryConfirmedAdd) {
+  struct Race {
+    const char* what;
+    int rounds;
+    int adds;
+    bool upcoming;  // an upcoming started with them
+  };
+  const Race races[] = {{"two adds", 100, 2, false}, {"an add and upcoming", 100, 1, true}, {"sixty adds", 3, 60, false}};
+  for (const Race& race : races) {
+    SCOPED_TRACE(race.what);
+    for (int round = 0; round < race.rounds && !HasFailure(); ++round) {
+      fs::remove_all(dir_ / "data");
+      std::vector<pid_t> pids;
+      std::vector<std::string> names;
+      for (int i = 0; i < race.adds; ++i) {
+        names.push_back("n" + std::to_string(i));
+        pids.push_back(Start({"dates", "add", names.back(), "--solar", "01-" + std::to_string(1 + i % 28)},
+                             dir_ / ("out" + std::to_string(i)), dir_ / ("err" + std::to_string(i))));
+      }
+      if (race.upcoming) pids.push_back(Start({"dates", "upcoming"}, dir_ / "out-upcoming", dir_ / "err-upcoming"));
+      for (std::size_t i = 0; i < pids.size(); ++i) {
+        int status = 0;
+        ::waitpid(pids[i], &status, 0);
+        const std::string err = Slurp(dir_ / (i < names.size() ? "err" + std::to_string(i) : "err-upcoming"));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": " << err;
+        EXPECT_TRUE(err.empty()) << "round " << round << ": " << err;
+      }
+      const Result list = Calvox({"dates", "list"});
+      ASSERT_EQ(list.status, 0) << list.err;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string said = Slurp(dir_ / ("out" + std::to_string(i)));
+        if (said.rfind("added ", 0) != 0) continue;
+        EXPECT_NE(list.out.find("\t" + names[i] + "\t"), std::string::npos)
+            << "round " << round << ": " << names[i] << " was confirmed and is not listed\n" << list.out;
+      }
+      for (const auto& e : fs::directory_iterator(Database().parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << "round " << round << ": " << e.path();
+    }
+  }
+}
+
 // A burst of adds, each its own process, some killed with SIGKILL at a random moment of
 // their run: every add that had said "added" is there, and the file is sound.
 TEST_F(DatesCli, KeepsEveryConfirmedAddThroughKills) {

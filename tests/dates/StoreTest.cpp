@@ -159,6 +159,24 @@ TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
          sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},
+      {"a Calvox-tagged database without its tables",
+       [](const fs::path& p) {
+         fs::create_directories(p.parent_path());
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, ("PRAGMA application_id = " + std::to_string(Store::kApplicationId) +
+                           "; PRAGMA user_version = " + std::to_string(Store::kSchemaVersion)).c_str(),
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"a Calvox-tagged database with another table under its table's name",
+       [](const fs::path& p) {
+         { Store::Open(p); }
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "DROP TABLE shown_reminders; CREATE TABLE shown_reminders (note TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
       {"a Calvox database with a damaged page",
        [](const fs::path& p) {
          {
