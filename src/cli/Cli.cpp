@@ -105,7 +105,8 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   std::string dayFormat;
   auto* dayFormatOption = day->add_option("--format", dayFormat,
                                           "One line from TEMPLATE with the fields {date} {weekday} {lunar} {year} "
-                                          "{zodiac} {term} {festival} {holiday}; {{ and }} are braces")
+                                          "{zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} "
+                                          "{jiu} {mei}; {{ and }} are braces")
                               ->type_name("TEMPLATE")
                               ->excludes(dayJsonFlag);
   bool dayWaybar = false;

@@ -7,6 +7,7 @@
 #include "cli/Holidays.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
+#include "engine/Almanac.h"
 #include "engine/DayRecord.h"
 #include "engine/Tables.h"
 #include "holidays/HolidayTexts.h"
@@ -44,6 +45,19 @@ HolidayPart HolidayPartOf(engine::DayNumber n) {
   return part;
 }
 
+nlohmann::ordered_json AlmanacJson(const engine::AlmanacDay& a) {
+  nlohmann::ordered_json j;
+  j["moon"] = a.Moon ? a.Moon->Name() : std::string_view{};
+  j["phaseTime"] = a.PhaseTime();
+  j["week"] = a.Week;
+  j["weekText"] = a.WeekText();
+  j["fu"] = a.FuText();
+  j["jiu"] = a.JiuText();
+  j["mei"] = a.Mei;
+  j["line"] = a.Line();
+  return j;
+}
+
 int PrintJson(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart& h) {
   nlohmann::ordered_json j;
   j["date"] = IsoDate(n);
@@ -73,6 +87,7 @@ int PrintJson(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart
   j["festivalLine"] = p.FestivalLine();
   j["holiday"] = HolidayJson(h.Mark);
   j["holidayNotice"] = h.Notice;
+  j["almanac"] = AlmanacJson(engine::AlmanacOf(n));
   Output out;
   out << j.dump(2) << '\n';
   return out.Flush() ? 0 : 1;
@@ -89,6 +104,9 @@ std::string PanelText(engine::DayNumber n, const engine::DayRecord& p, const Hol
     s.append("生肖:").append(AnimalOf(p.ZodiacNumber)).append("\n");
   }
   s.append("星座:").append(p.Star.Name).append("\n");
+  const engine::AlmanacDay almanac = engine::AlmanacOf(n);
+  s.append("周:").append(almanac.WeekText()).append("\n");
+  if (const std::string line = almanac.Line(); !line.empty()) s.append(line).append("\n");
   if (!p.SolarTermName.empty()) s.append("节气:").append(p.SolarTermTooltip()).append("\n");
   if (!p.FestivalLine().empty()) s.append("节日:").append(p.FestivalLine()).append("\n");
   if (!h.Line.empty()) s.append(h.Line).append("\n");
@@ -111,6 +129,13 @@ DayFieldValues FieldsOf(engine::DayNumber n, const engine::DayRecord& p, const H
   for (const auto name : p.GregorianFestivalNames) festivals.append(festivals.empty() ? "" : " ").append(name);
   set(DayField::Festival, festivals);
   set(DayField::Holiday, h.Line);
+  const engine::AlmanacDay almanac = engine::AlmanacOf(n);
+  set(DayField::Moon, almanac.Moon ? almanac.Moon->Name() : std::string_view{});
+  set(DayField::PhaseTime, almanac.PhaseTime());
+  set(DayField::Week, almanac.WeekText());
+  set(DayField::Fu, almanac.FuText());
+  set(DayField::Jiu, almanac.JiuText());
+  set(DayField::Mei, almanac.Mei);
   return v;
 }
 

@@ -10,12 +10,13 @@ namespace calvox::cli {
 
 // calvox day --format TEMPLATE: literal text with the day's fields by name, as in
 // "{lunar} {term}"; "{{" and "}}" stand for a brace of their own.
-enum class DayField { Date, Weekday, Lunar, Year, Zodiac, Term, Festival, Holiday };
-inline constexpr std::size_t kDayFieldCount = 8;
+enum class DayField { Date, Weekday, Lunar, Year, Zodiac, Term, Festival, Holiday, Moon, PhaseTime, Week, Fu, Jiu, Mei };
+inline constexpr std::size_t kDayFieldCount = 14;
 
 // The names, in DayField order.
 inline constexpr std::array<std::string_view, kDayFieldCount> kDayFieldNames{
-    "date", "weekday", "lunar", "year", "zodiac", "term", "festival", "holiday"};
+    "date", "weekday", "lunar", "year", "zodiac", "term", "festival", "holiday",
+    "moon", "phase_time", "week", "fu", "jiu", "mei"};
 
 struct DayTemplate {
   struct Piece {

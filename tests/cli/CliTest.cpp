@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "engine/Almanac.h"
 
 namespace {
 
@@ -176,6 +177,18 @@ TEST(Day, PanelAsTextAndJson) {
   EXPECT_NE(r.out.find(R"("solarTermTooltip": "本日冬至（12月22日）")"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"("inLunarRange": true)"), std::string::npos) << r.out;
 
+  // the almanac: the week always, the line of what applies
+  r = Calvox({"day", "2025-07-30"}, {"XDG_DATA_HOME=/nonexistent/calvox-test"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\n周:第31周\n月相：蛾眉月 · 三伏：中伏第1天\n"), std::string::npos) << r.out;
+  r = Calvox({"day", "2025-07-30", "--json"}, {"XDG_DATA_HOME=/nonexistent/calvox-test"});
+  ASSERT_EQ(r.status, 0);
+  const auto almanac = nlohmann::json::parse(r.out).at("almanac");
+  EXPECT_EQ(almanac.at("moon"), "蛾眉月");
+  EXPECT_EQ(almanac.at("week"), 31);
+  EXPECT_EQ(almanac.at("fu"), "中伏第1天");
+  EXPECT_EQ(almanac.at("line"), "月相：蛾眉月 · 三伏：中伏第1天");
+
   r = Calvox({"day", "2050-01-23"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"), std::string::npos);
@@ -189,8 +202,16 @@ TEST(Day, FormatFillsTheNamedFields) {
   struct Row {
     const char* date;
     const char* format;
-    const char* line;
+    std::string line;
   };
+  // The full moon's minute as the engine's table has it (its check against PyEphem is
+  // tests/engine/check_almanac.py).
+  const std::string fullMoonTime = [] {
+    const auto phase = calvox::engine::MoonPhaseOf(calvox::engine::DayNumberOf(2026, 12, 24));
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", phase->Hour(), phase->MinuteOfHour());
+    return std::string(text);
+  }();
   const std::vector<Row> rows{
       {"2026-12-18", "{date} {weekday} {lunar} {year} {zodiac}", "2026-12-18 星期五 冬月初十 丙午(马)年 马"},
       {"2026-12-22", "{term}", "冬至"},
@@ -202,18 +223,23 @@ TEST(Day, FormatFillsTheNamedFields) {
       {"2050-01-23", "[{lunar}|{year}|{zodiac}]{date}", "[||]2050-01-23"},
       {"2026-12-18", "{{lunar}} }} {{{lunar}}}", "{lunar} } {冬月初十}"},
       {"2026-12-18", "", ""},
+      // the almanac's fields
+      {"2026-12-24", "{moon} {phase_time} {week}", "望 " + fullMoonTime + " 第52周"},
+      {"2026-12-25", "[{moon}|{phase_time}]", "[亏凸月|]"},
+      {"2025-07-30", "{fu}|{jiu}|{mei}", "中伏第1天||"},
+      {"2027-01-12", "{jiu}", "三九第4天"},
   };
   for (const auto& row : rows) {
     const Result r = Calvox({"day", row.date, "--format", row.format}, kNoUserData);
     EXPECT_EQ(r.status, 0) << row.format << ": " << r.err;
-    EXPECT_EQ(r.out, std::string(row.line) + "\n") << row.date << " " << row.format;
+    EXPECT_EQ(r.out, row.line + "\n") << row.date << " " << row.format;
   }
 }
 
 TEST(Day, UnknownFieldIsNamedWithTheFieldsThereAre) {
-  const Result r = Calvox({"day", "--format", "{lunar} {moon}"});
+  const Result r = Calvox({"day", "--format", "{lunar} {sun}"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("{moon}"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("{sun}"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("{holiday}"), std::string::npos) << r.err;
 }
 
