@@ -1,6 +1,7 @@
 #include "holidays/Arrangement.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -62,6 +63,22 @@ bool IsUtf8Text(std::string_view s) {
     i += static_cast<std::size_t>(more) + 1;
   }
   return true;
+}
+
+// A file's texts are printed on terminals and in the window: an ESC or another control
+// character (C0 but the tab, DEL, C1) could move the cursor or retitle the terminal, and
+// never belongs in a notice. Returns the first one's code point; the text is valid UTF-8.
+std::optional<unsigned> ControlCharacterIn(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return c;
+    // U+0080..U+009F are C2 80..C2 9F
+    if (c == 0xC2 && i + 1 < s.size()) {
+      const auto t = static_cast<unsigned char>(s[i + 1]);
+      if (t >= 0x80 && t <= 0x9F) return t;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<DayNumber> ParseDate(std::string_view s) {
@@ -234,6 +251,11 @@ std::variant<Arrangement, ParseError> ParseArrangement(std::string_view text, in
     std::string_view line = text.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (!IsUtf8Text(line)) return ParseError{number + 1, "not UTF-8 text"};
+    if (const auto control = ControlCharacterIn(line)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", *control);
+      return ParseError{number + 1, std::string("control character ") + code};
+    }
     text.remove_prefix(std::min(end + 1, text.size()));
     if (auto fault = parser.Line(++number, line)) return *fault;
   }

@@ -113,6 +113,11 @@ TEST(ParseArrangement, NamesTheLineOfTheFirstFault) {
       {"onetime: 纪念日 t 2026-05-13 u\nonetime: 纪念日 t2 2026-05-14 u2", 5, "a second \"onetime:\" line for \"纪念日\""},
       {"onetime: 纪念日 t 2026-05-13 u\n休 2026-09-03 2026-09-05 纪念日\n班 2026-09-04 纪念日", 6,
        "2026-09-04 is both a day off and a working day (line 5)"},
+      {"amendment: \x1B]0;owned\x07 2026-01-27 https://www.gov.cn/c", 4, "control character U+001B"},
+      {"# a bell \x07 in a comment", 4, "control character U+0007"},
+      {"休 2026-02-15 2026-02-23 春节\x7F", 4, "control character U+007F"},
+      {"休 2026-02-15 2026-02-23 春节\r\r", 4, "control character U+000D"},
+      {"amendment: a \xC2\x9B" "31m red 2026-01-27 https://www.gov.cn/c", 4, "control character U+009B"},
   };
   for (const FaultRow& row : rows) {
     const auto parsed = ParseArrangement(WithHeader(row.Body), 2026);
@@ -120,6 +125,24 @@ TEST(ParseArrangement, NamesTheLineOfTheFirstFault) {
     const ParseError& e = std::get<ParseError>(parsed);
     EXPECT_EQ(e.Line, row.Line) << row.Body << "\n" << e.Message;
     EXPECT_NE(e.Message.find(row.Says), std::string::npos) << row.Body << "\nsays: " << e.Message;
+  }
+}
+
+// The texts a file names are printed as they are, so a terminal's escape sequence in one
+// rejects the file before anything of it is shown.
+TEST(ParseArrangement, RejectsAHeaderWithAControlCharacter) {
+  const struct {
+    std::string Text;
+    int Line;
+  } rows[] = {
+      {"title: 通知\x1B[2J\npublished: 2025-11-04\nsource: https://www.gov.cn/a\n", 1},
+      {"title: 通知\npublished: 2025-11-04\nsource: https://www.gov.cn/\x1B]8;;https://x.example/\x1B\\a\n", 3},
+  };
+  for (const auto& row : rows) {
+    const auto parsed = ParseArrangement(row.Text, 2026);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << row.Text;
+    EXPECT_EQ(std::get<ParseError>(parsed).Line, row.Line);
+    EXPECT_EQ(std::get<ParseError>(parsed).Message, "control character U+001B");
   }
 }
 
