@@ -22,7 +22,13 @@ constexpr bool SortedByMonth(const Rows& rows) {
 
 // The festivals that fall on the n-th weekday of a month. The day is read from the weekday
 // of the month's 1st (1 = Sunday .. 7 = Saturday); slot 0 is unused.
-enum class Rule : std::uint8_t { None, SecondSundayOfMay, ThirdSunday, ThirdTuesday, FirstMonday, FourthThursday };
+// PeaceDay: the International Day of Peace was the opening day of the General Assembly's
+// session, the third Tuesday of September, until resolution 55/282 fixed it on 21 September
+// from 2002.
+enum class Rule : std::uint8_t { None, SecondSundayOfMay, ThirdSunday, PeaceDay, FirstMonday, FourthThursday };
+
+constexpr int kPeaceDayFixedFrom = 2002;
+constexpr int kPeaceDayFixedDay = 21;
 
 constexpr std::array<std::array<std::uint8_t, 8>, 6> kRuleDays{{
     {},
@@ -94,7 +100,7 @@ constexpr std::array<FestivalRow, 63> kFestivals{{
     {9, 8, Rule::None, 0, "国际扫盲日", {}},
     {9, 10, Rule::None, 1985, "教师节", {"教师节", kBlue, 20}},
     {9, 16, Rule::None, 1987, "国际臭氧层保护日", {}},
-    {9, 0, Rule::ThirdTuesday, 1981, "国际和平日", {"和平日", kBlue, 21}},
+    {9, 0, Rule::PeaceDay, 1981, "国际和平日", {"和平日", kBlue, 21}},
     {9, 20, Rule::None, 1989, "全国爱牙日", {}},
     {9, 27, Rule::None, 0, "世界旅游日", {}},
     {10, 1, Rule::None, 1949, "国庆节", {"国庆节", kRed, 23}},
@@ -193,7 +199,11 @@ static_assert(kFestivals.size() < 256 && kDayRowCount < 256, "row numbers and sl
 static_assert(kFestivalDayIndex.OfDay[12][31].First + kFestivalDayIndex.OfDay[12][31].Count == kDayRowCount);
 static_assert(kFestivalDayIndex.OfDay[7][1].Count == 2 && kFestivalDayIndex.OfDay[1][2].Count == 0);
 
+// The fixed day is one of the third Tuesday's, so the day index above lists the row for it.
+static_assert(kRuleDays[static_cast<std::size_t>(Rule::PeaceDay)][4] == kPeaceDayFixedDay);
+
 int RuleDay(Rule rule, int year, int month) noexcept {
+  if (rule == Rule::PeaceDay && year >= kPeaceDayFixedFrom) return kPeaceDayFixedDay;
   const int w = WeekdayOf(DayNumberOf(year, month, 1));  // [1, 7]
   return kRuleDays[static_cast<std::size_t>(rule)][static_cast<std::size_t>(w)];
 }

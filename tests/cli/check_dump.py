@@ -46,7 +46,8 @@ SIGNS = [("牡羊座", (3, 21), (4, 20)), ("金牛座", (4, 21), (5, 20)), ("双
          ("摩羯座", (12, 22), (1, 19)), ("水瓶座", (1, 20), (2, 19)), ("双鱼座", (2, 20), (3, 20))]
 
 # (month, day or (weekday, n), from year, full name, cell text, day number colour)
-# A weekday rule is (python weekday 0 = Monday, n-th).
+# A weekday rule is (python weekday 0 = Monday, n-th). "peace": the International Day of Peace,
+# the third Tuesday of September until 2001 and 21 September from 2002 (UN resolution 55/282).
 SUN, MON, TUE, THU = 6, 0, 1, 3
 FESTIVALS = [
     (1, 1, 0, "元旦", "元旦", "R"), (2, 2, 1997, "世界湿地日", None, None), (2, 14, 0, "情人节", "情人节", "B"),
@@ -69,7 +70,7 @@ FESTIVALS = [
     (7, 1, 1921, "中国共产党建党日", "建党日", "R"), (7, 1, 1997, "香港回归纪念日", None, None),
     (7, 11, 1988, "世界人口日", "人口日", "B"), (8, 1, 1927, "建军节", "建军节", "R"),
     (9, 8, 0, "国际扫盲日", None, None), (9, 10, 1985, "教师节", "教师节", "B"),
-    (9, 16, 1987, "国际臭氧层保护日", None, None), (9, (TUE, 3), 1981, "国际和平日", "和平日", "B"),
+    (9, 16, 1987, "国际臭氧层保护日", None, None), (9, "peace", 1981, "国际和平日", "和平日", "B"),
     (9, 20, 1989, "全国爱牙日", None, None), (9, 27, 0, "世界旅游日", None, None),
     (10, 1, 1949, "国庆节", "国庆节", "R"), (10, 4, 0, "世界动物日", None, None),
     (10, (MON, 1), 1986, "世界人居(住房)日", "住房日", "B"), (10, 8, 0, "全国高血压日", None, None),
@@ -140,6 +141,8 @@ def festival_matches(f, d):
     month, day, since = f[0], f[1], f[2]
     if month != d.month or (since and d.year < since):
         return False
+    if day == "peace":
+        day = (TUE, 3) if d.year < 2002 else 21
     return (nth_weekday(d.year, month, *day) if isinstance(day, tuple) else day) == d.day
 
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
 
@@ -18,8 +20,8 @@ TEST(LookUpGregorianFestivals, TableOrderFirstYearsAndWeekdayRules) {
            Row{2005, 5, 8, " ☆世界红十字日 ☆母亲节"},
            Row{2007, 10, 1, " ☆国庆节 ☆世界人居(住房)日"},
            Row{2007, 6, 17, " ☆父亲节 ☆防治荒漠化和干旱日"},
-           Row{2008, 9, 16, " ☆国际臭氧层保护日 ☆国际和平日"},
-           Row{2011, 9, 20, " ☆国际和平日 ☆全国爱牙日"},
+           Row{1997, 9, 16, " ☆国际臭氧层保护日 ☆国际和平日"},
+           Row{1994, 9, 20, " ☆国际和平日 ☆全国爱牙日"},
            Row{1996, 2, 2, ""},
            Row{1997, 2, 2, " ☆世界湿地日"},
            Row{1913, 5, 11, ""},
@@ -32,6 +34,33 @@ TEST(LookUpGregorianFestivals, TableOrderFirstYearsAndWeekdayRules) {
            Row{9999, 12, 25, " ☆圣诞节"},
        }) {
     EXPECT_EQ(LookUpGregorianFestivals(r.y, r.m, r.d), r.text) << r.y << '-' << r.m << '-' << r.d;
+  }
+}
+
+// The International Day of Peace kept the third Tuesday of September until 2001 and is on
+// 21 September from 2002.
+TEST(LookUpGregorianFestivals, TheDayOfPeaceMovesTo21SeptemberIn2002) {
+  struct Row {
+    int y, m, d;
+    bool peace;
+  };
+  for (const Row& r : {
+           Row{1980, 9, 16, false},  // before its first year
+           Row{1981, 9, 15, true},
+           Row{2001, 9, 18, true},
+           Row{2001, 9, 21, false},
+           Row{2002, 9, 17, false},  // the third Tuesday of 2002
+           Row{2002, 9, 21, true},
+           Row{2008, 9, 16, false},
+           Row{2011, 9, 20, false},
+           Row{2026, 9, 15, false},
+           Row{2026, 9, 21, true},
+       }) {
+    const auto names = GregorianFestivalNamesOf(r.y, r.m, r.d);
+    const bool peace = std::find(names.begin(), names.end(), "国际和平日") != names.end();
+    EXPECT_EQ(peace, r.peace) << r.y << '-' << r.m << '-' << r.d;
+    const auto cell = LookUpGregorianCellFestival(r.y, r.m, r.d);
+    EXPECT_EQ(cell && cell->Text == "和平日", r.peace) << r.y << '-' << r.m << '-' << r.d;
   }
 }
 
