@@ -22,7 +22,7 @@ const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& d
   r.DayGanzhiText = lunar.DayGanzhiText;
   if (options.Ganzhi == GanzhiMode::Jieqi) {
     // The almanac's year and month; the animal and the Nayin go with the year's pair.
-    const JieqiYearMonth ym = JieqiYearMonthOf(n);
+    const JieqiYearMonth ym = JieqiYearMonthOf(n, options.SolarTerms);
     const int jieqiPair = JieqiYearPair(ym);
     r.YearText = detail::YearTextOfPair(jieqiPair);
     r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));

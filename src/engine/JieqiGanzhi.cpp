@@ -1,15 +1,15 @@
 #include "engine/JieqiGanzhi.h"
 
-#include "engine/AstronomicalTerms.h"
+#include "engine/SolarTerms.h"
 
 namespace calvox::engine {
 
-JieqiYearMonth JieqiYearMonthOf(DayNumber n) noexcept {
+JieqiYearMonth JieqiYearMonthOf(DayNumber n, SolarTermMode mode) noexcept {
   const int year = CivilDateOf(n).Year;
   // The 节 are the terms of even index: 0 小寒 (the previous stem-branch year's last month),
   // 2 立春 .. 22 大雪. The latest one on or before the day opens its month.
   for (int index = 22; index >= 0; index -= 2) {
-    if (AstronomicalSolarTerm(year, index).Day > n) continue;
+    if (SolarTermDay(year, index, mode) > n) continue;
     if (index == 0) return {year - 1, 11};
     return {year, index / 2 - 1};
   }

@@ -2,6 +2,8 @@
 // the day of each 节, a leap month's days follow the 节; the day's pair never changes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/DayRecord.h"
 #include "engine/JieqiGanzhi.h"
 #include "engine/SolarTerms.h"
@@ -10,8 +12,13 @@ namespace calvox::engine {
 namespace {
 
 constexpr DayOptions kJieqi{SolarTermMode::Formula, GanzhiMode::Jieqi};
+constexpr DayOptions kSkyJieqi{SolarTermMode::Astronomical, GanzhiMode::Jieqi};
+
+// The modes a row holds in: most 节 fall on the same day either way.
+enum class Modes { Both, Formula, Sky };
 
 struct Row {
+  Modes modes;
   int year, month, day;
   const char* yearText;
   const char* monthText;
@@ -20,36 +27,49 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {2026, 2, 3, "乙巳(蛇)年", "己丑月", "乙巳(蛇)年", "己丑月"},
-    {2026, 2, 4, "丙午(马)年", "庚寅月", "乙巳(蛇)年", "己丑月"},  // 立春
-    {2026, 2, 16, "丙午(马)年", "庚寅月", "乙巳(蛇)年", "己丑月"},
-    {2026, 2, 17, "丙午(马)年", "庚寅月", "丙午(马)年", "庚寅月"},  // 正月初一
-    {1984, 2, 4, "甲子(鼠)年", "丙寅月", "甲子(鼠)年", "丙寅月"},  // 立春, two days after 正月初一
-    {1984, 2, 3, "癸亥(猪)年", "乙丑月", "甲子(鼠)年", "丙寅月"},
+    {Modes::Both, 2026, 2, 3, "乙巳(蛇)年", "己丑月", "乙巳(蛇)年", "己丑月"},
+    {Modes::Both, 2026, 2, 4, "丙午(马)年", "庚寅月", "乙巳(蛇)年", "己丑月"},  // 立春
+    {Modes::Both, 2026, 2, 16, "丙午(马)年", "庚寅月", "乙巳(蛇)年", "己丑月"},
+    {Modes::Both, 2026, 2, 17, "丙午(马)年", "庚寅月", "丙午(马)年", "庚寅月"},  // 正月初一
+    {Modes::Both, 1984, 2, 4, "甲子(鼠)年", "丙寅月", "甲子(鼠)年", "丙寅月"},  // 立春, two days after 正月初一
+    {Modes::Both, 1984, 2, 3, "癸亥(猪)年", "乙丑月", "甲子(鼠)年", "丙寅月"},
     // 2023's leap second month (03-22 .. 04-19): 清明 04-05 opens the 辰 month inside it.
-    {2023, 4, 4, "癸卯(兔)年", "乙卯月", "癸卯(兔)年", "乙卯月"},
-    {2023, 4, 5, "癸卯(兔)年", "丙辰月", "癸卯(兔)年", "乙卯月"},
-    // 2026 芒种 is 06-05 in the sky (the formula says 06-06): the sky decides the month.
-    {2026, 6, 4, "丙午(马)年", "癸巳月", "丙午(马)年", "癸巳月"},
-    {2026, 6, 5, "丙午(马)年", "甲午月", "丙午(马)年", "癸巳月"},
+    {Modes::Both, 2023, 4, 4, "癸卯(兔)年", "乙卯月", "癸卯(兔)年", "乙卯月"},
+    {Modes::Both, 2023, 4, 5, "癸卯(兔)年", "丙辰月", "癸卯(兔)年", "乙卯月"},
+    // 2026 芒种 is 06-05 in the sky and 06-06 by the formula: each mode changes the month on
+    // the day it shows the term.
+    {Modes::Both, 2026, 6, 4, "丙午(马)年", "癸巳月", "丙午(马)年", "癸巳月"},
+    {Modes::Sky, 2026, 6, 5, "丙午(马)年", "甲午月", "丙午(马)年", "癸巳月"},
+    {Modes::Formula, 2026, 6, 5, "丙午(马)年", "癸巳月", "丙午(马)年", "癸巳月"},
+    {Modes::Both, 2026, 6, 6, "丙午(马)年", "甲午月", "丙午(马)年", "癸巳月"},
+    // 2009 立春 is 02-04 in the sky and 02-03 by the formula: the year changes with it.
+    {Modes::Both, 2009, 2, 2, "戊子(鼠)年", "乙丑月", "己丑(牛)年", "丙寅月"},
+    {Modes::Sky, 2009, 2, 3, "戊子(鼠)年", "乙丑月", "己丑(牛)年", "丙寅月"},
+    {Modes::Formula, 2009, 2, 3, "己丑(牛)年", "丙寅月", "己丑(牛)年", "丙寅月"},
+    {Modes::Both, 2009, 2, 4, "己丑(牛)年", "丙寅月", "己丑(牛)年", "丙寅月"},
     // 小寒 opens the last month of the stem-branch year; 大雪 the month before it.
-    {2027, 1, 4, "丙午(马)年", "庚子月", "丙午(马)年", "庚子月"},
-    {2027, 1, 5, "丙午(马)年", "辛丑月", "丙午(马)年", "庚子月"},
-    {2026, 12, 7, "丙午(马)年", "庚子月", "丙午(马)年", "己亥月"},
+    {Modes::Both, 2027, 1, 4, "丙午(马)年", "庚子月", "丙午(马)年", "庚子月"},
+    {Modes::Both, 2027, 1, 5, "丙午(马)年", "辛丑月", "丙午(马)年", "庚子月"},
+    {Modes::Both, 2026, 12, 7, "丙午(马)年", "庚子月", "丙午(马)年", "己亥月"},
 };
 
 TEST(JieqiGanzhi, YearAndMonthChangeOnTheDaysOfTheJie) {
   for (const Row& row : kRows) {
-    const DayNumber n = DayNumberOf(row.year, row.month, row.day);
-    const DayRecord jieqi = DayRecordOf(n, kJieqi);
-    const DayRecord lunar = DayRecordOf(n);
-    const auto where = std::to_string(row.year) + '-' + std::to_string(row.month) + '-' + std::to_string(row.day);
-    EXPECT_EQ(jieqi.YearText, row.yearText) << where;
-    EXPECT_EQ(jieqi.MonthGanzhiText, row.monthText) << where;
-    EXPECT_EQ(lunar.YearText, row.lunarYearText) << where;
-    EXPECT_EQ(lunar.MonthGanzhiText, row.lunarMonthText) << where;
-    EXPECT_EQ(jieqi.DayGanzhiText, lunar.DayGanzhiText) << where;
-    EXPECT_EQ(jieqi.LunarText, lunar.LunarText) << where;
+    for (const DayOptions& options : {kJieqi, kSkyJieqi}) {
+      const bool sky = options.SolarTerms == SolarTermMode::Astronomical;
+      if (row.modes == (sky ? Modes::Formula : Modes::Sky)) continue;
+      const DayNumber n = DayNumberOf(row.year, row.month, row.day);
+      const DayRecord jieqi = DayRecordOf(n, options);
+      const DayRecord lunar = DayRecordOf(n, {options.SolarTerms, GanzhiMode::Lunar});
+      const auto where = std::to_string(row.year) + '-' + std::to_string(row.month) + '-' + std::to_string(row.day) +
+                         (sky ? " astronomical" : " formula");
+      EXPECT_EQ(jieqi.YearText, row.yearText) << where;
+      EXPECT_EQ(jieqi.MonthGanzhiText, row.monthText) << where;
+      EXPECT_EQ(lunar.YearText, row.lunarYearText) << where;
+      EXPECT_EQ(lunar.MonthGanzhiText, row.lunarMonthText) << where;
+      EXPECT_EQ(jieqi.DayGanzhiText, lunar.DayGanzhiText) << where;
+      EXPECT_EQ(jieqi.LunarText, lunar.LunarText) << where;
+    }
   }
 }
 
@@ -64,20 +84,43 @@ TEST(JieqiGanzhi, TheAnimalTheNayinAndTheNoteGoWithTheYear) {
 }
 
 TEST(JieqiGanzhi, EveryDayBelongsToTheMonthOfTheLastJie) {
-  // Day by day over two centuries: the month moves on by one exactly on the days of the 节,
-  // and the year with the 寅 month.
-  JieqiYearMonth previous = JieqiYearMonthOf(DayNumberOf(1900, 1, 1) - 1);
-  for (DayNumber n = DayNumberOf(1900, 1, 1); n <= DayNumberOf(2100, 12, 31); ++n) {
-    const JieqiYearMonth ym = JieqiYearMonthOf(n);
-    const auto term = SolarTermIndexOf(n, SolarTermMode::Astronomical);
-    if (term && *term % 2 == 0) {
-      const JieqiYearMonth next = previous.Month == 11 ? JieqiYearMonth{previous.Year + 1, 0}
-                                                       : JieqiYearMonth{previous.Year, previous.Month + 1};
-      ASSERT_EQ(ym, next) << n;
-    } else {
-      ASSERT_EQ(ym, previous) << n;
+  // Day by day over two centuries, in either mode: the month moves on by one exactly on the
+  // days of that mode's 节, and the year with the 寅 month.
+  for (const SolarTermMode mode : {SolarTermMode::Formula, SolarTermMode::Astronomical}) {
+    JieqiYearMonth previous = JieqiYearMonthOf(DayNumberOf(1900, 1, 1) - 1, mode);
+    for (DayNumber n = DayNumberOf(1900, 1, 1); n <= DayNumberOf(2100, 12, 31); ++n) {
+      const JieqiYearMonth ym = JieqiYearMonthOf(n, mode);
+      const auto term = SolarTermIndexOf(n, mode);
+      if (term && *term % 2 == 0) {
+        const JieqiYearMonth next = previous.Month == 11 ? JieqiYearMonth{previous.Year + 1, 0}
+                                                         : JieqiYearMonth{previous.Year, previous.Month + 1};
+        ASSERT_EQ(ym, next) << n << " mode " << NameOf(mode);
+      } else {
+        ASSERT_EQ(ym, previous) << n << " mode " << NameOf(mode);
+      }
+      previous = ym;
     }
-    previous = ym;
+  }
+}
+
+// What the grid, the panel and the command line show comes from one day's record: there the
+// month's pair changes on exactly the days whose term is a 节, and the year's on 立春.
+TEST(JieqiGanzhi, TheRecordChangesItsPairsOnTheDayItNamesTheJie) {
+  constexpr int kLiChun = 2;
+  for (const DayOptions& options : {kJieqi, kSkyJieqi}) {
+    DayRecordWalk walk(DayNumberOf(1901, 1, 1), options);
+    std::string month(walk.Record().MonthGanzhiText), year(walk.Record().YearText);
+    for (walk.Next(); walk.Record().Date.Year < 2050; walk.Next()) {
+      const DayRecord& r = walk.Record();
+      const bool jie = r.SolarTermIndex >= 0 && r.SolarTermIndex % 2 == 0;
+      const auto where = std::to_string(r.Date.Year) + '-' + std::to_string(r.Date.Month) + '-' +
+                         std::to_string(r.Date.Day) + ' ' + std::string(NameOf(options.SolarTerms)) + ' ' +
+                         std::string(r.SolarTermName);
+      ASSERT_EQ(r.MonthGanzhiText != month, jie) << where << ": " << month << " then " << r.MonthGanzhiText;
+      ASSERT_EQ(r.YearText != year, r.SolarTermIndex == kLiChun) << where << ": " << year << " then " << r.YearText;
+      month = r.MonthGanzhiText;
+      year = r.YearText;
+    }
   }
 }
 
