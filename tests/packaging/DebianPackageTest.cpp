@@ -386,6 +386,17 @@ TEST_F(DebianPackage, ManualPageRendersWithoutWarnings) {
   }
 }
 
+// cpack and "cpack --config CPackSourceConfig.cmake" read these files as CMake code: a
+// pattern escaped for one reading only draws "Invalid escape sequence" at every run.
+TEST_F(DebianPackage, TheCPackConfigurationsReadWithoutWarnings) {
+  for (const char* config : {"/CPackConfig.cmake", "/CPackSourceConfig.cmake"}) {
+    const std::vector<std::string> argv = {CALVOX_CMAKE, "-P", std::string(CALVOX_BUILD_DIR) + config};
+    const Result r = RunHere(argv, 60s);
+    EXPECT_EQ(r.status, 0) << Describe(argv, r);
+    EXPECT_EQ(r.err, "") << Describe(argv, r);
+  }
+}
+
 TEST_F(DebianPackage, LintianReportsNoErrors) {
   const std::vector<std::string> argv = {CALVOX_LINTIAN, "--fail-on", "error", "--no-tag-display-limit", deb_.string()};
   const Result r = RunHere(argv);
