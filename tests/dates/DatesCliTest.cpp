@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,12 +69,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The id in "added N: …" when the first line goes on with `rest` after the number; empty
+// when it does not.
+std::string AddedId(const std::string& out, std::string_view rest) {
+  constexpr std::string_view kAdded = "added ";
+  if (!out.starts_with(kAdded)) return {};
+  const auto end = out.find_first_not_of("0123456789", kAdded.size());
+  if (end == kAdded.size() || end == std::string::npos || out.compare(end, rest.size(), rest) != 0) return {};
+  return out.substr(kAdded.size(), end - kAdded.size());
+}
+
 TEST_F(DatesCli, AddsListsAndRemoves) {
   const Result added = Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"});
   ASSERT_EQ(added.status, 0) << added.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(added.out, m, std::regex("^added ([0-9]+): 妈妈生日 \\(农历八月十五\\)"))) << added.out;
-  const std::string id = m[1];
+  const std::string id = AddedId(added.out, ": 妈妈生日 (农历八月十五)");
+  ASSERT_FALSE(id.empty()) << added.out;
   ASSERT_EQ(Calvox({"dates", "add", "结婚", "--solar", "02-29", "--kind", "纪念日", "--remind", "none"}).status, 0);
 
   const Result list = Calvox({"dates", "list"});
