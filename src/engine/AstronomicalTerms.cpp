@@ -1,5 +1,6 @@
 #include "engine/AstronomicalTerms.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/DayOptions.h"
@@ -111,22 +112,66 @@ detail::ComputedTerm detail::SolarTermMomentOf(int year, int index) noexcept {
   return term;
 }
 
+namespace {
+
+// The days of the last years asked for: a walk over the days asks for its year's terms on
+// every day, for the day's own term and for the 节 that opened its month.
+struct YearTermDays {
+  int Year = 0;
+  std::array<DayNumber, 24> Days{};
+};
+constexpr std::size_t kTermDayYears = 3;
+thread_local std::array<std::optional<YearTermDays>, kTermDayYears> tTermDays;
+thread_local std::size_t tNextTermDays = 0;
+
+}  // namespace
+
+const std::array<DayNumber, 24>& detail::AstronomicalTermDays(int year) noexcept {
+  for (const auto& cached : tTermDays)
+    if (cached && cached->Year == year) return cached->Days;
+  auto& slot = tTermDays[tNextTermDays];
+  slot = YearTermDays{year, {}};
+  for (int k = 0; k < 24; ++k) slot->Days[static_cast<std::size_t>(k)] = AstronomicalSolarTerm(year, k).Day;
+  tNextTermDays = (tNextTermDays + 1) % kTermDayYears;
+  return slot->Days;
+}
+
+namespace {
+
+// Days of a table year on which no term falls, [From, Until), from the last look-up that
+// found none: most days of a walk fall between the same two terms as the day before.
+struct TermlessSpan {
+  int Year = 0;
+  DayNumber From = 0;
+  DayNumber Until = 0;
+};
+thread_local TermlessSpan tTermless;
+
+}  // namespace
+
 std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {
-  if (InTable(year)) {
-    // The sky's term lies within a day of the formula's, and terms are two weeks apart: only
-    // a term the formula puts on the day or its neighbours can fall on it. The formula finds
-    // no term of `year` on a day of another year, and no table term leaves its year.
-    for (const DayNumber near : {n, n - 1, n + 1}) {
-      if (const int k = SolarTermIndexOn(near, year); k >= 0 && AstronomicalSolarTerm(year, k).Day == n)
-        return detail::AstronomicalTermOnDay{year, k};
+  // In the table no term leaves its year; far from it ΔT and the calendar's drift move the
+  // terms by days, 小寒 even into the year before.
+  const bool inTable = InTable(year);
+  if (inTable) {
+    if (year == tTermless.Year && n >= tTermless.From && n < tTermless.Until) return std::nullopt;
+    const std::array<DayNumber, 24>& days = AstronomicalTermDays(year);
+    TermlessSpan span{year, DayNumberOf(year, 1, 1), DayNumberOf(year + 1, 1, 1)};
+    for (int k = 0; k < 24; ++k) {
+      const DayNumber day = days[static_cast<std::size_t>(k)];
+      if (day == n) return detail::AstronomicalTermOnDay{year, k};
+      if (day < n) span.From = std::max(span.From, day + 1);
+      else span.Until = std::min(span.Until, day);
     }
+    tTermless = span;
     return std::nullopt;
   }
-  // Far from the table ΔT and the calendar's drift move the terms by days, 小寒 even into
-  // the year before.
-  for (const int y : {year, year + 1, year - 1})
-    for (int k = 0; k < 24; ++k)
-      if (AstronomicalSolarTerm(y, k).Day == n) return detail::AstronomicalTermOnDay{y, k};
+  for (const int y : {year, year + 1, year - 1}) {
+    const std::array<DayNumber, 24>& days = AstronomicalTermDays(y);
+    int found = -1;
+    for (int k = 0; k < 24; ++k) found = days[static_cast<std::size_t>(k)] == n ? k : found;  // no branch: vectorised
+    if (found >= 0) return detail::AstronomicalTermOnDay{y, found};
+  }
   return std::nullopt;
 }
 

@@ -38,6 +38,10 @@ struct AstronomicalTermOnDay {
 };
 std::optional<AstronomicalTermOnDay> AstronomicalTermOn(DayNumber n, int year) noexcept;
 
+// The calendar's days of the 24 terms of `year` (AstronomicalSolarTerm(year, k).Day), kept
+// for the last few years asked for; the reference holds until the thread's next call.
+const std::array<DayNumber, 24>& AstronomicalTermDays(int year) noexcept;
+
 // The moment of term `index` of `year` to the second, with its ΔT and clock: read from the
 // compiled table for 1900..2100, computed (and kept, as AstronomicalSolarTerm does) for any
 // other year.

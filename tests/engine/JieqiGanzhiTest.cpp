@@ -2,7 +2,9 @@
 // the day of each 节, a leap month's days follow the 节; the day's pair never changes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/DayRecord.h"
 #include "engine/JieqiGanzhi.h"
@@ -121,6 +123,31 @@ TEST(JieqiGanzhi, TheRecordChangesItsPairsOnTheDayItNamesTheJie) {
       month = r.MonthGanzhiText;
       year = r.YearText;
     }
+  }
+}
+
+TEST(JieqiGanzhi, TheAnswerForADayDoesNotDependOnTheDaysAskedBefore) {
+  // A walk asks day after day; the window and the command line jump, and switch modes. Days
+  // of 1999..2001 asked in order, then by a stride that jumps across months and years, each
+  // time after a far year's day and the other mode's.
+  const DayNumber first = DayNumberOf(1999, 1, 1);
+  const DayNumber count = DayNumberOf(2001, 12, 31) - first + 1;
+  constexpr SolarTermMode kSky = SolarTermMode::Astronomical;
+  std::vector<JieqiYearMonth> months, skyMonths;
+  std::vector<std::optional<int>> terms;
+  for (DayNumber k = 0; k < count; ++k) {
+    months.push_back(JieqiYearMonthOf(first + k, SolarTermMode::Formula));
+    skyMonths.push_back(JieqiYearMonthOf(first + k, kSky));
+    terms.push_back(SolarTermIndexOf(first + k, kSky));
+  }
+  for (DayNumber k = 0, n = 0; k < count; ++k, n = (n + 389) % count) {
+    const DayNumber far = DayNumberOf(k % 2 ? 2000 : 2150, 1 + k % 12, 1 + k % 28);
+    (void)JieqiYearMonthOf(far, kSky);
+    (void)SolarTermIndexOf(far + k % 3, kSky);
+    const auto at = static_cast<std::size_t>(n);
+    ASSERT_EQ(JieqiYearMonthOf(first + n, kSky), skyMonths[at]) << first + n;
+    ASSERT_EQ(JieqiYearMonthOf(first + n, SolarTermMode::Formula), months[at]) << first + n;
+    ASSERT_EQ(SolarTermIndexOf(first + n, kSky), terms[at]) << first + n;
   }
 }
 
