@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWindow>
 
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
+#include "platform/SystemMove.h"
 #include "platform/Twips.h"
 #include "platform/WindowPlace.h"
 
@@ -74,35 +76,82 @@ void Form::SetRegion(const QRegion& region) {
   update();
 }
 
-void Form::DragWindow() {
+void Form::DragWindow(Qt::MouseButton button, QPoint pressed_at) {
+  if (manual_drag_ || button == Qt::NoButton) return;
+  // Nothing moves yet: a window system asked to move the window for a button that was
+  // released before it took the pointer (a touchpad's tap sends both at once) goes on
+  // moving the window with no button held. The move starts once the mouse moves.
+  pending_drag_ = true;
+  drag_button_ = button;
+  pressed_at_ = pressed_at;
+  WatchMouse(true);
+}
+
+void Form::BeginDrag(QPoint mouse) {
+  pending_drag_ = false;
   // A control that got the press holds the mouse; the move belongs to the window now.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   // Window systems move a window for a held left button only; for the other buttons,
-  // and where the system has no move of its own, the window follows the mouse here.
-  const bool left_held = QGuiApplication::mouseButtons() & Qt::LeftButton;
+  // and where the system has no move of its own, the window follows the mouse here. The
+  // part of the window that was pressed stays under the mouse either way.
   QWindow* handle = windowHandle();
-  if (left_held && handle && handle->startSystemMove()) return;
+  if (drag_button_ == Qt::LeftButton && handle && StartX11SystemMove(*handle, pressed_at_)) {
+    WatchMouse(false);
+    return;
+  }
+  move(pos() + (mouse - pressed_at_));
+  if (drag_button_ == Qt::LeftButton && handle && handle->startSystemMove()) {
+    WatchMouse(false);
+    return;
+  }
   manual_drag_ = true;
-  drag_offset_ = QCursor::pos() - pos();
-  // The mouse goes on to the control that took the press; watch it wherever it goes.
-  QCoreApplication::instance()->installEventFilter(this);
+  drag_offset_ = mouse - pos();
   grabMouse();
 }
 
 void Form::EndManualDrag() {
-  if (!manual_drag_) return;
+  pending_drag_ = false;
+  if (!manual_drag_) {
+    WatchMouse(false);
+    return;
+  }
   manual_drag_ = false;
-  QCoreApplication::instance()->removeEventFilter(this);
+  WatchMouse(false);
   releaseMouse();
 }
 
+// The mouse goes on to the control that took the press; it is watched wherever it goes.
+void Form::WatchMouse(bool watch) {
+  QCoreApplication::instance()->removeEventFilter(this);
+  if (watch) QCoreApplication::instance()->installEventFilter(this);
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-  if (!manual_drag_ || (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease))
+  if ((!manual_drag_ && !pending_drag_) ||
+      (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease))
     return QWidget::eventFilter(watched, event);
   // Widgets see each mouse event once; the window's handle sees it before them.
   if (!watched->isWidgetType()) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
-  move(mouse->globalPosition().toPoint() - drag_offset_);
+  const QPoint at = mouse->globalPosition().toPoint();
+  if (pending_drag_) {
+    const bool far = (at - pressed_at_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
+    const bool released = event->type() == QEvent::MouseButtonRelease && mouse->button() == drag_button_;
+    if (released || !(mouse->buttons() & drag_button_)) {
+      // A release far from the press with no move reported between still moved the mouse.
+      if (far && released) {
+        move(pos() + (at - pressed_at_));
+        EndManualDrag();
+        return true;
+      }
+      EndManualDrag();
+      return false;  // a click: the control has its release
+    }
+    if (!far) return false;
+    BeginDrag(at);
+    if (!manual_drag_) return true;
+  }
+  move(at - drag_offset_);
   if (mouse->buttons() == Qt::NoButton) EndManualDrag();
   return true;
 }

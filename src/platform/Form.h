@@ -40,10 +40,15 @@ class Form : public QWidget {
   void SetRegion(const QRegion& region);
   QRegion Region() const { return mask(); }
 
-  // Moves the window with the mouse until the button is released, like a press on a
-  // system title bar. Uses the window system's own move where it offers one and follows
-  // the mouse itself otherwise.
-  void DragWindow();
+  // Called on a button press: moves the window with the mouse until the button is
+  // released, like a press on a system title bar, once the mouse has moved the desktop's
+  // drag distance with the button held. A press and release without that move (a tap) is
+  // a click and leaves the window where it is. Uses the window system's own move where it
+  // offers one and follows the mouse itself otherwise.
+  // `pressed_at` is where the button went down, on the screen, in pixels.
+  void DragWindow(Qt::MouseButton button, QPoint pressed_at);
+  // A press that may still become a drag.
+  bool DragPending() const { return pending_drag_; }
   bool Dragging() const { return manual_drag_; }
 
  signals:
@@ -66,9 +71,14 @@ class Form : public QWidget {
 
  private:
   void FreshSurface();
+  void BeginDrag(QPoint mouse);
   void EndManualDrag();
+  void WatchMouse(bool watch);
 
   QImage surface_;
+  bool pending_drag_ = false;
+  Qt::MouseButton drag_button_ = Qt::NoButton;
+  QPoint pressed_at_;  // where the pending drag's button went down, on the screen
   bool manual_drag_ = false;
   QPoint drag_offset_;  // mouse position minus window position, in pixels
 };

@@ -95,13 +95,16 @@ void SkinFrame::RMe() {
 }
 
 void SkinFrame::ConnectDrag() {
-  const auto drag_on_left = [this](Qt::MouseButton button, int, int) {
-    if (button == Qt::LeftButton) form_.DragWindow();
+  // where the press was, on the screen
+  const auto at = [](const QWidget& where, int x, int y) {
+    return where.mapToGlobal(QPoint(platform::ToPixels(x), platform::ToPixels(y)));
   };
-  const auto drag_on_any = [this](Qt::MouseButton, int, int) { form_.DragWindow(); };
-
-  connect(&form_, &platform::Form::MouseDown, this, drag_on_left);
-  connect(form_.IMBar, &platform::Control::MouseDown, this, drag_on_left);
+  connect(&form_, &platform::Form::MouseDown, this, [this, at](Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) form_.DragWindow(button, at(form_, x, y));
+  });
+  connect(form_.IMBar, &platform::Control::MouseDown, this, [this, at](Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) form_.DragWindow(button, at(*form_.IMBar, x, y));
+  });
 
   std::vector<platform::Control*> any_button = {
       form_.Frame1, form_.Label3,  form_.Label4,  form_.Label5,  form_.Label6,  form_.Label7,  form_.Label8,
@@ -109,7 +112,10 @@ void SkinFrame::ConnectDrag() {
   for (auto* image : form_.Image1) any_button.push_back(image);
   for (auto* image : form_.Image2) any_button.push_back(image);
   for (auto* label : form_.Label1) any_button.push_back(label);
-  for (platform::Control* control : any_button) connect(control, &platform::Control::MouseDown, this, drag_on_any);
+  for (platform::Control* control : any_button)
+    connect(control, &platform::Control::MouseDown, this, [this, at, control](Qt::MouseButton button, int x, int y) {
+      form_.DragWindow(button, at(*control, x, y));
+    });
 }
 
 void SkinFrame::ShowHover(platform::Image& button, const platform::Image& hover) {

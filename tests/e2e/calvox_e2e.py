@@ -898,6 +898,20 @@ class ManagedWindowCases(Cases, PlaceCases):
         self.wait_origin(app, CENTRED)
         self.wait_panel(CENTRED)
 
+    def test_a_tap_leaves_the_window_in_place(self):
+        # A touchpad's tap: the press and the release in one go, with no time between.
+        app, origin = self.start_settled()
+        for point in (BARE_SURFACE_POINT, IMBAR_POINT, LABEL7_POINT) * 3:
+            x, y = origin
+            self.move_pointer(x + point[0], y + point[1])
+            self.xdo("mousedown", 1, "mouseup", 1)
+            # the program has handled the tap and the window manager whatever it was asked
+            self.wait_clock_ticks(app)
+            self.move_pointer(x + point[0] + 90, y + point[1] + 60)
+            self.move_pointer(x + point[0] + 40, y + point[1] - 30)
+            self.wait_clock_ticks(app)
+            self.assertEqual(app.origin(), origin, "the window followed the pointer after a tap at %s" % (point,))
+
 
 def main():
     global CALVOX

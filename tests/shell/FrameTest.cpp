@@ -2,7 +2,10 @@
 // button looks and which presses start a drag.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
+#include <string>
 
 #include "ShellFixture.h"
 #include "platform/Twips.h"
@@ -12,6 +15,12 @@ namespace calvox::shell::testing {
 namespace {
 
 using FrameTest = ShellTest;
+
+// Sends the mouse to whoever holds it, as the window system would during a drag.
+void MoveHeldMouse(QWidget& receiver, QPoint global, Qt::MouseButtons buttons) {
+  QMouseEvent move(QEvent::MouseMove, receiver.mapFromGlobal(global), global, Qt::NoButton, buttons, {});
+  QApplication::sendEvent(&receiver, &move);
+}
 
 TEST(WindowShape, CornersAreRoundedAndEdgesInside) {
   const QRegion shape = WindowShape(558, 362);
@@ -175,10 +184,50 @@ TEST_F(FrameTest, WhichPressesStartADrag) {
       {form->lblnumber[3], Qt::RightButton, false}, {form->lblnumber[40], Qt::RightButton, false},
   };
   for (const Row& row : rows) {
+    const QPoint start = form->pos();
     QTest::mousePress(row.target, row.button, {}, QPoint(2, 2));
+    EXPECT_EQ(form->DragPending(), row.drags) << row.target->objectName().toStdString() << ' ' << row.button;
+    MoveHeldMouse(*row.target, row.target->mapToGlobal(QPoint(32, 2)), row.button);
     EXPECT_EQ(form->Dragging(), row.drags) << row.target->objectName().toStdString() << ' ' << row.button;
+    EXPECT_EQ(form->pos(), row.drags ? start + QPoint(30, 0) : start) << row.target->objectName().toStdString();
     QTest::mouseRelease(form->Dragging() ? form.get() : row.target, row.button, {}, QPoint(2, 2));
     EXPECT_FALSE(form->Dragging());
+    form->move(start);
+  }
+}
+
+// A touchpad's tap sends the press and the release at once: a window system told to move
+// the window for it would go on moving it after the release. Nothing moves until the
+// mouse has moved the drag distance with the button held.
+TEST_F(FrameTest, ATapOrATremorIsNoDrag) {
+  auto form = OpenWindow();
+  form->Frame1->SetVisible(true);
+  const int distance = QGuiApplication::styleHints()->startDragDistance();
+  ASSERT_GT(distance, 1);
+  struct Row {
+    QWidget* target;
+    Qt::MouseButton button;
+    int moved;  // pixels to the right before the release, 0 for none
+  };
+  const Row rows[] = {
+      {form.get(), Qt::LeftButton, 0},      {form->IMBar, Qt::LeftButton, 0},   {form->Label7, Qt::RightButton, 0},
+      {form->lbldate, Qt::LeftButton, 0},   {form.get(), Qt::LeftButton, distance - 1},
+      {form->Label7, Qt::MiddleButton, distance - 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.target->objectName().toStdString() + " " + std::to_string(row.moved));
+    const QPoint start = form->pos();
+    QTest::mousePress(row.target, row.button, {}, QPoint(4, 4));
+    EXPECT_FALSE(form->Dragging());
+    if (row.moved) MoveHeldMouse(*row.target, row.target->mapToGlobal(QPoint(4 + row.moved, 4)), row.button);
+    EXPECT_FALSE(form->Dragging());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QTest::mouseRelease(row.target, row.button, {}, QPoint(4 + row.moved, 4));
+    EXPECT_FALSE(form->DragPending());
+    EXPECT_FALSE(form->Dragging());
+    // the mouse goes about its business afterwards without taking the window along
+    MoveHeldMouse(*form, form->mapToGlobal(QPoint(200, 200)), Qt::NoButton);
+    EXPECT_EQ(form->pos(), start);
   }
 }
 

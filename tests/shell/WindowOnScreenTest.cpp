@@ -106,9 +106,10 @@ TEST_F(WindowOnScreenTest, DraggingByTheWeekdayRowWithTheRightButtonMovesTheWind
   auto form = OpenAndExpose();
   const QPoint start = form->pos();
   QTest::mousePress(form->Label7, Qt::RightButton, {}, QPoint(10, 5));
-  if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
-  const QPoint from = QCursor::pos();
+  const QPoint from = form->Label7->mapToGlobal(QPoint(10, 5));
   MoveHeldMouse(*form, from + QPoint(40, 25), Qt::RightButton);
+  if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
+  EXPECT_EQ(form->pos(), start + QPoint(40, 25));
   ReleaseHeldMouse(*form, from + QPoint(60, 30), Qt::RightButton);
   EXPECT_FALSE(form->Dragging());
   EXPECT_EQ(form->pos(), start + QPoint(60, 30));
@@ -120,8 +121,9 @@ TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreReturnToTheStartPlace) {
   auto form = OpenAndExpose();
   const QPoint start = form->pos();
   QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(6, 150));
+  const QPoint from = form->mapToGlobal(QPoint(6, 150));
+  MoveHeldMouse(*form, from + QPoint(-20, 20), Qt::LeftButton);
   if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
-  const QPoint from = QCursor::pos();
   ReleaseHeldMouse(*form, from + QPoint(-50, 40), Qt::LeftButton);
   ASSERT_EQ(form->pos(), start + QPoint(-50, 40));
   form->showMinimized();
@@ -136,10 +138,12 @@ TEST_F(WindowOnScreenTest, DraggedThenClosedTheNextStartOpensThere) {
   QPoint dragged;
   {
     auto form = OpenAndExpose();
-    QTest::mousePress(form->lbldate->isVisible() ? static_cast<QWidget*>(form->lbldate) : form->Label7,
-                      Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget* label = form->lbldate->isVisible() ? static_cast<QWidget*>(form->lbldate) : form->Label7;
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+    const QPoint from = label->mapToGlobal(QPoint(5, 5));
+    MoveHeldMouse(*form, from + QPoint(15, -10), Qt::LeftButton);
     if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
-    ReleaseHeldMouse(*form, QCursor::pos() + QPoint(30, -20), Qt::LeftButton);
+    ReleaseHeldMouse(*form, from + QPoint(30, -20), Qt::LeftButton);
     dragged = form->pos();
     form->close();
   }
