@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -166,11 +169,39 @@ TEST_F(HolidayCalendarTest, ABadUserFileIsReportedOnceLeftAloneAndTheInstalledYe
   }
 }
 
+// Root reads files without read permission through two capabilities. While it lives, this
+// thread goes without them (they stay permitted, so they come back), and a file of mode 000
+// is as unreadable to root as to anyone else.
+class WithoutReadingPast {
+ public:
+  WithoutReadingPast() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~WithoutReadingPast() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutReadingPast(const WithoutReadingPast&) = delete;
+  WithoutReadingPast& operator=(const WithoutReadingPast&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
+
 TEST_F(HolidayCalendarTest, AnUnreadableUserFileFallsBackToTheInstalledYear) {
   const fs::path file = folders_.User / "2026.txt";
   Write(file, Header(2026));
   fs::permissions(file, fs::perms::none);
-  if (::access(file.c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads files without read permission (root)";
+  const WithoutReadingPast unprivileged;
+  // access() would answer for the real user, whose root keeps the permitted capabilities
+  if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    ::close(fd);
+    GTEST_SKIP() << "this process reads files without read permission";
+  }
   HolidayCalendar calendar = Calendar();
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 1)), (HolidayMark{DayKind::Off, Festival::National, 1, 7, {}}));
   ASSERT_EQ(reports_.size(), 1u);
