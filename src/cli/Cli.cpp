@@ -134,8 +134,12 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   icsOptions.AddTo(*ics);
   bool icsHolidays = false;
   auto* icsHolidaysFlag = ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
+  std::string icsOnly;
+  ics->add_option("--only", icsOnly, "With --holidays: only the days off (off, 休) or only the make-up working days (work, 班), without the festivals and solar terms")
+      ->type_name("off|work")
+      ->needs(icsHolidaysFlag);
   bool icsDates = false;
-  ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead, each occurrence its own event")->excludes(icsHolidaysFlag);
+  ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead of the festivals, each occurrence its own event; with --holidays, in one file with them");
 
   bool holidaysJson = false;
   std::string holidaysYearArg;
@@ -143,7 +147,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY")->required();
   holidays->add_flag("--json", holidaysJson, "Write JSON");
 
-  DatesCommand dates(app);
+  DatesCommand dates(app, layout);
 
   bool termsJson = false;
   std::string termsYearArg;
@@ -192,12 +196,22 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       for (int year : {from, to})
         if (year < 1900 || year > 2050) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2050"};
       if (from > to) throw UsageError{"FROM_YEAR " + fromYearArg + " is after TO_YEAR " + toYearArg};
+      IcsContent content;
+      if (icsOnly == "off" || icsOnly == "休") {
+        content.HolidayEvents = IcsContent::Holidays::DaysOff;
+      } else if (icsOnly == "work" || icsOnly == "班") {
+        content.HolidayEvents = IcsContent::Holidays::WorkingDays;
+      } else if (!icsOnly.empty()) {
+        throw UsageError{"--only takes off or work, not \"" + icsOnly + "\""};
+      } else if (icsHolidays) {
+        content.HolidayEvents = IcsContent::Holidays::All;
+      }
+      content.What = icsDates                ? IcsContent::Main::PersonalDates
+                     : icsOnly.empty()       ? IcsContent::Main::Calendar
+                                             : IcsContent::Main::Nothing;
       auto* writeIcs = reinterpret_cast<IcsEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", "calvox_ics_main"));
       if (writeIcs == nullptr) return 2;
-      return writeIcs(from, to,
-                      icsDates ? IcsContent::PersonalDates
-                               : icsHolidays ? IcsContent::CalendarWithHolidays : IcsContent::Calendar,
-                      icsOptions.Options());
+      return writeIcs(from, to, content, icsOptions.Options());
     }
     if (holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
     if (dates.Parsed()) return dates.Run();

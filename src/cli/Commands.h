@@ -26,15 +26,24 @@ int RunDay(engine::DayNumber day, const DayStyle& style, const engine::DayOption
 // One tab-separated line of 22 columns per day, from..to both included.
 int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptions& options = {});
 
-// An iCalendar file of the festivals and solar terms of the Gregorian years from..to; with
-// holidays, also the days off and the make-up working days of the holiday arrangements.
-int RunIcs(int fromYear, int toYear, bool holidays = false, const engine::DayOptions& options = {});
+// What calvox ics writes into its one file: the festivals and solar terms, or the 纪念日
+// instead; and with either, or alone, the events of the holiday arrangements: the periods
+// of days off (休), the make-up working days (班), or both.
+struct IcsContent {
+  enum class Main { Calendar, PersonalDates, Nothing };
+  enum class Holidays { None, All, DaysOff, WorkingDays };
+  Main What = Main::Calendar;
+  Holidays HolidayEvents = Holidays::None;
+};
 
-// What calvox ics writes. The iCalendar writers alone need libical, so they live in the
-// module calvox-ics.so (IcsModule.cpp), whose entry calvox_ics_main is an IcsEntry; the
-// command line reaches it with ModuleEntry.
-enum class IcsContent { Calendar, CalendarWithHolidays, PersonalDates };
+// An iCalendar file of the Gregorian years from..to.
+int RunIcs(int fromYear, int toYear, IcsContent content = {}, const engine::DayOptions& options = {});
+
+// The iCalendar writers alone need libical, so they live in the module calvox-ics.so
+// (IcsModule.cpp), whose entries are calvox_ics_main, an IcsEntry, and calvox_vdir_main, a
+// VdirEntry (calvox dates export); the command line reaches them with ModuleEntry.
 using IcsEntry = int(int fromYear, int toYear, IcsContent content, engine::DayOptions options);
+using VdirEntry = int(const char* dir, int years, bool quiet);
 
 // The holiday arrangement of a year: its notice, periods and make-up working days. For a
 // year without one, the notice that it is not recorded on standard error, and status 0.

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cli/DateArguments.h"
+#include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/SyncSetting.h"
 #include "dates/Occurrence.h"
 #include "engine/LunarConversion.h"
 
@@ -194,7 +196,15 @@ std::vector<PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>& keys)
   }
 }
 
-DatesCommand::DatesCommand(CLI::App& parent) {
+int SyncConfiguredVdir(const Layout& layout) {
+  const auto folder = ConfiguredVdir();
+  if (!folder) return 0;
+  auto* exportTo = reinterpret_cast<VdirEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", "calvox_vdir_main"));
+  if (exportTo == nullptr) return 1;
+  return exportTo(folder->c_str(), kDefaultVdirYears, true);
+}
+
+DatesCommand::DatesCommand(CLI::App& parent, const Layout& layout) : layout_(layout) {
   dates_ = parent.add_subcommand("dates", "纪念日: birthdays and anniversaries by the lunar or the Gregorian calendar");
   dates_->require_subcommand(1);
   dates_->footer(
@@ -222,6 +232,11 @@ DatesCommand::DatesCommand(CLI::App& parent) {
   upcoming_ = dates_->add_subcommand("upcoming", "The 纪念日 of the coming days, by date");
   upcoming_->add_option("--days", days_, "How many days after today (default 30)");
   upcoming_->add_flag("--json", json_, "Write JSON");
+
+  export_ = dates_->add_subcommand(
+      "export", "Bring a calendar folder (vdir) up to date: one .ics file per occurrence, for vdirsyncer and CalDAV");
+  export_->add_option("--vdir", vdir_, "The folder (default: [Sync] Vdir= of Calvox.ini)")->type_name("DIR");
+  export_->add_option("--years", years_, "How many years from this one (default 20)")->type_name("N");
 }
 
 bool DatesCommand::Parsed() const { return dates_->parsed(); }
@@ -260,6 +275,20 @@ int DatesCommand::Run() {
       const auto n = Number(id_, 18);
       if (!n || *n == 0) throw BadInput{"malformed id " + Quoted(id_)};
       id = *n;
+    } else if (export_->parsed()) {
+      if (!years_.empty()) {
+        const auto n = Number(years_, 3);
+        if (!n || *n < 1 || *n > kMaxVdirYears)
+          throw BadInput{"--years takes 1.." + std::to_string(kMaxVdirYears) + ", not " + Quoted(years_)};
+        days = static_cast<int>(*n);
+      } else {
+        days = kDefaultVdirYears;
+      }
+      if (vdir_.empty()) {
+        const auto configured = ConfiguredVdir();
+        if (!configured) throw BadInput{"no calendar folder: give --vdir DIR, or set Vdir= in [Sync] of " + SettingsPath()};
+        vdir_ = *configured;
+      }
     } else if (upcoming_->parsed() && !days_.empty()) {
       const auto n = Number(days_, 5);
       if (!n || *n > kMaxUpcomingDays) throw BadInput{"--days takes 0.." + std::to_string(kMaxUpcomingDays) + ", not " + Quoted(days_)};
@@ -268,19 +297,27 @@ int DatesCommand::Run() {
 
     if (list_->parsed()) return List(json_);
     if (upcoming_->parsed()) return ListUpcoming(days, json_);
+    if (export_->parsed()) {
+      auto* exportTo = reinterpret_cast<VdirEntry*>(ModuleEntry(layout_, "ics", "the iCalendar writer", "calvox_vdir_main"));
+      return exportTo == nullptr ? 2 : exportTo(vdir_.c_str(), days, false);
+    }
     // A change goes only into a file that passed the full check.
     auto store = OpenDatesStore();
     if (add_->parsed()) {
       date.Id = store->Add(date);
       Output out;
       out << "added " << std::to_string(date.Id) << ": " << date.Name << " (" << dates::DateText(date) << ")\n";
-      return Finish(out);
+      const int status = Finish(out);
+      store.reset();
+      return std::max(status, SyncConfiguredVdir(layout_));
     }
     if (remove_->parsed()) {
       if (!store->Remove(id)) throw BadInput{"there is no 纪念日 with id " + std::to_string(id)};
       Output out;
       out << "removed " << std::to_string(id) << '\n';
-      return Finish(out);
+      const int status = Finish(out);
+      store.reset();
+      return std::max(status, SyncConfiguredVdir(layout_));
     }
   } catch (const BadInput& e) {
     return Complain(e.Message, 2);

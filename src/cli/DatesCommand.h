@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Parts.h"
 #include "dates/Store.h"
 
 namespace CLI {
@@ -12,12 +13,14 @@ class App;
 
 namespace calvox::cli {
 
+class Output;
+
 // `calvox dates list|add|remove|upcoming`: the personal dates (纪念日) in their database.
 // Bad input gets one line on standard error and status 2 and changes nothing; a database
 // that cannot be read or written, status 1.
 class DatesCommand {
  public:
-  explicit DatesCommand(CLI::App& parent);
+  DatesCommand(CLI::App& parent, const Layout& layout);
   bool Parsed() const;
   int Run();
 
@@ -27,6 +30,8 @@ class DatesCommand {
   CLI::App* add_ = nullptr;
   CLI::App* remove_ = nullptr;
   CLI::App* upcoming_ = nullptr;
+  CLI::App* export_ = nullptr;
+  Layout layout_;
 
   bool json_ = false;
   std::string name_;
@@ -39,6 +44,8 @@ class DatesCommand {
   std::string note_;
   std::string id_;
   std::string days_;
+  std::string vdir_;
+  std::string years_;
 };
 
 // The store at its default place; a damaged file set aside on the way is told on standard
@@ -54,7 +61,19 @@ std::vector<dates::PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>
 // One line "calvox: message" on standard error; returns the status.
 int Complain(std::string_view message, int status);
 
-// `calvox ics --dates`: every occurrence of every 纪念日 in the Gregorian years from..to.
-int RunIcsDates(int fromYear, int toYear);
+// After a change: the calendar folder of the settings, if one is set, brought up to date
+// through the iCalendar module; the status of that (0 without a folder).
+int SyncConfiguredVdir(const Layout& layout);
+
+// `calvox dates export`: the folder `dir` of one .ics file per occurrence of each 纪念日 in
+// the Gregorian years from this one on, `years` of them, brought up to date; nothing on
+// standard output when `quiet`. Status 1 when the folder cannot be kept.
+int RunVdirExport(const std::string& dir, int years, bool quiet);
+inline constexpr int kDefaultVdirYears = 20;
+inline constexpr int kMaxVdirYears = 100;
+
+// `calvox ics --dates`: every occurrence of every 纪念日 of `all` in the Gregorian years
+// from..to, each its own event.
+void WriteIcsDates(Output& out, const std::vector<dates::PersonalDate>& all, int fromYear, int toYear);
 
 }  // namespace calvox::cli

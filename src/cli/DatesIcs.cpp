@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calvox/Version.h"
+#include "cli/DateEvents.h"
 #include "cli/DatesCommand.h"
 #include "cli/IcsCalendar.h"
 #include "cli/Output.h"
@@ -34,61 +35,60 @@ icalcomponent* AlarmOf(int daysBefore, const std::string& text) {
 
 }  // namespace
 
-int RunIcsDates(int fromYear, int toYear) {
-  std::vector<dates::PersonalDate> all;
-  try {
-    all = ReadAllDates();
-  } catch (const dates::StoreError& e) {
-    return Complain(e.what(), 1);
+std::string DateEventUid(std::int64_t id, int year) {
+  return "date-" + std::to_string(id) + "-" + std::to_string(year) + "@calvox";
+}
+
+DateEvent DateEventOf(const dates::PersonalDate& d, const dates::Occurrence& o, std::string summary) {
+  DateEvent e;
+  e.Uid = DateEventUid(d.Id, o.Year);
+  e.Day = o.Day;
+  e.Summary = std::move(summary);
+  e.Description = dates::DateText(d);
+  if (engine::IsInLunarRange(o.Day)) {
+    const auto lunar = engine::ViewLunarDate(o.Day);
+    e.Description.append("\n农历:").append(lunar->LunarYearText).append(lunar->LunarMonthDayText);
   }
+  if (!d.Note.empty()) e.Description.append("\n").append(d.Note);
+  e.Category = dates::NameOf(d.DateKind);
+  e.RemindDaysBefore = d.RemindDaysBefore;
+  return e;
+}
 
-  Output out;
-  const auto frame = CalendarFrameNamed("Calvox 纪念日");
-  if (!frame) return 1;
-  out << frame->Head;
+Component EventOf(const DateEvent& e, icaltimetype stamp) {
+  Component event{icalcomponent_new_vevent()};
+  icalcomponent_add_property(event.get(), icalproperty_new_uid(e.Uid.c_str()));
+  icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+  icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(engine::CivilDateOf(e.Day))));
+  icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(e.Day + 1))));
+  icalcomponent_add_property(event.get(), icalproperty_new_summary(e.Summary.c_str()));
+  icalcomponent_add_property(event.get(), icalproperty_new_categories(e.Category.c_str()));
+  icalcomponent_add_property(event.get(), icalproperty_new_description(e.Description.c_str()));
+  icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+  if (e.RemindDaysBefore) icalcomponent_add_component(event.get(), AlarmOf(*e.RemindDaysBefore, e.Summary));
+  return event;
+}
 
+void WriteIcsDates(Output& out, const std::vector<dates::PersonalDate>& all, int fromYear, int toYear) {
   const icaltimetype stamp = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   const DayNumber from = engine::DayNumberOf(fromYear, 1, 1);
   const DayNumber to = engine::DayNumberOf(toYear, 12, 31);
   struct Event {
-    DayNumber Day;
+    dates::Occurrence When;
     const dates::PersonalDate* Date;
-    int Year;
   };
   std::vector<Event> events;
   for (const auto& d : all)
-    for (const auto& o : dates::OccurrencesBetween(d, from, to)) events.push_back({o.Day, &d, o.Year});
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.Day < b.Day; });
+    for (const auto& o : dates::OccurrencesBetween(d, from, to)) events.push_back({o, &d});
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.When.Day < b.When.Day; });
 
   for (const Event& e : events) {
     const dates::PersonalDate& d = *e.Date;
-    // One event per 纪念日 and year of its own calendar: the same UID in every export, so a
-    // calendar that imports it again updates instead of doubling.
-    const std::string uid = "date-" + std::to_string(d.Id) + "-" + std::to_string(e.Year) + "@calvox";
     std::string summary = d.Name;
-    if (const std::string count = dates::CountText(d, e.Year); !count.empty()) summary += "（" + count + "）";
-    std::string description = dates::DateText(d);
-    if (engine::IsInLunarRange(e.Day)) {
-      const auto lunar = engine::ViewLunarDate(e.Day);
-      description += "\n农历:" + std::string(lunar->LunarYearText) + std::string(lunar->LunarMonthDayText);
-    }
-    if (!d.Note.empty()) description += "\n" + d.Note;
-
-    Component event{icalcomponent_new_vevent()};
-    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(engine::CivilDateOf(e.Day))));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(e.Day + 1))));
-    icalcomponent_add_property(event.get(), icalproperty_new_summary(summary.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(dates::NameOf(d.DateKind)).c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    if (d.RemindDaysBefore) icalcomponent_add_component(event.get(), AlarmOf(*d.RemindDaysBefore, summary));
-    out << Serialised(event.get());
-    if (out.Failed()) return 1;
+    if (const std::string count = dates::CountText(d, e.When.Year); !count.empty()) summary += "（" + count + "）";
+    out << Serialised(EventOf(DateEventOf(d, e.When, std::move(summary)), stamp).get());
+    if (out.Failed()) return;
   }
-  out << frame->Tail;
-  return out.Flush() ? 0 : 1;
 }
 
 }  // namespace calvox::cli

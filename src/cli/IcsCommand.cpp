@@ -11,6 +11,7 @@
 
 #include "calvox/Version.h"
 #include "cli/Commands.h"
+#include "cli/DatesCommand.h"
 #include "cli/IcsCalendar.h"
 #include "cli/Output.h"
 #include "engine/DayRecord.h"
@@ -48,21 +49,36 @@ class EventWriter {
   explicit EventWriter(Output& out) : out_(out), stamp_(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())) {}
 
   void Write(const engine::DayRecord& day, std::string_view uidKind, std::string_view category, std::string_view name) {
-    std::string description;
-    if (day.Lunar) {
-      description = std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
-    } else {
-      description = kRangeNotice;
-    }
-    Write(day.Day, day.Day, uidKind, category, name, name, description);
+    Write(day.Day, day.Day, uidKind, category, name, name, DescriptionOf(day));
+  }
+
+  // A solar term's UID names its Gregorian year rather than its day: each term comes once
+  // a year, and the formula and the sky can put it on neighbouring days, which must stay one
+  // event for a calendar that imports both.
+  void WriteTerm(const engine::DayRecord& day) {
+    const std::string uid =
+        std::to_string(engine::CivilDateOf(day.Day).Year) + "-term-" + NameKey(day.SolarTermName) + "@calvox";
+    WriteEvent(day.Day, day.Day, uid, kSolarTerm, day.SolarTermName, DescriptionOf(day));
   }
 
   // An all-day event over the days first..last, both included.
   void Write(engine::DayNumber first, engine::DayNumber last, std::string_view uidKind, std::string_view category,
              std::string_view uidName, std::string_view summary, const std::string& description) {
+    const std::string uid =
+        Compact(engine::CivilDateOf(first)) + "-" + std::string(uidKind) + "-" + NameKey(uidName) + "@calvox";
+    WriteEvent(first, last, uid, category, summary, description);
+  }
+
+ private:
+  static std::string DescriptionOf(const engine::DayRecord& day) {
+    if (!day.Lunar) return kRangeNotice;
+    return std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
+  }
+
+  void WriteEvent(engine::DayNumber first, engine::DayNumber last, const std::string& uid, std::string_view category,
+             std::string_view summary, const std::string& description) {
     Component event{icalcomponent_new_vevent()};
     const engine::CivilDate date = engine::CivilDateOf(first);
-    const std::string uid = Compact(date) + "-" + std::string(uidKind) + "-" + NameKey(uidName) + "@calvox";
     icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(date)));
@@ -74,7 +90,6 @@ class EventWriter {
     out_ << Serialised(event.get());
   }
 
- private:
   Output& out_;
   icaltimetype stamp_;
 };
@@ -87,7 +102,9 @@ std::string LongDate(engine::DayNumber n) {
 // The periods and working days of the arrangements that touch the years from..to: one
 // event per period of days off (a period running over New Year's Day in full), one per
 // working day. A December day named by two notices is written once, for the later one.
-void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
+void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Holidays which) {
+  const bool daysOff = which != IcsContent::Holidays::WorkingDays;
+  const bool workingDays = which != IcsContent::Holidays::DaysOff;
   holidays::HolidayCalendar calendar;
   const engine::DayNumber first = engine::DayNumberOf(fromYear, 1, 1);
   const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
@@ -102,6 +119,7 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
       return a->Title;
     };
     for (const auto& p : a->Periods) {
+      if (!daysOff) break;
       if (p.To < first || p.From > last) continue;
       const auto mark = calendar.MarkOf(p.From);
       const int length = p.To - p.From + 1;
@@ -114,6 +132,7 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
       events.Write(p.From, p.To, "holiday", kHoliday, name, name + " 放假", description);
     }
     for (const auto& w : a->WorkingDays) {
+      if (!workingDays) break;
       if (w.Day < first || w.Day > last) continue;
       const auto mark = calendar.MarkOf(w.Day);
       if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name || mark->OwnName != w.OwnName) continue;
@@ -127,23 +146,41 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear) {
 
 }  // namespace
 
-int RunIcs(int fromYear, int toYear, bool holidays, const engine::DayOptions& options) {
+int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOptions& options) {
+  using Main = IcsContent::Main;
+  // The 纪念日 are read before anything is written, so that a store that cannot be read
+  // leaves no half file.
+  std::vector<dates::PersonalDate> personalDates;
+  if (content.What == Main::PersonalDates) {
+    try {
+      personalDates = ReadAllDates();
+    } catch (const dates::StoreError& e) {
+      return Complain(e.what(), 1);
+    }
+  }
+  const bool withHolidays = content.HolidayEvents != IcsContent::Holidays::None;
+  const char* name = content.What == Main::PersonalDates ? (withHolidays ? "Calvox 纪念日与法定节假日" : "Calvox 纪念日")
+                     : content.What == Main::Nothing     ? "Calvox 法定节假日"
+                                                         : "Calvox 万年历";
   Output out;
-  const auto frame = CalendarFrameNamed("Calvox 万年历");
+  const auto frame = CalendarFrameNamed(name);
   if (!frame) return 1;
   out << frame->Head;
 
   EventWriter events(out);
-  const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
-  for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
-    const engine::DayRecord day = engine::DayRecordOf(n, options);
-    if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
-    for (const auto festival : day.GregorianFestivalNames)
-      events.Write(day, "gregorian", kGregorianFestival, festival);
-    if (!day.SolarTermName.empty()) events.Write(day, "term", kSolarTerm, day.SolarTermName);
-    if (out.Failed()) return 1;
+  if (content.What == Main::Calendar) {
+    const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
+    for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
+      const engine::DayRecord day = engine::DayRecordOf(n, options);
+      if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
+      for (const auto festival : day.GregorianFestivalNames)
+        events.Write(day, "gregorian", kGregorianFestival, festival);
+      if (!day.SolarTermName.empty()) events.WriteTerm(day);
+      if (out.Failed()) return 1;
+    }
   }
-  if (holidays) WriteHolidays(events, fromYear, toYear);
+  if (content.What == Main::PersonalDates) WriteIcsDates(out, personalDates, fromYear, toYear);
+  if (withHolidays) WriteHolidays(events, fromYear, toYear, content.HolidayEvents);
   out << frame->Tail;
   return out.Flush() ? 0 : 1;
 }

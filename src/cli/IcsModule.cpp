@@ -1,4 +1,5 @@
-// The module calvox-ics.so: the iCalendar writers and libical, loaded only for calvox ics.
+// The module calvox-ics.so: the iCalendar writers and libical, loaded only for calvox ics and
+// calvox dates export.
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 
@@ -6,10 +7,13 @@
 
 extern "C" int calvox_ics_main(int fromYear, int toYear, calvox::cli::IcsContent content,
                                calvox::engine::DayOptions options) {
-  using calvox::cli::IcsContent;
-  if (content == IcsContent::PersonalDates) return calvox::cli::RunIcsDates(fromYear, toYear);
-  return calvox::cli::RunIcs(fromYear, toYear, content == IcsContent::CalendarWithHolidays, options);
+  return calvox::cli::RunIcs(fromYear, toYear, content, options);
 }
 
-// The entry has the type the command line casts it to.
+extern "C" int calvox_vdir_main(const char* dir, int years, bool quiet) {
+  return calvox::cli::RunVdirExport(dir, years, quiet);
+}
+
+// The entries have the types the command line casts them to.
 static_assert(std::is_same_v<decltype(calvox_ics_main), calvox::cli::IcsEntry>);
+static_assert(std::is_same_v<decltype(calvox_vdir_main), calvox::cli::VdirEntry>);

@@ -154,4 +154,13 @@ std::string CountText(const PersonalDate& d, int occurrenceYear) {
   return std::to_string(count) + (d.DateKind == Kind::Birthday ? "岁" : "周年");
 }
 
+std::string ItemHead(const PersonalDate& d) { return d.Name + "（" + DateText(d); }
+
+std::string ItemTail(const PersonalDate& d, int occurrenceYear) {
+  const std::string count = CountText(d, occurrenceYear);
+  return count.empty() ? std::string("）") : "，" + count + "）";
+}
+
+std::string ItemText(const PersonalDate& d, int occurrenceYear) { return ItemHead(d) + ItemTail(d, occurrenceYear); }
+
 }  // namespace calvox::dates

@@ -73,4 +73,12 @@ std::string DateText(const PersonalDate& date);
 // itself and the years before it.
 std::string CountText(const PersonalDate& date, int occurrenceYear);
 
+// How a 纪念日 is named wherever one occurrence of it is shown (the panel, the grid's tooltip,
+// the events of a calendar folder): "妈妈生日（农历八月十五，60岁）", or "妈妈生日（农历八月十五）"
+// without a count. In two parts for those that show many years of one date: the head
+// "妈妈生日（农历八月十五" is the same every year, the tail "，60岁）" or "）" is the year's.
+std::string ItemHead(const PersonalDate& date);
+std::string ItemTail(const PersonalDate& date, int occurrenceYear);
+std::string ItemText(const PersonalDate& date, int occurrenceYear);
+
 }  // namespace calvox::dates

@@ -246,17 +246,12 @@ QRect PersonalDates::MarkRect(const QWidget& annotation) {
   return QRect(annotation.width() - kMarkSize - 1, annotation.height() - kMarkSize - 1, kMarkSize, kMarkSize);
 }
 
-QString PersonalDates::ItemHead(const PersonalDate& date) {
-  return ToQString(date.Name) + QStringLiteral("（") + ToQString(dates::DateText(date));
-}
+QString PersonalDates::ItemHead(const PersonalDate& date) { return ToQString(dates::ItemHead(date)); }
 
 QString PersonalDates::ItemText(const PersonalDate& date, int year) { return ItemTextFrom(ItemHead(date), date, year); }
 
 QString PersonalDates::ItemTextFrom(const QString& head, const PersonalDate& date, int year) {
-  QString text = head;
-  if (const std::string count = dates::CountText(date, year); !count.empty())
-    text += QStringLiteral("，") + ToQString(count);
-  return text + QStringLiteral("）");
+  return head + ToQString(dates::ItemTail(date, year));
 }
 
 QString PersonalDates::PanelLineOf(DayNumber day) const {

@@ -88,5 +88,14 @@ TEST(PersonalDateTexts, NameTheDateAndTheCount) {
   EXPECT_EQ(ReminderText(7), "提前7天");
 }
 
+TEST(PersonalDateTexts, NameAnOccurrenceAsThePanelDoes) {
+  PersonalDate d = Valid();
+  d.Name = "妈妈的生日";
+  d.FirstYear = 1966;
+  EXPECT_EQ(ItemText(d, 2026), "妈妈的生日（农历八月十五，60岁）");
+  EXPECT_EQ(ItemText(d, 1966), "妈妈的生日（农历八月十五）");
+  EXPECT_EQ(ItemHead(d) + ItemTail(d, 2027), ItemText(d, 2027));
+}
+
 }  // namespace
 }  // namespace calvox::dates
