@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>  // renameat2
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -100,6 +101,8 @@ FileContent ReadFile(const QString& path) {
   return content;
 }
 
+QString NextAsideName(const QString& path);
+
 // One line on standard error the first time a file is found unusable, not once per key.
 void ReportUnusable(const QString& path, const FileContent& content) {
   static QSet<QString> reported;
@@ -107,8 +110,8 @@ void ReportUnusable(const QString& path, const FileContent& content) {
   if (reported.contains(line)) return;
   reported.insert(line);
   if (content.state == FileContent::State::NotSettings)
-    std::fprintf(stderr, "calvox: %s is not a settings file (%s); the defaults are used and the next save keeps it as %s.bad\n",
-                 qPrintable(path), qPrintable(content.why), qPrintable(QFileInfo(path).fileName()));
+    std::fprintf(stderr, "calvox: %s is not a settings file (%s); the defaults are used and the next save keeps it as %s\n",
+                 qPrintable(path), qPrintable(content.why), qPrintable(QFileInfo(NextAsideName(path)).fileName()));
   else
     std::fprintf(stderr, "calvox: cannot read %s: %s; the defaults are used\n", qPrintable(path),
                  qPrintable(content.why));
@@ -135,8 +138,34 @@ void SyncFolder(const QString& folder) {
   ::close(fd);
 }
 
-// "<name>." and six letters or digits: the temporary file of a save.
+// The temporary file of a save: hidden, and under a name no user gives a copy of the
+// settings ("Calvox.ini.backup" is as long as a mkstemp suffix).
+QByteArray TemporaryPrefix(const QString& name) { return "." + Encoded(name) + ".calvox-save-"; }
+
 bool IsTemporaryName(const QString& entry, const QString& name) {
+  const QString prefix = QFile::decodeName(TemporaryPrefix(name));
+  if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix)) return false;
+  for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+    const char16_t c = entry[i].unicode();
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// What Qt's lock file holds: the holder's process id on the first line, then its name,
+// host and machine, a few short lines in all. Earlier versions saved through Qt and left
+// such locks beside the file; a file of the user's under that name holds something else.
+bool IsQtLockRecord(const QByteArray& bytes) {
+  const QList<QByteArray> lines = bytes.split('\n');
+  if (lines.size() < 2 || lines.size() > 6 || lines.first().isEmpty()) return false;
+  for (const char c : lines.first())
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Six letters or digits after "<name>.": the temporary file Qt's saves made, whose lock
+// is "<that>.lock".
+bool IsQtTemporaryName(const QString& entry, const QString& name) {
   if (entry.size() != name.size() + 7 || !entry.startsWith(name + QLatin1Char('.'))) return false;
   for (qsizetype i = name.size() + 1; i < entry.size(); ++i) {
     const char16_t c = entry[i].unicode();
@@ -145,21 +174,73 @@ bool IsTemporaryName(const QString& entry, const QString& name) {
   return true;
 }
 
+QByteArray ReadSmallFile(const QByteArray& path, qint64 limit) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  QByteArray bytes(limit + 1, '\0');
+  const ssize_t n = ::read(fd, bytes.data(), static_cast<std::size_t>(bytes.size()));
+  ::close(fd);
+  if (n < 0 || n > limit) return {};
+  bytes.resize(n);
+  return bytes;
+}
+
+// Removes only what a save of this program leaves when it is killed: its own temporary
+// file, and a lock of Qt's under the settings' name. A file of that name that is not the
+// user's own regular file with a single name (a hard link is someone's copy) stays.
 void RemoveLeftoversIn(const QString& folder, const QString& name) {
   const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& entry : entries) {
-    const bool lock = entry == name + QStringLiteral(".lock") ||
-                      (entry.endsWith(QStringLiteral(".lock")) && IsTemporaryName(entry.chopped(5), name));
+    const bool lock = entry.endsWith(QStringLiteral(".lock")) &&
+                      (entry == name + QStringLiteral(".lock") || IsQtTemporaryName(entry.chopped(5), name));
     if (!lock && !IsTemporaryName(entry, name)) continue;
     const QByteArray path = Encoded(folder + QLatin1Char('/') + entry);
     struct stat info{};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-    // A save makes its temporary file private; a user's copy named like one (cp keeps
-    // the usual 0644) is not ours to remove.
-    if (!lock && (info.st_mode & 0777) != 0600) continue;
-    if (lock && info.st_size > 1024) continue;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_nlink != 1)
+      continue;
+    if (lock && (info.st_size > 1024 || !IsQtLockRecord(ReadSmallFile(path, 1024)))) continue;
+    if (!lock && info.st_size > kMaxSettingsBytes) continue;
     ::unlink(path.constData());
   }
+}
+
+// The name a file set aside takes: "<name>.bad", or the first of "<name>.bad-2",
+// "<name>.bad-3", … that is free, so that an earlier one is never replaced.
+QString AsideName(const QString& path, int n) {
+  return n == 1 ? path + QStringLiteral(".bad") : path + QStringLiteral(".bad-%1").arg(n);
+}
+
+constexpr int kMostAside = 10000;
+
+QString NextAsideName(const QString& path) {
+  for (int n = 1; n < kMostAside; ++n) {
+    struct stat info{};
+    const QString aside = AsideName(path, n);
+    if (::lstat(Encoded(aside).constData(), &info) != 0 && errno == ENOENT) return aside;
+  }
+  return AsideName(path, kMostAside);
+}
+
+// Renames the file to the first free aside name, never over an existing file. Returns the
+// name, or nothing with errno set.
+std::optional<QString> SetAside(const QString& path) {
+  for (int n = 1; n <= kMostAside; ++n) {
+    const QString aside = AsideName(path, n);
+    if (::renameat2(AT_FDCWD, Encoded(path).constData(), AT_FDCWD, Encoded(aside).constData(), RENAME_NOREPLACE) == 0)
+      return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+    // a file system that cannot rename without replacing: a second name, then the first goes
+    if (::link(Encoded(path).constData(), Encoded(aside).constData()) != 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    ::unlink(Encoded(path).constData());
+    return aside;
+  }
+  errno = EEXIST;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -180,7 +261,8 @@ std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& applicat
   const QString path = SettingsFile(application);
   const FileContent content = ReadFile(path);
   if (content.state == FileContent::State::Missing || content.state == FileContent::State::Read) return std::nullopt;
-  return UnusableSettingsFile{path, content.why, content.state == FileContent::State::NotSettings};
+  const bool set_aside = content.state == FileContent::State::NotSettings;
+  return UnusableSettingsFile{path, content.why, set_aside, set_aside ? NextAsideName(path) : QString()};
 }
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
@@ -229,7 +311,8 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
   // The new content goes into a private file beside the old one, reaches the disk, and
   // is renamed over it, which replaces the file in one step.
   const QString target_folder = QFileInfo(*target).absolutePath();
-  QByteArray temporary = Encoded(*target) + ".XXXXXX";
+  QByteArray temporary =
+      Encoded(target_folder) + '/' + TemporaryPrefix(QFileInfo(*target).fileName()) + "XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(QStringLiteral("cannot write in %1: %2").arg(target_folder, Reason(errno)));
   const auto discard = [&](const QString& reason) {
@@ -246,14 +329,14 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
     return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), Reason(errno)));
   }
   if (old.state == FileContent::State::NotSettings) {
-    const QByteArray bad = Encoded(*target) + ".bad";
-    if (::rename(Encoded(*target).constData(), bad.constData()) != 0) {
+    const std::optional<QString> aside = SetAside(*target);
+    if (!aside) {
       const int e = errno;
       ::unlink(temporary.constData());
       return fail(QStringLiteral("cannot set %1 aside: %2; it is left as it is").arg(*target, Reason(e)));
     }
     std::fprintf(stderr, "calvox: %s was not a settings file (%s); it is kept as %s and a new one written\n",
-                 qPrintable(*target), qPrintable(old.why), bad.constData());
+                 qPrintable(*target), qPrintable(old.why), qPrintable(*aside));
   }
   if (::rename(temporary.constData(), Encoded(*target).constData()) != 0) {
     const int e = errno;

@@ -12,7 +12,8 @@ namespace calvox::platform {
 // regular file of at most kMaxSettingsBytes is read, without ever waiting (a FIFO or a
 // device in its place is no settings file). A file that is not a settings file (see
 // IniText::Problem) reads as missing, with one line on standard error, and is set aside
-// as "<name>.bad" by the next save, which then starts a new one. A settings file that is
+// as "<name>.bad" by the next save, which then starts a new one ("<name>.bad-2", "-3", …
+// when an earlier one is there: none is ever replaced). A settings file that is
 // a symbolic link is read and written through the link.
 
 inline constexpr qint64 kMaxSettingsBytes = 64 * 1024;
@@ -35,18 +36,21 @@ struct SettingWrite {
 bool SaveSettings(const QString& application, const QString& section, const QList<SettingWrite>& values,
                   QString* error = nullptr);
 
-// Removes what a save that was killed half-way left beside the file (its temporary
-// "<name>.XXXXXX" and lock files). Only for the one process that may save, at its start.
+// Removes what a save that was killed half-way left beside the file: its temporary file
+// ".<name>.calvox-save-XXXXXX", and the lock files of Qt's that earlier versions saved
+// with. Nothing else, whatever its name. Only for the one process that may save, at its
+// start.
 void RemoveSettingsLeftovers(const QString& application);
 
 // Why the application's settings file cannot be used as it stands, for a notice where
 // standard error is not seen (the window started from the desktop's menu); nothing when
-// it reads or is missing. `setAside` tells whether the next save keeps it as "<name>.bad"
-// and starts a new one, or leaves it as it is.
+// it reads or is missing. `setAside` tells whether the next save keeps it (as `keptAs`,
+// the first free "<name>.bad…") and starts a new one, or leaves it as it is.
 struct UnusableSettingsFile {
   QString path;
   QString why;
   bool setAside = false;
+  QString keptAs;
 };
 std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& application);
 

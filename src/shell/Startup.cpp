@@ -69,11 +69,10 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
 void TellUnusableSettings(view::frmMain& form) {
   const auto unusable = platform::FindUnusableSettings(platform::App::Title);
   if (!unusable) return;
-  const QString name = QFileInfo(unusable->path).fileName();
   const QString text =
       unusable->setAside
-          ? QStringLiteral("设置文件无法使用（%1），本次使用默认设置。\n下次保存时原文件保留为 %2.bad，另写新文件：\n%3")
-                .arg(unusable->why, name, unusable->path)
+          ? QStringLiteral("设置文件无法使用（%1），本次使用默认设置。\n下次保存时原文件保留为 %2，另写新文件：\n%3")
+                .arg(unusable->why, QFileInfo(unusable->keptAs).fileName(), unusable->path)
           : QStringLiteral("设置文件无法读取（%1），本次使用默认设置，文件保持原样：\n%2").arg(unusable->why, unusable->path);
   platform::MsgBox(&form, text, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }

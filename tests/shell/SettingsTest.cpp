@@ -364,26 +364,74 @@ TEST_F(SettingsTest, TheLeftoversOfAKilledSaveAreRemovedAndNothingElse) {
   const QString folder = QFileInfo(SettingsPath()).absolutePath();
   QDir().mkpath(folder);
   WriteSettingsFile("[SetLog]\nfrmMainX=2160\n");
-  const auto make = [&folder](const char* name, QFile::Permissions mode) {
-    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+  const auto make = [&folder](const QString& name, QFile::Permissions mode, const QByteArray& content) {
+    QFile file(folder + QLatin1Char('/') + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[SetLog]\n");
+    file.write(content);
     file.close();
     ASSERT_TRUE(file.setPermissions(mode));
   };
   const QFile::Permissions private_file = QFile::ReadOwner | QFile::WriteOwner;
   const QFile::Permissions ordinary = private_file | QFile::ReadGroup | QFile::ReadOther;
-  make("Calvox.ini.a8Zq3X", private_file);       // a save's temporary file
-  make("Calvox.ini.a8Zq3X.lock", ordinary);      // and the lock an older save took
-  make("Calvox.ini.lock", ordinary);
-  make("Calvox.ini.backup", ordinary);           // the user's own copy
-  make("Calvox.ini.bad", private_file);
-  make("Calvox.ini.a8Zq3", private_file);
+  const QByteArray settings = "[SetLog]\nfrmMainX=2160\n";
+  const QByteArray qt_lock = "4242\ncalvox\nsomehost\n0123456789abcdef\n";
+  struct Row {
+    QString name;
+    QFile::Permissions mode;
+    QByteArray content;
+    bool removed;
+  };
+  const Row rows[] = {
+      // what a killed save leaves: its temporary file, before and after it took the old file's mode
+      {QStringLiteral(".Calvox.ini.calvox-save-a8Zq3X"), private_file, settings.left(7), true},
+      {QStringLiteral(".Calvox.ini.calvox-save-Qw3rTy"), ordinary, settings, true},
+      // and the locks Qt's saves of earlier versions took
+      {QStringLiteral("Calvox.ini.lock"), ordinary, qt_lock, true},
+      {QStringLiteral("Calvox.ini.b7Yt2K.lock"), ordinary, qt_lock, true},
+      // the user's own files, private as the settings are
+      {QStringLiteral("Calvox.ini.backup"), private_file, settings, false},
+      {QStringLiteral("Calvox.ini.a8Zq3X"), private_file, settings, false},
+      {QStringLiteral("Calvox.ini.backup.lock"), private_file, "mine\n", false},
+      {QStringLiteral("Calvox.ini.bad"), private_file, settings, false},
+      {QStringLiteral(".Calvox.ini.calvox-save-a8Zq3"), private_file, settings, false},
+      {QStringLiteral(".Calvox.ini.calvox-save-a8Zq3X.orig"), private_file, settings, false},
+  };
+  for (const Row& row : rows) make(row.name, row.mode, row.content);
+  // a copy that shares its content with another name is somebody's, whatever its own name
+  const QString linked = folder + QStringLiteral("/.Calvox.ini.calvox-save-L1nk3d");
+  ASSERT_EQ(::link(QFile::encodeName(folder + QStringLiteral("/Calvox.ini.backup")).constData(),
+                   QFile::encodeName(linked).constData()),
+            0);
   platform::RemoveSettingsLeftovers(QStringLiteral("Calvox"));
-  QStringList left = QDir(folder).entryList(QDir::Files);
-  left.sort();
-  EXPECT_EQ(left, (QStringList{QStringLiteral("Calvox.ini"), QStringLiteral("Calvox.ini.a8Zq3"),
-                               QStringLiteral("Calvox.ini.backup"), QStringLiteral("Calvox.ini.bad")}));
+  for (const Row& row : rows)
+    EXPECT_EQ(QFile::exists(folder + QLatin1Char('/') + row.name), !row.removed) << row.name.toStdString();
+  EXPECT_TRUE(QFile::exists(linked));
+  EXPECT_EQ(ReadSettingsFile(), settings);
+}
+
+// Each file set aside keeps a name of its own: an earlier one is never replaced.
+TEST_F(SettingsTest, EveryFileSetAsideIsKeptUnderANameOfItsOwn) {
+  const QByteArray bad[] = {QByteArray("\x00first", 6), QByteArray("\x00second", 7), QByteArray("\x00third", 6)};
+  const QString kept[] = {SettingsPath() + QStringLiteral(".bad"), SettingsPath() + QStringLiteral(".bad-2"),
+                          SettingsPath() + QStringLiteral(".bad-3")};
+  auto form = OpenWindow();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    WriteSettingsFile(bad[i]);
+    // the user is told beforehand which name the file will have
+    const QString told = TextOfBoxDuring([&] { TellUnusableSettings(*form); });
+    EXPECT_TRUE(told.contains(QFileInfo(kept[i]).fileName() + QStringLiteral("，"))) << told.toStdString();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(SavePosition(QStringLiteral("3000"), QString::number(1000 + i)));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(QFile::encodeName(kept[i]).toStdString() + " and a new one"), std::string::npos) << said;
+    for (int j = 0; j <= i; ++j) {
+      QFile file(kept[j]);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kept[j].toStdString();
+      EXPECT_EQ(file.readAll(), bad[j]);
+    }
+    EXPECT_EQ(ReadStartPlace(kScreen).StartTop, 1000 + i);
+  }
 }
 
 }  // namespace

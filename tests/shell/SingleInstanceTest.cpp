@@ -192,7 +192,7 @@ TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
 TEST_F(SingleInstanceTest, TheCopyThatRunsRemovesWhatAKilledSaveLeft) {
   const QString folder = ConfigDir() + QStringLiteral("/Calvox");
   QDir().mkpath(folder);
-  QFile leftover(folder + QStringLiteral("/Calvox.ini.Qw3rTy"));
+  QFile leftover(folder + QStringLiteral("/.Calvox.ini.calvox-save-Qw3rTy"));
   ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
   leftover.write("[SetLog]\n");
   leftover.close();
