@@ -80,7 +80,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
   app.footer(
-      "Dates are YYYY-MM-DD (or YYYY-M-D) in the years 1..9999; lunar dates exist from 1900-01-31 to 2050-01-22.\n"
+      "Dates are YYYY-MM-DD (or YYYY-M-D) in the years 1..9999; lunar dates exist from 1900-01-31 to 2101-01-28.\n"
       "dump columns: date, day number (0 = 1899-12-30), weekday (1 = Sunday), lunar year, lunar month\n"
       "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
       "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
@@ -128,8 +128,8 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   std::string fromYearArg;
   std::string toYearArg;
   auto* ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
-  ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2050")->required();
-  ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2050 (default: FROM_YEAR)");
+  ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2100")->required();
+  ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2100 (default: FROM_YEAR)");
   DayOptionArguments icsOptions;
   icsOptions.AddTo(*ics);
   bool icsHolidays = false;
@@ -194,7 +194,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       const int from = Take(ParseYear(fromYearArg));
       const int to = toYearArg.empty() ? from : Take(ParseYear(toYearArg));
       for (int year : {from, to})
-        if (year < 1900 || year > 2050) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2050"};
+        if (year < 1900 || year > 2100) throw UsageError{"year " + std::to_string(year) + " is outside 1900..2100"};
       if (from > to) throw UsageError{"FROM_YEAR " + fromYearArg + " is after TO_YEAR " + toYearArg};
       IcsContent content;
       if (icsOnly == "off" || icsOnly == "休") {

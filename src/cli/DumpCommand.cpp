@@ -113,7 +113,7 @@ char* PutLine(char* p, const engine::DayRecord& r) {
   *p++ = static_cast<char>('0' + r.Weekday);
   *p++ = '\t';
   if (r.Lunar) {
-    p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2050
+    p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2100
     *p++ = '\t';
     p = PutSmall(p, r.Lunar->LunarMonth);
     *p++ = '\t';

@@ -8,7 +8,7 @@
 
 namespace calvox::dates {
 
-// The day of a 纪念日 in one year, as people keep it. `year` is a lunar year (1900..2049,
+// The day of a 纪念日 in one year, as people keep it. `year` is a lunar year (1900..2100,
 // the lunar table) for a lunar date and a Gregorian year (1..9999) for a Gregorian one:
 // - a lunar day 30 falls on the 29th in a month of 29 days (腊月三十 is kept on 除夕);
 // - a leap-month date falls in that leap month where the year has it, in the month of the

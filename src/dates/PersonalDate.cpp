@@ -123,7 +123,7 @@ std::optional<std::string> ValidationError(const PersonalDate& d) {
         if (engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(*d.FirstYear - engine::kFirstLunarYear)]) != d.Month)
           return "lunar year " + std::to_string(*d.FirstYear) + " has no leap month " + std::to_string(d.Month);
       } else if (!LeapMonthExistsSomewhere(d.Month)) {
-        return "no lunar year from 1900 to 2049 has a leap month " + std::to_string(d.Month);
+        return "no lunar year from 1900 to 2100 has a leap month " + std::to_string(d.Month);
       }
     }
   } else {

@@ -60,24 +60,25 @@ constexpr int WeekdayOf(DayNumber n) noexcept {
 inline constexpr std::array<std::string_view, 8> WeekdayNames{
     "", "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
 
-// Lunar dates exist from 1900-01-31 (day 32) to 2050-01-22, both included.
+// Lunar dates exist from 1900-01-31 (day 32) to 2101-01-28, the last day of lunar 2100, both
+// included.
 inline constexpr DayNumber kFirstLunarDay = 32;
-inline constexpr DayNumber kLastLunarDay = DayNumberOf(2050, 1, 22);
+inline constexpr DayNumber kLastLunarDay = DayNumberOf(2101, 1, 28);
 
 // The supported-range test every view step makes on the Gregorian year, month and day
 // before it asks for a lunar conversion: the grid then leaves the cell's lunar text empty,
 // the panel hides its lunar labels.
 constexpr bool IsInLunarRange(int year, int month, int day) noexcept {
-  if (year < 1900 || year > 2050) return false;
+  if (year < 1900 || year > 2101) return false;
   if (year == 1900) return month > 1 || day >= 31;
-  if (year == 2050) return month == 1 && day <= 22;
+  if (year == 2101) return month == 1 && day <= 28;
   return true;
 }
 constexpr bool IsInLunarRange(DayNumber n) noexcept { return n >= kFirstLunarDay && n <= kLastLunarDay; }
 
 // The supported range in words, and the notice that the window (Label6) and the command line
 // show with it.
-inline constexpr std::string_view kLunarRangeText = "农历查询界限为1900年1月31日至2050年1月22日";
+inline constexpr std::string_view kLunarRangeText = "农历查询界限为1900年1月31日至2101年1月28日";
 
 namespace detail {
 // A text joined at compile time, for notices made of named parts.
@@ -99,6 +100,6 @@ inline constexpr std::string_view kRangeNotice = detail::kRangeNoticeText.View()
 static_assert(DayNumberOf(1900, 1, 31) == 32);
 static_assert(DayNumberOf(1900, 1, 1) == 2 && WeekdayOf(2) == 2);
 static_assert(WeekdayOf(0) == 7 && WeekdayOf(32) == 4);
-static_assert(WeekdayOf(kLastLunarDay) == 7);
+static_assert(WeekdayOf(kLastLunarDay) == 6);
 
 }  // namespace calvox::engine

@@ -66,7 +66,7 @@ constexpr bool IsNewYearsEve(const LunarNumbers& day, bool nextDayIsNewYear) noe
 }
 
 // The same for day n with lunar date `day`; the next day is converted only on a 29th of 腊月,
-// without the range test (2050-01-23 still converts, to 正月初一).
+// without the range test (2101-01-29 still converts, to 正月初一).
 bool IsNewYearsEve(DayNumber n, const LunarNumbers& day) noexcept;
 
 // Whether day n is New Year's Eve. False outside the supported range.

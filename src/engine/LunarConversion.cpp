@@ -59,7 +59,7 @@ static_assert(
 
 // kYearFirstMonth[i] is the index in kMonths of the first month of lunar year 1900 + i.
 constexpr auto kYearFirstMonth = [] {
-  std::array<std::size_t, 151> first{};
+  std::array<std::size_t, LunarYearCodes.size()> first{};
   std::size_t j = 0;
   for (std::size_t i = 0; i < LunarYearCodes.size(); ++i) {
     first[i] = j;
@@ -154,7 +154,7 @@ std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept {
 }
 
 std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept {
-  // Lunar year 2050 holds only the empty slot's stand-in months: not a real year.
+  // Lunar 2101 is only the look-ahead's: outside the supported range.
   if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || month == 0 || month < -12 || month > 12)
     return std::nullopt;
   const auto i = static_cast<std::size_t>(lunarYear - kFirstLunarYear);
@@ -198,7 +198,7 @@ std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate&
 }
 
 void detail::FillLunarDateView(DayNumber n, const CivilDate& g, const LunarNumbers& numbers, LunarDateView& view) noexcept {
-  const int year = numbers.LunarYear;                                                // [1900, 2050]
+  const int year = numbers.LunarYear;                                                // [1900, 2101]
   const int month = numbers.LunarMonth < 0 ? -numbers.LunarMonth : numbers.LunarMonth;  // [1, 12]
   const int day = numbers.LunarDay;                                                  // [1, 30]
 
@@ -207,7 +207,7 @@ void detail::FillLunarDateView(DayNumber n, const CivilDate& g, const LunarNumbe
   const unsigned yearPair = static_cast<unsigned>(year - 4) % 60;  // [0, 59]
   // A leap month repeats the pair of the month it follows. The pair's year is the Gregorian
   // one, less one for the eleventh and twelfth months that reach into January and February.
-  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2051]
+  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2102]
   const unsigned monthPair = static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
   const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;  // day -4028 (1888-12-19) is 甲子; n >= 32
 

@@ -7,14 +7,13 @@
 
 namespace calvox::engine {
 
-// The last day the year table can convert: 2050-01-23 begins lunar year 2050, whose empty
-// slot reads as twelve 29-day months. Only the New Year's Eve look-ahead from 2050-01-22
-// goes past the supported range.
-inline constexpr DayNumber kLastConvertibleDay = DayNumberOf(2051, 1, 5);
+// The last day the year table can convert, the last of lunar 2101. Lunar 2101 lies outside
+// the supported range; only the New Year's Eve look-ahead from 2101-01-28 reaches into it.
+inline constexpr DayNumber kLastConvertibleDay = DayNumberOf(2102, 2, 16);
 
 // The lunar date in numbers.
 struct LunarNumbers {
-  int LunarYear = 0;   // [1900, 2050]
+  int LunarYear = 0;   // [1900, 2101]
   int LunarMonth = 0;  // [1, 12]; a leap month negated, -7 is the leap seventh month
   int LunarDay = 0;    // [1, 30]
   friend constexpr bool operator==(const LunarNumbers&, const LunarNumbers&) = default;
@@ -47,7 +46,7 @@ struct LunarDateView {
 // Constant time.
 std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
 
-// The lunar date of the day after `day`, a date of lunar years 1900..2049 as LunarNumbersOf
+// The lunar date of the day after `day`, a date of lunar years 1900..2100 as LunarNumbersOf
 // gives it: LunarNumbersOf(n + 1) for day = *LunarNumbersOf(n). It looks the month up only
 // on a 29th or 30th, so that a caller walking day by day converts nothing on most days.
 // Empty when the day is no date of those years.
@@ -124,7 +123,7 @@ struct LunarMonthSpan {
 };
 
 // Month `month` (1..12; negated for the leap month that follows it) of lunar year
-// `lunarYear` 1900..2049; empty when the year is outside the supported range or has no such
+// `lunarYear` 1900..2100; empty when the year is outside the supported range or has no such
 // month (a leap month it lacks). The inverse of LunarNumbersOf.
 std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept;
 

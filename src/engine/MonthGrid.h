@@ -11,7 +11,7 @@ namespace calvox::engine {
 
 // The years the window's year list offers; a move never leaves them.
 inline constexpr int kFirstListYear = 1900;
-inline constexpr int kLastListYear = 2050;
+inline constexpr int kLastListYear = 2100;
 constexpr bool IsListYear(int year) noexcept { return year >= kFirstListYear && year <= kLastListYear; }
 
 struct YearMonth {

@@ -106,7 +106,7 @@ void AddAboutSection(DayMenu& menu, frmMain& form) {
       platform::MsgBox(&form,
                        QStringLiteral("%1 %2.%3.%4 万年历\n\n"
                                       "公历与农历、节气、干支纪年与纳音、星座和节日。\n"
-                                      "农历查询范围：1900年1月31日至2050年1月22日。")
+                                      "农历查询范围：1900年1月31日至2101年1月28日。")
                            .arg(platform::App::Title)
                            .arg(platform::App::Major)
                            .arg(platform::App::Minor)

@@ -55,7 +55,7 @@ class frmMain : public platform::Form {
 
   // ---- header: choosing the month, above the grid ----
   platform::Label* Label1[3] = {};         // "选择公历日期：" before the lists, "年" and "月" after them
-  platform::ComboBox* cboyear = nullptr;   // year list, 1900 .. 2050
+  platform::ComboBox* cboyear = nullptr;   // year list, 1900 .. 2100
   platform::ComboBox* cbomonth = nullptr;  // month list, 1 .. 12
 
   // ---- grid: the displayed month ----

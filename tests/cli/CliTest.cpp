@@ -48,7 +48,7 @@ TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
       {"month", "2006-13"},                 {"month", "2006-02-01"},
       {"month", "--bogus"},                 {"frobnicate"},
       {"--bogus"},                          {"ics", "1899"},
-      {"ics", "2050", "2051"},              {"ics", "2007", "2006"},
+      {"ics", "2100", "2101"},              {"ics", "2007", "2006"},
       {"ics", "twenty"},
       {"day", "--format", "{bogus}"},       {"day", "--format", "{lunar"},
       {"day", "--format", "}"},             {"day", "--format", "{}"},
@@ -133,10 +133,12 @@ TEST(Dump, RowsWhereThingsMeet) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "2006-08-24\t38953\t5\t2006\t-7\t1\t丙戌(狗)年\t闰七月初一\t丙申月\t乙酉日\t[屋上土]\t11\t\t处女座\t6\t\t\t"
                    "闰七月\t#000000\t0\t#000000\t农历:闰七月初一\n");
-  const auto line = Split(Calvox({"dump", "2050-01-22", "2050-01-22"}).out, '\n').at(0);
-  const auto f = Split(line, '\t');
-  EXPECT_EQ(f.at(16), " ★除夕");
-  EXPECT_EQ(f.at(17), "除夕");
+  for (const char* eve : {"2050-01-22", "2101-01-28"}) {
+    const auto line = Split(Calvox({"dump", eve, eve}).out, '\n').at(0);
+    const auto f = Split(line, '\t');
+    EXPECT_EQ(f.at(16), " ★除夕") << eve;
+    EXPECT_EQ(f.at(17), "除夕") << eve;
+  }
   const auto early = Split(Split(Calvox({"dump", "0001-01-01", "0001-01-01"}).out, '\n').at(0), '\t');
   EXPECT_EQ(early.at(0), "0001-01-01");
   EXPECT_EQ(early.at(2), "2");  // a Monday
@@ -144,7 +146,7 @@ TEST(Dump, RowsWhereThingsMeet) {
 }
 
 TEST(Dump, EveryDayOfTheWholeRangeHasItsLine) {
-  const Result r = Calvox({"dump", "1899-12-01", "2051-02-01"});
+  const Result r = Calvox({"dump", "1899-12-01", "2102-03-01"});
   ASSERT_EQ(r.status, 0);
   std::istringstream in(r.out);
   std::string line;
@@ -160,7 +162,7 @@ TEST(Dump, EveryDayOfTheWholeRangeHasItsLine) {
     previousDay = day;
     ++count;
   }
-  EXPECT_EQ(count, 55185 - (-29) + 1);  // day numbers of 1899-12-01 and 2051-02-01
+  EXPECT_EQ(count, 73840 - (-29) + 1);  // day numbers of 1899-12-01 and 2102-03-01
 }
 
 TEST(Day, PanelAsTextAndJson) {
@@ -189,9 +191,9 @@ TEST(Day, PanelAsTextAndJson) {
   EXPECT_EQ(almanac.at("fu"), "中伏第1天");
   EXPECT_EQ(almanac.at("line"), "月相：蛾眉月 · 三伏：中伏第1天");
 
-  r = Calvox({"day", "2050-01-23"});
+  r = Calvox({"day", "2101-01-29"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"), std::string::npos);
+  EXPECT_NE(r.out.find("提示:本程序农历查询界限为1900年1月31日至2101年1月28日。"), std::string::npos);
   EXPECT_EQ(r.out.find("农历:"), std::string::npos);
 }
 
@@ -220,7 +222,8 @@ TEST(Day, FormatFillsTheNamedFields) {
       {"2026-10-01", "{holiday}", "法定节假日：国庆节（放假第1天，共7天）"},
       {"2026-10-10", "{holiday}", "调休上班（国庆节）"},
       {"2026-12-18", "[{term}{festival}{holiday}]", "[]"},
-      {"2050-01-23", "[{lunar}|{year}|{zodiac}]{date}", "[||]2050-01-23"},
+      {"2050-01-23", "[{lunar}|{year}|{zodiac}]{date}", "[正月初一|庚午(马)年|马]2050-01-23"},
+      {"2101-01-29", "[{lunar}|{year}|{zodiac}]{date}", "[||]2101-01-29"},
       {"2026-12-18", "{{lunar}} }} {{{lunar}}}", "{lunar} } {冬月初十}"},
       {"2026-12-18", "", ""},
       // the almanac's fields

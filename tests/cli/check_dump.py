@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """An independent computation of every `calvox dump` column, written straight from the
-calendar's rules with Python's own dates, compared line by line over 1899-12-01..2051-02-01
+calendar's rules with Python's own dates, compared line by line over 1899-12-01..2102-03-01
 and over the solar terms and festivals of a few far years."""
 import subprocess
 import sys
@@ -16,7 +16,7 @@ DAY_NAMES = ["*", "初一", "初二", "初三", "初四", "初五", "初六", "�
              "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
              "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"]
 MONTH_NAMES = "*正二三四五六七八九十冬腊"
-CODES = [
+CODES = [  # lunar 1900..2101; 2101 only for the look-ahead from 2101-01-28
     0x8096D, 0x4AE, 0xA57, 0x50A4D, 0xD26, 0xD95, 0x40D55, 0x56A, 0x9AD, 0x2095D,
     0x4AE, 0x6149B, 0xA4D, 0xD25, 0x51AA5, 0xB54, 0xD6A, 0x212DA, 0x95B, 0x70937,
     0x497, 0xA4B, 0x5164B, 0x6A5, 0x6D4, 0x415B5, 0x2B6, 0x957, 0x2092F, 0x497,
@@ -32,7 +32,13 @@ CODES = [
     0x40E95, 0x6AA, 0xAD5, 0x209B5, 0x4B6, 0x614AE, 0xA4E, 0xD26, 0x51D26, 0xD53,
     0x5AA, 0x30D6A, 0x96D, 0xB095D, 0x4AD, 0xA4D, 0x61A4B, 0xD25, 0xD52, 0x51B54,  # 2033: leap after the 11th
     0xB5A, 0x56D, 0x2095B, 0x49B, 0x71497, 0xA4B, 0xAA5, 0x516A5, 0x6D2, 0xADA,
-    0]
+    0x30AB6, 0x937, 0x8092F, 0x497, 0x64B, 0x60D4A, 0xEA5, 0x6AA, 0x4156C, 0xAAE,
+    0x92E, 0x3192E, 0xC96, 0x71A95, 0xD4A, 0xDA5, 0x50B55, 0x56A, 0xA6D, 0x40A5D,
+    0x52D, 0x8152B, 0xA95, 0xB4A, 0x616AA, 0xAD5, 0x55A, 0x414BA, 0xA5B, 0x52B,
+    0x31527, 0x693, 0x70E53, 0x6AA, 0xAD5, 0x509B5, 0x4B6, 0xA57, 0x40A4E, 0xD16,
+    0x81D26, 0xD52, 0xDAA, 0x60D6A, 0x56D, 0x4AE, 0x4149D, 0xA2D, 0xD15, 0x21B25,
+    0xD52, 0x71B52,
+]
 TERMS = ["小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
          "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"]
 TERM_MINUTES = [0, 21208, 42467, 63836, 85337, 107014, 128867, 150921, 173149, 195551, 218072, 240693,
@@ -120,7 +126,7 @@ def month_day_text(month, day):
 
 
 def in_range(d):
-    return date(1900, 1, 31) <= d <= date(2050, 1, 22)
+    return date(1900, 1, 31) <= d <= date(2101, 1, 28)
 
 
 def term_of(d):
@@ -177,7 +183,7 @@ def expected_line(d):
 
     next_is_new_year = False
     if lunar_text == "腊月廿九":
-        y2, m2, d2 = LUNAR[d + timedelta(days=1)] if d + timedelta(days=1) in LUNAR else (2050, 1, 1)
+        y2, m2, d2 = LUNAR[d + timedelta(days=1)] if d + timedelta(days=1) in LUNAR else (2102, 1, 1)
         next_is_new_year = month_day_text(m2, d2) == "正月初一"
     panel = PANEL_LUNAR.get(lunar_text, "")
     if lunar_text == "腊月廿九" and next_is_new_year:
@@ -228,7 +234,7 @@ def check(first, last):
     assert mismatches == 0, f"{mismatches} lines differ"
 
 
-check(date(1899, 12, 1), date(2051, 2, 1))
-for year in (1, 1000, 1582, 2100, 3000, 9999):
+check(date(1899, 12, 1), date(2102, 3, 1))
+for year in (1, 1000, 1582, 3000, 9999):
     check(date(year, 1, 1), date(year, 12, 31))
 print("dump checks passed")

@@ -61,7 +61,7 @@ def check(first, last):
     assert again == uids, "UIDs changed between two exports"
     for ev in events:
         start = ev.decoded("DTSTART")
-        in_range = date(1900, 1, 31) <= start <= date(2050, 1, 22)
+        in_range = date(1900, 1, 31) <= start <= date(2101, 1, 28)
         assert str(ev["DESCRIPTION"]).startswith("农历:") == in_range, ev
         if category_of(ev) == CATEGORIES["lunar"]:
             assert in_range and "★" not in str(ev["SUMMARY"]), ev
@@ -83,8 +83,8 @@ assert set(alone) <= set(both)
 # The ends of the lunar range.
 events, _ = check(1900, 1900)
 assert min(ev.decoded("DTSTART") for ev in events if category_of(ev) == CATEGORIES["lunar"]) == date(1900, 1, 31)
-events, _ = check(2050, 2050)
+events, _ = check(2100, 2100)
 lunar = [ev for ev in events if category_of(ev) == CATEGORIES["lunar"]]
 last = max(lunar, key=lambda ev: ev.decoded("DTSTART"))
-assert (last.decoded("DTSTART"), str(last["SUMMARY"])) == (date(2050, 1, 22), "除夕"), last
+assert (last.decoded("DTSTART"), str(last["SUMMARY"])) == (date(2100, 11, 2), "祭祖日"), last
 print("ics checks passed")

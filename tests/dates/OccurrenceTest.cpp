@@ -61,10 +61,13 @@ TEST(DayIn, FallsWherePeopleKeepIt) {
       {"闰七月三十 in 2006, a 29-day leap month: 闰七月廿九", Lunar(7, 30, true), 2006, "2006-09-21"},
       {"七月三十 in 2006, a 30-day month", Lunar(7, 30), 2006, "2006-08-23"},
       {"正月初一 of the first lunar year", Lunar(1, 1), 1900, "1900-01-31"},
-      {"腊月廿九 of the last lunar year", Lunar(12, 29), 2049, "2050-01-22"},
+      {"腊月廿九 of 2049", Lunar(12, 29), 2049, "2050-01-22"},
       {"腊月三十 of 2049, a 29-day 腊月", Lunar(12, 30), 2049, "2050-01-22"},
+      {"正月初一 of 2050", Lunar(1, 1), 2050, "2050-01-23"},
+      {"腊月廿九 of the last lunar year", Lunar(12, 29), 2100, "2101-01-28"},
+      {"腊月三十 of 2100, a 29-day 腊月", Lunar(12, 30), 2100, "2101-01-28"},
       {"a lunar date before the lunar table", Lunar(1, 1), 1899, "none"},
-      {"a lunar date after it: no guessed day", Lunar(1, 1), 2050, "none"},
+      {"a lunar date after it: no guessed day", Lunar(1, 1), 2101, "none"},
       {"公历 02-29 in 2027, a common year: 02-28", Solar(2, 29), 2027, "2027-02-28"},
       {"公历 02-29 in 2028", Solar(2, 29), 2028, "2028-02-29"},
       {"公历 02-29 in 1900, not a leap year", Solar(2, 29), 1900, "1900-02-28"},
@@ -95,8 +98,10 @@ TEST(NextOccurrence, IsTheFirstOnOrAfterTheDayAndNotBeforeTheFirstYear) {
       {"a first year in the future", Lunar(8, 15, false, 2030), "2026-01-01", "2030-09-12", 2030},
       {"Gregorian, across the year's end", Solar(1, 1), "2026-12-31", "2027-01-01", 2027},
       {"a common year's 02-28 for a 02-29", Solar(2, 29), "2026-03-01", "2027-02-28", 2027},
-      {"a lunar date after the lunar table", Lunar(8, 15), "2049-10-01", "none", 0},
-      {"a first year after the lunar table", Lunar(8, 15, false, 2060), "2026-01-01", "none", 0},
+      {"a lunar date past 2049", Lunar(8, 15), "2049-10-01", "2050-09-30", 2050},
+      {"a first year far in the future", Lunar(8, 15, false, 2060), "2026-01-01", "2060-09-09", 2060},
+      {"a lunar date after the lunar table", Lunar(8, 15), "2100-10-01", "none", 0},
+      {"a first year after the lunar table", Lunar(8, 15, false, 2101), "2026-01-01", "none", 0},
   };
   for (const auto& row : rows) {
     const auto next = NextOccurrence(row.date, Day(row.from));
@@ -116,7 +121,8 @@ TEST(OccurrencesBetween, ListsEachYearsDayInsideTheSpan) {
   EXPECT_EQ(found[1].Year, 2025);
   // None before the first year, none past the lunar table.
   EXPECT_TRUE(OccurrencesBetween(Lunar(1, 1, false, 2030), Day("2026-01-01"), Day("2029-12-31")).empty());
-  EXPECT_EQ(OccurrencesBetween(Lunar(1, 1), Day("2048-01-01"), Day("2052-12-31")).size(), 2U);
+  EXPECT_EQ(OccurrencesBetween(Lunar(1, 1), Day("2048-01-01"), Day("2052-12-31")).size(), 5U);
+  EXPECT_EQ(OccurrencesBetween(Lunar(1, 1), Day("2098-01-01"), Day("2102-12-31")).size(), 3U);
 }
 
 // Every lunar and Gregorian month and day, the leap ones included: the index finds on
@@ -138,7 +144,7 @@ TEST(DayIndex, AgreesWithDayInOnEveryDayOfTheLunarTable) {
   std::map<DayNumber, std::set<std::size_t>> expected;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const int firstYear = all[i].FirstYear.value_or(1899);
-    for (int y = std::max(1899, firstYear); y <= 2050; ++y)
+    for (int y = std::max(1899, firstYear); y <= 2101; ++y)
       if (const auto n = DayIn(all[i], y); n && engine::IsInLunarRange(*n)) expected[*n].insert(i);
   }
   for (DayNumber n = engine::kFirstLunarDay; n <= engine::kLastLunarDay; ++n) {

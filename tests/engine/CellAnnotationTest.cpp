@@ -59,8 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{1900, 1, 6, "小寒", kSolarTermColour, true, kGreen, ""},
         Row{1900, 1, 30, "", kBlack, false, kBlack, ""},
         Row{1900, 1, 31, "春节", kRed, true, kRed, "农历:正月初一"},
-        Row{2050, 1, 23, "", kBlack, false, kRed, ""},
-        Row{2050, 1, 24, "", kBlack, false, kBlack, ""}),
+        Row{2050, 1, 23, "春节", kRed, true, kRed, "农历:正月初一"},
+        Row{2050, 1, 24, "初二", kBlack, false, kBlack, "农历:正月初二"},
+        Row{2101, 1, 28, "除夕", kRed, true, kBlack, "农历:腊月廿九"},
+        Row{2101, 1, 29, "", kBlack, false, kGreen, ""},
+        Row{2101, 1, 30, "", kBlack, false, kRed, ""}),
     [](const testing::TestParamInfo<Row>& info) {
       return std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
     });

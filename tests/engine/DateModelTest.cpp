@@ -28,7 +28,9 @@ TEST(YearCodes, DecodeLeapMonthAndMonthLengths) {
       {2006, 7, {30, 29, 30, 29, 30, 29, 30, 29, 30, 30, 29, 30, 30}, 385},
       {2033, 11, {29, 30, 29, 29, 30, 29, 30, 29, 30, 30, 30, 29, 30}, 384},
       {2049, 0, {30, 29, 30, 29, 30, 30, 29, 30, 30, 29, 30, 29}, 355},
-      {2050, 0, std::vector<int>(12, 29), 348},
+      {2050, 3, {29, 30, 29, 30, 29, 30, 29, 30, 30, 29, 30, 30, 29}, 384},
+      {2100, 0, {30, 30, 29, 30, 29, 30, 29, 30, 29, 29, 30, 29}, 354},
+      {2101, 7, {30, 30, 29, 30, 30, 29, 30, 29, 30, 29, 29, 30, 29}, 384},
   };
   for (const auto& r : rows) {
     const auto code = LunarYearCodes[static_cast<std::size_t>(r.year - 1900)];
@@ -38,15 +40,15 @@ TEST(YearCodes, DecodeLeapMonthAndMonthLengths) {
   }
 }
 
-TEST(YearCodes, TableHasFiftyFiveLeapYearsAndEndsOn20500122) {
+TEST(YearCodes, TableHasSeventyFourLeapYearsAndEndsOn21010128) {
   int leapYears = 0;
   int days = 0;
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 201; ++i) {
     leapYears += LeapMonthOf(LunarYearCodes[static_cast<std::size_t>(i)]) != 0;
     days += YearLengthOf(LunarYearCodes[static_cast<std::size_t>(i)]);
   }
-  EXPECT_EQ(leapYears, 55);
-  EXPECT_EQ(kFirstLunarDay + days - 1, DayNumberOf(2050, 1, 22));
+  EXPECT_EQ(leapYears, 74);
+  EXPECT_EQ(kFirstLunarDay + days - 1, DayNumberOf(2101, 1, 28));
   EXPECT_EQ(LunarYearCodes[133], 723293U);
 }
 
@@ -57,7 +59,7 @@ TEST(DayNumbers, ReferencePointsAndWeekdays) {
     int weekday;
   };
   for (const Row& r : {Row{1899, 12, 30, 0, 7}, Row{1900, 1, 1, 2, 2}, Row{1900, 1, 31, 32, 4},
-                       Row{2006, 10, 30, 39020, 2}, Row{2050, 1, 22, 54810, 7}, Row{1899, 12, 29, -1, 6},
+                       Row{2006, 10, 30, 39020, 2}, Row{2050, 1, 22, 54810, 7}, Row{2101, 1, 28, 73443, 6}, Row{1899, 12, 29, -1, 6},
                        Row{1, 1, 1, -693593, 2}, Row{9999, 12, 31, 2958465, 6}}) {
     EXPECT_EQ(DayNumberOf(r.y, r.m, r.d), r.n) << r.y << '-' << r.m << '-' << r.d;
     EXPECT_EQ(CivilDateOf(r.n), (CivilDate{r.y, r.m, r.d})) << r.n;
@@ -91,8 +93,9 @@ TEST(LunarRange, TestedOnYearMonthAndDay) {
     bool in;
   };
   for (const Row& r : {Row{1899, 12, 31, false}, Row{1900, 1, 30, false}, Row{1900, 1, 31, true},
-                       Row{1900, 2, 1, true}, Row{2049, 12, 31, true}, Row{2050, 1, 22, true},
-                       Row{2050, 1, 23, false}, Row{2050, 2, 1, false}, Row{2051, 1, 1, false}}) {
+                       Row{1900, 2, 1, true}, Row{2049, 12, 31, true}, Row{2050, 1, 23, true},
+                       Row{2100, 12, 31, true}, Row{2101, 1, 28, true}, Row{2101, 1, 29, false},
+                       Row{2101, 2, 1, false}, Row{2102, 1, 1, false}}) {
     EXPECT_EQ(IsInLunarRange(r.y, r.m, r.d), r.in) << r.y << '-' << r.m << '-' << r.d;
     EXPECT_EQ(IsInLunarRange(DayNumberOf(r.y, r.m, r.d)), r.in) << r.y << '-' << r.m << '-' << r.d;
   }

@@ -95,6 +95,9 @@ constexpr PanelRow kPanelRows[] = {
     {2050, 1, 22, "InLunarRange", "true"},
     {2050, 1, 22, "YearText", "己巳(蛇)年"},
     {2050, 1, 22, "LunarFestivalText", " ★除夕"},
+    {2101, 1, 28, "InLunarRange", "true"},
+    {2101, 1, 28, "YearText", "庚申(猴)年"},
+    {2101, 1, 28, "LunarFestivalText", " ★除夕"},
 
     {1900, 1, 1, "FestivalLine", " ☆元旦"},
 };
@@ -107,7 +110,7 @@ TEST(DayRecord, PanelTextsAtTheTurningPoints) {
 }
 
 TEST(DayRecord, OutsideTheRangeOnlyTheGregorianPartRemains) {
-  for (DayNumber n : {DayNumberOf(2050, 1, 23), DayNumberOf(1900, 1, 30), DayNumberOf(1900, 1, 1)}) {
+  for (DayNumber n : {DayNumberOf(2101, 1, 29), DayNumberOf(1900, 1, 30), DayNumberOf(1900, 1, 1)}) {
     const DayRecord p = DayRecordOf(n);
     EXPECT_FALSE(p.InLunarRange) << n;
     EXPECT_FALSE(p.Lunar) << n;
@@ -122,7 +125,7 @@ TEST(DayRecord, OutsideTheRangeOnlyTheGregorianPartRemains) {
 // instead of comparing month-day texts, one conversion for everything). Over every day from
 // before the range to after it, each shortcut must give what the plain look-ups give.
 TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
-  for (DayNumber n = DayNumberOf(1899, 12, 1); n <= DayNumberOf(2051, 2, 1); ++n) {
+  for (DayNumber n = DayNumberOf(1899, 12, 1); n <= DayNumberOf(2102, 3, 1); ++n) {
     const DayRecord r = DayRecordOf(n);
     const CivilDate d = CivilDateOf(n);
     ASSERT_EQ(r.Date, d);
@@ -212,7 +215,7 @@ TEST(DayRecordWalk, GivesEveryDaysOwnRecordInEveryMode) {
   struct Span {
     DayNumber From, To;
   };
-  const Span spans[] = {{DayNumberOf(1899, 12, 1), DayNumberOf(2051, 2, 28)},
+  const Span spans[] = {{DayNumberOf(1899, 12, 1), DayNumberOf(2102, 3, 31)},
                         {DayNumberOf(1, 1, 1), DayNumberOf(1, 3, 31)},
                         {DayNumberOf(9999, 11, 1), DayNumberOf(9999, 12, 31)}};
   for (const SolarTermMode terms : {SolarTermMode::Formula, SolarTermMode::Astronomical})

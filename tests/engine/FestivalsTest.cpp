@@ -139,7 +139,8 @@ TEST(LunarFestivalTextOf, PanelTextOfADay) {
                        Row{2006, 1, 28, " ★除夕"}, Row{2007, 2, 16, ""}, Row{2007, 2, 17, " ★除夕"},
                        Row{2050, 1, 22, " ★除夕"}, Row{2009, 5, 28, " ★端午节"}, Row{2009, 6, 27, ""},
                        Row{2006, 9, 7, ""}, Row{2033, 9, 8, " ★中秋节"}, Row{2033, 10, 7, ""},
-                       Row{1900, 1, 30, ""}, Row{2050, 1, 23, ""}}) {
+                       Row{2050, 1, 23, " ★春节（大年初一）"}, Row{2101, 1, 28, " ★除夕"}, Row{1900, 1, 30, ""},
+                       Row{2101, 1, 29, ""}}) {
     EXPECT_EQ(LunarFestivalTextOf(DayNumberOf(r.y, r.m, r.d)), r.text) << r.y << '-' << r.m << '-' << r.d;
   }
 }
@@ -155,7 +156,7 @@ TEST(IsNewYearsEve, EveryLunarNewYearIsPrecededByOne) {
     EXPECT_EQ(next->LunarDay, 1);
     EXPECT_EQ(LunarFestivalTextOf(n), " ★除夕");
   }
-  EXPECT_EQ(eves, 150);
+  EXPECT_EQ(eves, 201);
   EXPECT_FALSE(IsNewYearsEve(DayNumberOf(2007, 2, 16)));
 }
 

@@ -85,9 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         Row{2033, 12, 22, 2033, -11, 1, "癸丑(牛)年", "闰冬月初一", "甲子月", "丁未日"},
         Row{2034, 1, 19, 2033, -11, 29, "癸丑(牛)年", "闰冬月廿九", "甲子月", "乙亥日"},
         Row{2034, 1, 20, 2033, 12, 1, "癸丑(牛)年", "腊月初一", "乙丑月", "丙子日"},
-        // the year after the table: twelve 29-day months
         Row{2050, 1, 23, 2050, 1, 1, "庚午(马)年", "正月初一", "戊寅月", "癸卯日"},
-        Row{2051, 1, 5, 2050, 12, 29, "庚午(马)年", "腊月廿九", "己丑月", "庚寅日"}),
+        Row{2051, 1, 5, 2050, 11, 23, "庚午(马)年", "冬月廿三", "戊子月", "庚寅日"},
+        // a new moon minutes before midnight, on the published day
+        Row{2057, 9, 28, 2057, 9, 1, "丁丑(牛)年", "九月初一", "庚戌月", "戊子日"},
+        Row{2100, 12, 31, 2100, 12, 1, "庚申(猴)年", "腊月初一", "己丑月", "丁未日"},
+        Row{2101, 1, 28, 2100, 12, 29, "庚申(猴)年", "腊月廿九", "己丑月", "乙亥日"},
+        // lunar 2101, converted only for the look-ahead from the last day of the range
+        Row{2101, 1, 29, 2101, 1, 1, "辛酉(鸡)年", "正月初一", "庚寅月", "丙子日"},
+        Row{2102, 2, 16, 2101, 12, 29, "辛酉(鸡)年", "腊月廿九", "辛丑月", "己亥日"}),
     [](const testing::TestParamInfo<Row>& info) {
       return std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
     });
@@ -95,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConvertToLunar, NothingOutsideTheTable) {
   EXPECT_FALSE(ConvertToLunar(DayNumberOf(1900, 1, 30)).has_value());
   EXPECT_FALSE(ConvertToLunar(DayNumberOf(1899, 12, 30)).has_value());
-  EXPECT_FALSE(ConvertToLunar(DayNumberOf(2051, 1, 6)).has_value());
+  EXPECT_FALSE(ConvertToLunar(DayNumberOf(2102, 2, 17)).has_value());
   EXPECT_FALSE(ConvertToLunar(-100000).has_value());
   EXPECT_FALSE(ConvertToLunar(3000000).has_value());
   EXPECT_TRUE(ConvertToLunar(kLastConvertibleDay).has_value());
@@ -137,7 +143,7 @@ TEST(ConvertToLunar, AgreesWithTheWalkAndIsContinuousOverEveryDay) {
     ++daysInYear;
     previous = got;
   }
-  EXPECT_EQ(previous->LunarYear, 2050);
+  EXPECT_EQ(previous->LunarYear, 2101);
 }
 
 TEST(ConvertToLunar, GivesTheNumbersAndTheFourTextsOfTheDay) {
@@ -155,7 +161,7 @@ TEST(ConvertToLunar, GivesTheNumbersAndTheFourTextsOfTheDay) {
 }
 
 // The step to the next lunar day against the conversion of the next day, on every day of the
-// range (the last one steps into lunar 2050); what is no lunar date has no next day.
+// range (the last one steps into lunar 2101); what is no lunar date has no next day.
 TEST(NextLunarDay, IsTheNextDaysConversionOnEveryDay) {
   for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
     const LunarNumbers day = *LunarNumbersOf(n);
@@ -185,7 +191,8 @@ TEST(LunarMonthOf, ContainsEveryDayItsConversionNames) {
   EXPECT_EQ(LunarMonthOf(2006, -7), (LunarMonthSpan{DayNumberOf(2006, 8, 24), 29}));
   EXPECT_FALSE(LunarMonthOf(2006, -6).has_value());
   EXPECT_FALSE(LunarMonthOf(1899, 12).has_value());
-  EXPECT_FALSE(LunarMonthOf(2050, 1).has_value()) << "lunar 2050 lies outside the supported range";
+  EXPECT_TRUE(LunarMonthOf(2100, 12).has_value());
+  EXPECT_FALSE(LunarMonthOf(2101, 1).has_value()) << "lunar 2101 lies outside the supported range";
   EXPECT_FALSE(LunarMonthOf(2026, 13).has_value());
   EXPECT_FALSE(LunarMonthOf(2026, 0).has_value());
 }

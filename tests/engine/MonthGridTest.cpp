@@ -39,7 +39,7 @@ TEST(DaysInMonth, TurningPointsOfTheLeapRuleAndMonthsThatAreNone) {
     std::optional<int> days;
   };
   for (const Row& r : {Row{2, 1900, 28}, Row{2, 2000, 29}, Row{2, 2004, 29}, Row{2, 2100, 28}, Row{4, 2006, 30},
-                       Row{12, 2050, 31}, Row{0, 2006, std::nullopt}, Row{13, 2006, std::nullopt}}) {
+                       Row{12, 2100, 31}, Row{0, 2006, std::nullopt}, Row{13, 2006, std::nullopt}}) {
     EXPECT_EQ(DaysInMonth(r.month, r.year), r.days) << r.year << '-' << r.month;
   }
 }
@@ -74,8 +74,8 @@ TEST(MonthMovedBy, StepsOverYearEndsAndStopsAtTheListsYears) {
       {{2006, 12}, 1, YearMonth{2007, 1}},   {{2007, 1}, -1, YearMonth{2006, 12}},
       {{2006, 5}, 12, YearMonth{2007, 5}},   {{2006, 5}, -17, YearMonth{2004, 12}},
       {{1900, 1}, -1, std::nullopt},         {{1900, 2}, -1, YearMonth{1900, 1}},
-      {{2050, 12}, 1, std::nullopt},         {{2050, 11}, 1, YearMonth{2050, 12}},
-      {{1900, 1}, 151 * 12 - 1, YearMonth{2050, 12}},
+      {{2100, 12}, 1, std::nullopt},         {{2100, 11}, 1, YearMonth{2100, 12}},
+      {{2050, 12}, 1, YearMonth{2051, 1}},   {{1900, 1}, 201 * 12 - 1, YearMonth{2100, 12}},
       {{0, 5}, 1, std::nullopt},             // the year list without a selection
       {{2006, 0}, 1, std::nullopt},          // the month list without one
   };
@@ -94,8 +94,8 @@ TEST(DayMovedBy, CrossesMonthAndYearEndsAndStartsFromTheLastDayOfAShortMonth) {
       {{2006, 2}, 31, 0, CivilDate{2006, 2, 28}},    // 31 kept from January: February's last day
       {{2006, 2}, 30, -7, CivilDate{2006, 2, 21}},   {{2006, 4}, 31, 1, CivilDate{2006, 5, 1}},
       {{1900, 1}, 1, -1, std::nullopt},              {{1900, 1}, 8, -7, CivilDate{1900, 1, 1}},
-      {{2050, 12}, 31, 1, std::nullopt},             {{2050, 12}, 25, 7, std::nullopt},
-      {{2050, 12}, 24, 7, CivilDate{2050, 12, 31}},
+      {{2100, 12}, 31, 1, std::nullopt},             {{2100, 12}, 25, 7, std::nullopt},
+      {{2100, 12}, 24, 7, CivilDate{2100, 12, 31}},  {{2050, 12}, 31, 1, CivilDate{2051, 1, 1}},
       {{0, 5}, 3, 1, std::nullopt},                  // the year list without a selection
       {{2006, 0}, 3, 1, std::nullopt},               // the month list without one
   };

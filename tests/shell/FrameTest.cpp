@@ -53,7 +53,7 @@ TEST_F(FrameTest, StartUpShowsTheWindowWithThePanelHiddenUntilTheFirstDetailPass
   for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear, form->cbomonth, form->lblnumber[0],
                                                         form->Label6, form->LbBL, form->LbBR})
     EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
-  EXPECT_EQ(form->cboyear->ListCount(), 151);
+  EXPECT_EQ(form->cboyear->ListCount(), 201);
   EXPECT_EQ(form->cbomonth->ListCount(), 12);
   EXPECT_NE(form->LbBL->Caption(), QStringLiteral("左下提示框")) << "the clock line has its first text";
   EXPECT_EQ(form->Frame1->Caption(), QStringLiteral("今天(本机日期)信息"));

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Cell{2007, 2, 17, "除夕", kRed, true, kGreen},
                       Cell{2006, 9, 7, "十五", kBlack, false, kBlack},      // 闰七月十五 is no 中元节
                       Cell{2006, 8, 8, "中元节", kBlack, true, kBlack},
-                      Cell{2050, 1, 22, "除夕", kRed, true, kGreen},        // the last supported day
+                      Cell{2050, 1, 22, "除夕", kRed, true, kGreen},
+                      Cell{2100, 12, 31, "腊月", kBlack, false, kBlack},    // the last day the lists reach
                       Cell{1900, 1, 1, "元旦", kBlue, false, kRed},
                       Cell{1900, 1, 31, "春节", kRed, true, kRed}),
     [](const auto& info) {

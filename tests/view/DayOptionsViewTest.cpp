@@ -84,7 +84,7 @@ TEST_F(DayOptionsViewTest, TheStemBranchByTheJieReachesThePanelAtOnce) {
 }
 
 TEST_F(DayOptionsViewTest, ATermTooCloseToMidnightSaysItsDayIsUncertain) {
-  // Today beyond the year list: the panel still describes it.
+  // 2051 春分 lies beyond the leap seconds known.
   StartSettled(QDate(2051, 3, 20));
   Choose("节气：天文计算");
   EXPECT_EQ(Text(form->Label12), "本日春分");

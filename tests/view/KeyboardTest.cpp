@@ -89,15 +89,15 @@ TEST_F(KeyboardTest, TheEndsOfTheYearListDoNotMoveFurther) {
   QTest::keyClick(form->Picture1, Qt::Key_Up);
   QTest::keyClick(form->Picture1, Qt::Key_PageUp);
   ExpectSelected(1900, 1, 1);
-  ChooseMonth(2050, 12);
+  ChooseMonth(2100, 12);
   ClickDay(31);
   QTest::keyClick(form->Picture1, Qt::Key_Right);
   QTest::keyClick(form->Picture1, Qt::Key_Down);
   QTest::keyClick(form->Picture1, Qt::Key_PageDown);
-  ExpectSelected(2050, 12, 31);
+  ExpectSelected(2100, 12, 31);
   ClickDay(26);
-  QTest::keyClick(form->Picture1, Qt::Key_Down);  // would be 2051-01-02
-  ExpectSelected(2050, 12, 26);
+  QTest::keyClick(form->Picture1, Qt::Key_Down);  // would be 2101-01-02
+  ExpectSelected(2100, 12, 26);
 }
 
 TEST_F(KeyboardTest, HomeGoesToTodayAndEscapeMinimises) {

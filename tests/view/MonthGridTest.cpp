@@ -34,9 +34,10 @@ int HighlightedCells(const frmMain& form) {
 
 TEST_F(MonthViewTest, ListsHoldTheYearsWithALeadingBlankAndTheMonths) {
   StartSettled();
-  ASSERT_EQ(form->cboyear->ListCount(), 151);
+  ASSERT_EQ(form->cboyear->ListCount(), 201);
   EXPECT_EQ(form->cboyear->List(0), " 1900");
   EXPECT_EQ(form->cboyear->List(150), " 2050");
+  EXPECT_EQ(form->cboyear->List(200), " 2100");
   ASSERT_EQ(form->cbomonth->ListCount(), 12);
   EXPECT_EQ(form->cbomonth->List(0), "1");
   EXPECT_EQ(form->cbomonth->List(11), "12");
@@ -266,7 +267,7 @@ TEST_F(MonthViewTest, OnlyTheFirstYearListEventIsSwallowed) {
   EXPECT_TRUE(view.YearListArmed());
   EXPECT_FALSE(form->Timer9->isActive()) << "the first year event lays out nothing";
   EXPECT_EQ(form->cal.MonthStart, monthStart);
-  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
+  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
 
   form->cboyear->SetListIndex(2007 - 1900);
   EXPECT_TRUE(form->Timer9->isActive());
@@ -278,7 +279,7 @@ TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
   ASSERT_EQ(Text(form->Frame1), "今天(本机日期)信息");
   ChooseMonth(2006, 11);
   EXPECT_EQ(Text(form->Frame1), "所选日期信息");
-  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。");
+  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
   EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
 }
 

@@ -5,7 +5,7 @@
 namespace calvox::view::testing {
 namespace {
 
-const char kRangeNotice[] = "提示:本程序农历查询界限为1900年1月31日至2050年1月22日。";
+const char kRangeNotice[] = "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。";
 const char kTodayNotice[] = "提示:本程序中的“今天”为本地计算机时间，请确保设置准确。";
 
 bool SamePicture(const platform::Image* a, const platform::Image* b) {
@@ -103,15 +103,31 @@ TEST_F(PanelTest, DaysOutsideTheLunarRangeShowOnlyTheGregorianPart) {
   EXPECT_TRUE(SamePicture(form->Image2[0], form->Image2[1]));
   EXPECT_EQ(form->Image2[0]->ToolTipText(), "庚子(鼠)年[壁上土]");
 
-  SelectDate(2050, 1, 22);  // the last
+  SelectDate(2050, 1, 22);
   ExpectLunarPartShown(*form, true);
   EXPECT_EQ(Text(form->Label3), "己巳(蛇)年");
   EXPECT_TRUE(Text(form->Label5).startsWith(" ★除夕"));
 
-  ClickDay(23);
+  SelectDate(2100, 12, 31);  // the last day the lists reach
+  ExpectLunarPartShown(*form, true);
+  EXPECT_EQ(Text(form->Label4), "腊月初一");
+  EXPECT_EQ(Text(form->Label3), "庚申(猴)年");
+}
+
+// January 2101 lies beyond the year list; a clock there shows it, the range's last day in it.
+TEST_F(PanelTest, TheLastLunarDayAndTheDayAfterIt) {
+  StartSettled(QDate(2101, 1, 29));
+  ClickDay(28);
+  Settle();
+  ExpectLunarPartShown(*form, true);
+  EXPECT_EQ(Text(form->Label4), "腊月廿九");
+  EXPECT_TRUE(Text(form->Label5).startsWith(" ★除夕"));
+
+  ClickDay(29);
   Settle();
   EXPECT_TRUE(form->Frame1->Visible());
   ExpectLunarPartShown(*form, false);
+  EXPECT_EQ(Text(form->Label6), kRangeNotice);
   EXPECT_FALSE(Text(form->Label5).contains("★"));
 }
 
@@ -232,16 +248,16 @@ namespace calvox::view::testing {
 namespace {
 
 TEST_F(MonthViewTest, AClockBeyondTheYearListStillShowsTodaysMonth) {
-  StartSettled(QDate(2051, 2, 10));
-  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2051, 2, 1));
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2051, 2, 10));
+  StartSettled(QDate(2101, 2, 10));
+  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2101, 2, 1));
+  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2101, 2, 10));
   EXPECT_EQ(form->cboyear->ListIndex(), -1);
   EXPECT_TRUE(Day(28)->Visible());
   EXPECT_FALSE(Day(29)->Visible());
   EXPECT_EQ(Day(10)->BackColor(), QColor(192, 192, 255));
   EXPECT_TRUE(form->Frame1->Visible());
   EXPECT_FALSE(form->Label4->Visible());
-  EXPECT_EQ(Text(form->lbldate), "公元:2051年2月10日");
+  EXPECT_EQ(Text(form->lbldate), "公元:2101年2月10日");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class TodayTest : public MonthViewTest {
   void ExpectShownMonth(int year, int month, int days) {
     EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(year, month, 1));
     EXPECT_EQ(form->cbomonth->Text(), QString::number(month));
-    if (year >= 1900 && year <= 2050) {
+    if (year >= 1900 && year <= 2100) {
       EXPECT_EQ(form->cboyear->Text(), QStringLiteral(" %1").arg(year));
     } else {
       EXPECT_EQ(form->cboyear->ListIndex(), -1) << "the year list has no entry for " << year;
@@ -82,7 +82,7 @@ TEST_F(TodayTest, TodayOutsideTheLunarRangeEmptiesTheStemBranchLine) {
   EXPECT_EQ(Text(form->lbldate), "公元:1900年1月15日");
 }
 
-// A clock before and after the year list's 1900..2050.
+// A clock before and after the year list's 1900..2100.
 TEST_F(TodayTest, AClockOutsideTheYearListKeepsEveryChoiceConsistent) {
   struct Row {
     QDate today;
@@ -91,7 +91,7 @@ TEST_F(TodayTest, AClockOutsideTheYearListKeepsEveryChoiceConsistent) {
     int leap_year;
   };
   const Row rows[] = {
-      {QDate(2051, 3, 10), "星期五", 2049, 2048},
+      {QDate(2102, 3, 10), "星期五", 2099, 2096},
       {QDate(1899, 3, 10), "星期五", 1901, 1904},
   };
   for (const Row& row : rows) {

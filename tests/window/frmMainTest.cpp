@@ -248,7 +248,7 @@ TEST_F(frmMainTest, TextsColoursAndFontsAreTheDesigned) {
     EXPECT_TRUE(form->lblnumber[31 + i]->Caption().isEmpty());
     EXPECT_EQ(form->lblnumber[31 + i]->BackColor(), QColor(Qt::white));
   }
-  EXPECT_EQ(form->Label6->Caption(), QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2050年1月22日。"));
+  EXPECT_EQ(form->Label6->Caption(), QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2101年1月28日。"));
   EXPECT_EQ(form->Label6->ForeColor(), QColor(128, 128, 128));
   EXPECT_TRUE(form->Label6->AutoSize());
   EXPECT_EQ(form->Label10->Caption(), QStringLiteral("今天"));
