@@ -75,7 +75,7 @@ TEST(MoonPhase, EveryLunarMonthBeginsOnANewMoon) {
     if ((lunar->LunarDay == 1) != newMoon && lunar->LunarDay == 1) differing.push_back(Iso(n));
     months += lunar->LunarDay == 1;
   }
-  EXPECT_EQ(months, 1855);
+  EXPECT_EQ(months, 2486);  // lunar 1900 .. 2100
   EXPECT_EQ(differing, std::vector<std::string>(std::begin(beijingMeridian), std::end(beijingMeridian)));
 }
 
