@@ -121,6 +121,7 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   const view::Options options = view::ReadOptions();
   form.monthView->SetDayOptions(options.Day);
   form.holidayMarks->SetShown(options.ShowHolidays);
+  form.almanacLine->SetShown(options.ShowAlmanac);
 
   // showing raises the first resize, which paints the frame and places the window
   form.show();

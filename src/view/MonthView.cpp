@@ -368,7 +368,9 @@ void MonthView::AnnotateMonthGrid() {
     day->SetForeColor(ToQColor(cell.DayNumberColour));
     // The day's 纪念日 are added when the tooltip shows: naming them for every cell of every
     // month passed costs more than the rest of the pass with a large store.
-    const QString tooltip = ToQString(cell.Tooltip);
+    QString tooltip = ToQString(cell.Tooltip);
+    if (!tooltip.isEmpty()) tooltip += QLatin1Char('\n');
+    tooltip += AlmanacLine::CellTooltipOf(engine::AlmanacOf(d));
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }
@@ -426,6 +428,7 @@ void MonthView::ShowGregorianFestivals() {
   form_.Label5->SetCaption(ToQString(details.LunarFestivalText) + ToQString(details.GregorianFestivalText));
   if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
   form_.holidayMarks->ShowDay(selected);
+  form_.almanacLine->ShowDay(selected);
   form_.personalDates->ShowDay(selected);
   form_.Frame1->SetVisible(true);
 }

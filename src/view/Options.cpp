@@ -33,6 +33,7 @@ Options ReadOptions() {
   options.Day.Ganzhi = engine::GanzhiModeNamed(StoredWord(kGanzhiKey)).value_or(options.Day.Ganzhi);
   const QString holidays = QString::fromStdString(StoredWord(kHolidaysKey));
   if (holidays == kHide) options.ShowHolidays = false;
+  if (QString::fromStdString(StoredWord(kAlmanacKey)) == kHide) options.ShowAlmanac = false;
   return options;
 }
 
@@ -45,5 +46,6 @@ bool SaveGanzhiMode(engine::GanzhiMode mode, QString* error) {
 }
 
 bool SaveShowHolidays(bool show, QString* error) { return Save(kHolidaysKey, show ? kShow : kHide, error); }
+bool SaveShowAlmanac(bool show, QString* error) { return Save(kAlmanacKey, show ? kShow : kHide, error); }
 
 }  // namespace calvox::view

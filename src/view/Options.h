@@ -10,12 +10,14 @@ namespace calvox::view {
 //   SolarTerms=formula|astronomical   (default formula)
 //   Ganzhi=lunar|jieqi                (default lunar)
 //   Holidays=show|hide                (default show)
+//   Almanac=show|hide                 (default show)
 // A key that is missing, or holds anything but one of its words (case and surrounding blanks
 // aside), reads as its default. Reading never writes the file; storing one key keeps every
 // other key of every group.
 struct Options {
   engine::DayOptions Day;     // SolarTerms and Ganzhi
   bool ShowHolidays = true;   // Holidays
+  bool ShowAlmanac = true;    // Almanac
   friend bool operator==(const Options&, const Options&) = default;
 };
 
@@ -23,6 +25,7 @@ inline const QString kOptionsSection = QStringLiteral("Options");
 inline const QString kSolarTermsKey = QStringLiteral("SolarTerms");
 inline const QString kGanzhiKey = QStringLiteral("Ganzhi");
 inline const QString kHolidaysKey = QStringLiteral("Holidays");
+inline const QString kAlmanacKey = QStringLiteral("Almanac");
 
 Options ReadOptions();
 
@@ -31,5 +34,6 @@ Options ReadOptions();
 bool SaveSolarTermMode(engine::SolarTermMode mode, QString* error = nullptr);
 bool SaveGanzhiMode(engine::GanzhiMode mode, QString* error = nullptr);
 bool SaveShowHolidays(bool show, QString* error = nullptr);
+bool SaveShowAlmanac(bool show, QString* error = nullptr);
 
 }  // namespace calvox::view

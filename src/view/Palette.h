@@ -37,5 +37,6 @@ inline constexpr engine::Rgb kStarSign{0, 0, 128};           // Label8
 inline constexpr engine::Rgb kFestivalLine{128, 128, 255};   // Label5
 inline constexpr engine::Rgb kOnSkin{255, 255, 255};         // the title, LbBL and LbBR on the painted frame
 inline constexpr engine::Rgb kDialogHint{192, 0, 0};         // the 纪念日 dialog's hint line
+inline constexpr engine::Rgb kAlmanacLine{0, 96, 96};        // the panel's line of the Moon, 三伏 and 数九
 
 }  // namespace calvox::view::palette

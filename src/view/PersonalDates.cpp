@@ -295,11 +295,14 @@ void PersonalDates::ShowDay(DayNumber day) {
 }
 
 void PersonalDates::PlaceLine() {
-  // Under the holiday line when it shows, else right under the festival line's text.
+  // Under the almanac line or the holiday line, the lowest that shows, else right under the
+  // festival line's text.
   int top = 0;
-  const auto* holiday = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelHoliday"));
-  if (holiday != nullptr && holiday->Visible()) {
-    top = holiday->Top() + holiday->Height();
+  const auto* above = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelAlmanac"));
+  if (above == nullptr || !above->Visible())
+    above = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelHoliday"));
+  if (above != nullptr && above->Visible()) {
+    top = above->Top() + above->Height();
   } else {
     const platform::Label& festival = *form_.Label5;
     top = festival.Top() + platform::ToTwips(festival.TextHeight());

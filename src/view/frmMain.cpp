@@ -131,6 +131,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   setWindowIcon(icon);
   CreateControls();
   holidayMarks = new HolidayMarks(*this);
+  almanacLine = new AlmanacLine(*this);
   personalDates = new PersonalDates(*this, clock);
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
@@ -138,6 +139,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   AddPersonalDateSection(*dayMenu, *this);
   AddDayOptionSection(*dayMenu, *this);
   AddHolidaySection(*dayMenu, *this);
+  AddAlmanacSection(*dayMenu, *this);
   AddAboutSection(*dayMenu, *this);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Line.h"
 #include "platform/PictureBox.h"
+#include "view/AlmanacLine.h"
 #include "view/DayMenu.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
@@ -103,6 +104,8 @@ class frmMain : public platform::Form {
 
   // The holiday badges of the day cells and the panel's holiday line (owned by the form).
   HolidayMarks* holidayMarks = nullptr;
+  // The panel's almanac line: the Moon's phase, 三伏, 数九, 入梅 and 出梅 (owned by the form).
+  AlmanacLine* almanacLine = nullptr;
   // The 纪念日 of the grid and the panel; empty until start-up hands it the database.
   PersonalDates* personalDates = nullptr;
 

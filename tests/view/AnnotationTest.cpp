@@ -90,10 +90,13 @@ TEST_F(MonthViewTest, BothLabelsOfACellCarryTheFullLunarDate) {
   StartSettled();
   ChooseMonth(2006, 1);
   Settle();
-  EXPECT_EQ(Day(29)->ToolTipText(), "农历:正月初一");
-  EXPECT_EQ(Note(29)->ToolTipText(), "农历:正月初一");
-  EXPECT_EQ(Day(28)->ToolTipText(), "农历:腊月廿九");
-  EXPECT_EQ(Note(1)->ToolTipText(), "农历:腊月初二");
+  EXPECT_EQ(Day(29)->ToolTipText(), CellTooltip("农历:正月初一", 2006, 1, 29));
+  EXPECT_EQ(Note(29)->ToolTipText(), CellTooltip("农历:正月初一", 2006, 1, 29));
+  EXPECT_EQ(Day(28)->ToolTipText(), CellTooltip("农历:腊月廿九", 2006, 1, 28));
+  EXPECT_EQ(Note(1)->ToolTipText(), CellTooltip("农历:腊月初二", 2006, 1, 1));
+  // 2006-01-29 is a new moon, 01-28 not
+  EXPECT_TRUE(Day(29)->ToolTipText().contains(QStringLiteral("\n朔 "))) << Day(29)->ToolTipText().toStdString();
+  EXPECT_TRUE(Day(28)->ToolTipText().endsWith(QStringLiteral("农历:腊月廿九\n第4周")));
 }
 
 TEST_F(MonthViewTest, DaysBeforeTheLunarRangeHaveNoLunarTextOrTooltip) {
@@ -101,14 +104,14 @@ TEST_F(MonthViewTest, DaysBeforeTheLunarRangeHaveNoLunarTextOrTooltip) {
   ChooseMonth(1900, 1);
   Settle();
   for (int d = 1; d <= 30; ++d) {
-    EXPECT_TRUE(Day(d)->ToolTipText().isEmpty()) << d;
-    EXPECT_TRUE(Note(d)->ToolTipText().isEmpty()) << d;
+    EXPECT_EQ(Day(d)->ToolTipText(), CellTooltip("", 1900, 1, d)) << d;
+    EXPECT_EQ(Note(d)->ToolTipText(), CellTooltip("", 1900, 1, d)) << d;
     const QString text = Text(Note(d));
     if (d != 1) {
       EXPECT_TRUE(text.isEmpty() || text == "小寒" || text == "大寒") << d << ' ' << text.toStdString();
     }
   }
-  EXPECT_EQ(Note(31)->ToolTipText(), "农历:正月初一");
+  EXPECT_EQ(Note(31)->ToolTipText(), CellTooltip("农历:正月初一", 1900, 1, 31));
 }
 
 TEST_F(MonthViewTest, NothingIsAnnotatedBeforeTimer9Fires) {

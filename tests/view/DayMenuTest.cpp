@@ -91,7 +91,8 @@ TEST_F(DayMenuTest, RightClickOnADayNumberOrItsAnnotationOpensTheMenu) {
     EXPECT_TRUE(menu->isVisible());
     const QString autostart = platform::AutostartEnabled() ? "登录时启动*" : "登录时启动";
     EXPECT_EQ(Entries(*menu), QStringList({"添加纪念日…", "纪念日列表…", autostart, "-", "节气：传统公式*", "节气：天文计算", "-",
-                                           "干支：按农历月*", "干支：按节气", "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
+                                           "干支：按农历月*", "干支：按节气", "-", "显示节假日安排(休/班)*", "-",
+                                           "显示月相、三伏、数九*", "-", "关于 Calvox"}));
     menu->close();
   }
 }
@@ -127,7 +128,8 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
   ASSERT_NE(menu, nullptr);
   // The 纪念日 section comes first, then the options.
   EXPECT_EQ(Entries(*menu).mid(4), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
-                                                "-", "显示节假日安排(休/班)*", "-", "关于 Calvox"}));
+                                                "-", "显示节假日安排(休/班)*", "-", "显示月相、三伏、数九*", "-",
+                                                "关于 Calvox"}));
   Entry(*menu, "干支：按节气")->trigger();
   EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
@@ -168,6 +170,45 @@ TEST_F(DayMenuTest, AddedSectionsComeInOrderForTheClickedDay) {
   const QStringList entries = Entries(*menu);
   ASSERT_GE(entries.size(), 2);
   EXPECT_EQ(entries.mid(entries.size() - 2), QStringList({"-", "添加纪念日…"}));
+}
+
+TEST_F(DayMenuTest, TheAlmanacLineTellsTheDayAndTheMenuTurnsItOffAndStoresIt) {
+  StartSettled(QDate(2025, 7, 30));
+  const platform::Label& line = form->almanacLine->Line();
+  struct Row {
+    QDate Day;
+    const char* Text;
+  };
+  const Row rows[] = {
+      {QDate(2025, 7, 30), "月相：蛾眉月 · 三伏：中伏第1天"},
+      {QDate(2027, 1, 12), "月相：蛾眉月 · 数九：三九第4天"},
+      {QDate(2026, 12, 24), "月相：望（09:28）· 数九：一九第3天"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Day.toString(Qt::ISODate).toStdString());
+    ChooseMonth(row.Day.year(), row.Day.month());
+    ClickDay(row.Day.day());
+    Settle();
+    EXPECT_EQ(Text(&line), QString::fromUtf8(row.Text));
+    EXPECT_TRUE(line.isVisibleTo(form.get()));
+    EXPECT_LE(line.geometry().bottom(), form->Frame1->height());
+  }
+  ChooseMonth(2025, 7);
+  ClickDay(30);
+  Settle();
+  QMenu* menu = RightClick(Day(30));
+  ASSERT_NE(menu, nullptr);
+  Entry(*menu, "显示月相、三伏、数九")->trigger();
+  EXPECT_FALSE(line.isVisibleTo(form.get()));
+  EXPECT_EQ(StoredOption("Almanac"), "hide");
+  EXPECT_FALSE(ReadOptions().ShowAlmanac);
+  menu->close();
+  menu = RightClick(Day(30));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Entries(*menu).contains("显示月相、三伏、数九"));
+  Entry(*menu, "显示月相、三伏、数九")->trigger();
+  EXPECT_TRUE(line.isVisibleTo(form.get()));
+  EXPECT_EQ(StoredOption("Almanac"), "show");
 }
 
 }  // namespace

@@ -94,10 +94,12 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   EXPECT_NE(f.lblnumber[23 + 31]->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
 
   // The names are added when the tooltip shows, to either half of the cell.
-  const QString named = QStringLiteral("农历:八月十五\n纪念日：妈妈生日（农历八月十五，60岁）");
+  const QString named = CellTooltip(QStringLiteral("农历:八月十五"), 2026, 9, 25) +
+                        QStringLiteral("\n纪念日：妈妈生日（农历八月十五，60岁）");
   EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24]), named);
   EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24 + 31]), named);
-  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[23]), QStringLiteral("农历:八月十四")) << "a plain day keeps its tooltip";
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[23]), CellTooltip(QStringLiteral("农历:八月十四"), 2026, 9, 24))
+      << "a plain day keeps its tooltip";
   QWidget* day = f.lblnumber[24];
   QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), day->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(day, &hover);
@@ -137,9 +139,17 @@ TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   EXPECT_EQ(holiday.Lines(), QStringList({QStringLiteral("法定节假日："), QStringLiteral("国庆节（放假第3天，共7天）")}));
   EXPECT_EQ(holiday.y(), f.Label5->y() + f.Label5->TextHeight()) << "right under the festival line's text";
   EXPECT_EQ(holiday.height(), holiday.TextHeight());
+  // then the almanac line, then the 纪念日
+  const platform::Label& almanac = f.almanacLine->Line();
+  ASSERT_TRUE(almanac.isVisibleTo(&f));
+  EXPECT_EQ(almanac.y(), holiday.y() + holiday.height());
   ASSERT_TRUE(line.isVisibleTo(&f));
-  EXPECT_EQ(line.y(), holiday.y() + holiday.height());
+  EXPECT_EQ(line.y(), almanac.y() + almanac.height());
   EXPECT_EQ(line.height(), line.TextHeight());
+  f.almanacLine->SetShown(false);
+  f.personalDates->Reload();
+  EXPECT_EQ(line.y(), holiday.y() + holiday.height()) << "under the holiday line when the almanac is off";
+  f.almanacLine->SetShown(true);
 
 
   // a day of two festivals and no arrangement: right under the festival line, broken at its blank
@@ -152,7 +162,8 @@ TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   dates::Store::Open(Database())->Add(Solar("Grandma", 7, 1));
   f.personalDates->Reload();
   ASSERT_TRUE(line.isVisibleTo(&f));
-  EXPECT_EQ(line.y(), f.Label5->y() + f.Label5->TextHeight());
+  EXPECT_EQ(almanac.y(), f.Label5->y() + f.Label5->TextHeight());
+  EXPECT_EQ(line.y(), almanac.y() + almanac.height());
 }
 
 TEST_F(PersonalDatesTest, ADayOfManyShowsThemAllInTheLineAsFarAsThePanelReaches) {

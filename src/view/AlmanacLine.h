@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "engine/Almanac.h"
+#include "engine/DayNumber.h"
+
+namespace calvox::platform {
+class Label;
+}
+
+namespace calvox::view {
+
+class DayMenu;
+class frmMain;
+
+// The panel's almanac line under the festival and holiday lines: the Moon's phase, and the
+// day of 三伏, 数九, 入梅 or 出梅 when it is one ("月相：望（15:42）· 三伏：中伏第3天"). Hidden, the
+// panel is as it was without it.
+class AlmanacLine : public QObject {
+  Q_OBJECT
+ public:
+  explicit AlmanacLine(frmMain& form);
+
+  bool Shown() const { return shown_; }
+  void SetShown(bool shown);
+  const platform::Label& Line() const { return *line_; }
+
+  // The line for the day, placed under the holiday line, or under the festival line's text.
+  void ShowDay(engine::DayNumber day);
+
+  // What a day cell's tooltip adds: the phase's moment on its day, and the ISO week.
+  static QString CellTooltipOf(const engine::AlmanacDay& almanac);
+
+ private:
+  void PlaceLine();
+
+  frmMain& form_;
+  platform::Label* line_ = nullptr;
+  bool shown_ = true;
+  std::optional<engine::DayNumber> day_;
+};
+
+// "显示月相、三伏、数九": the panel line on or off, at once and stored.
+void AddAlmanacSection(DayMenu& menu, frmMain& form);
+
+}  // namespace calvox::view
