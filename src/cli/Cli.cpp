@@ -62,15 +62,22 @@ T Take(std::variant<T, DateError>&& parsed) {
   return std::get<T>(parsed);
 }
 
-int Fail(std::string_view message) {
+int Fail(std::string_view message) { return UsageFailure(message); }
+
+int RunDatesModule(int argc, char** argv, const Layout& layout) {
+  auto* run = reinterpret_cast<DatesEntry*>(ModuleEntry(layout, "store", "the 纪念日 store", "calvox_dates_main"));
+  return run != nullptr ? run(argc, argv, std::string(layout.PartsFolder).c_str()) : 2;
+}
+
+}  // namespace
+
+int UsageFailure(std::string_view message) {
   // the parser's messages may end with a line break; what is left is one escaped line
   while (!message.empty() && (message.back() == ' ' || message.back() == '\n' || message.back() == '\r'))
     message.remove_suffix(1);
   std::cerr << "calvox: " << Escaped(message) << std::endl;
   return 2;
 }
-
-}  // namespace
 
 std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   if (OnlyWindowArguments(argc, argv)) return std::nullopt;
@@ -89,71 +96,103 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
 
+  // Only the subcommand named is built: CLI11 builds every option's names and checks as it is
+  // added, and all of them cost a status bar's `calvox day` a fifth of its run. An option
+  // first (--help, --version) builds them all, for the listing.
+  const std::string_view first = argv[1];
+  const bool all = first.empty() || first[0] == '-';
+  const auto wanted = [&](std::string_view name) { return all || first == name; };
+  // `calvox dates` is parsed and run by its module, which links the store and SQLite.
+  if (first == "dates") return RunDatesModule(argc, argv, layout);
+
   bool monthJson = false;
   std::string monthArg;
-  auto* month = app.add_subcommand("month", "The month as a grid with the lunar days, festivals and solar terms");
-  auto* monthGiven = month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
-  month->add_flag("--json", monthJson, "Write JSON");
+  CLI::App* month = nullptr;
+  CLI::Option* monthGiven = nullptr;
   DayOptionArguments monthOptions;
-  monthOptions.AddTo(*month);
+  if (wanted("month")) {
+    month = app.add_subcommand("month", "The month as a grid with the lunar days, festivals and solar terms");
+    monthGiven = month->add_option("YYYY-MM", monthArg, "The month (default: the current month)");
+    month->add_flag("--json", monthJson, "Write JSON");
+    monthOptions.AddTo(*month);
+  }
 
   bool dayJson = false;
   std::string dayArg;
-  auto* day = app.add_subcommand("day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals");
-  auto* dayGiven = day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
-  auto* dayJsonFlag = day->add_flag("--json", dayJson, "Write JSON");
-  std::string dayFormat;
-  auto* dayFormatOption = day->add_option("--format", dayFormat,
-                                          "One line from TEMPLATE with the fields {date} {weekday} {lunar} {year} "
-                                          "{zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} "
-                                          "{jiu} {mei}; {{ and }} are braces")
-                              ->type_name("TEMPLATE")
-                              ->excludes(dayJsonFlag);
-  bool dayWaybar = false;
-  day->add_flag("--waybar", dayWaybar,
-                "One line of JSON for a status bar's custom module: text (the lunar day, or the --format line), "
-                "tooltip (the panel), class (holiday, workday, festival, term or empty)")
-      ->excludes(dayJsonFlag);
+  CLI::App* day = nullptr;
+  CLI::Option* dayGiven = nullptr;
+  CLI::Option* dayJsonFlag = nullptr;
+  CLI::Option* dayFormatOption = nullptr;
   DayOptionArguments dayOptions;
-  dayOptions.AddTo(*day);
+  std::string dayFormat;
+  bool dayWaybar = false;
+  if (wanted("day")) {
+    day = app.add_subcommand("day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals");
+    dayGiven = day->add_option("YYYY-MM-DD", dayArg, "The day (default: today)");
+    dayJsonFlag = day->add_flag("--json", dayJson, "Write JSON");
+    dayFormatOption = day->add_option("--format", dayFormat,
+                                      "One line from TEMPLATE with the fields {date} {weekday} {lunar} {year} "
+                                      "{zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} "
+                                      "{jiu} {mei}; {{ and }} are braces")
+                          ->type_name("TEMPLATE")
+                          ->excludes(dayJsonFlag);
+    day->add_flag("--waybar", dayWaybar,
+                  "One line of JSON for a status bar's custom module: text (the lunar day, or the --format line), "
+                  "tooltip (the panel), class (holiday, workday, festival, term or empty)")
+        ->excludes(dayJsonFlag);
+    dayOptions.AddTo(*day);
+  }
 
   std::string fromArg;
   std::string toArg;
-  auto* dump = app.add_subcommand("dump", "One tab-separated line of 22 columns per day from FROM to TO");
-  dump->add_option("FROM", fromArg, "First day, YYYY-MM-DD")->required();
-  dump->add_option("TO", toArg, "Last day, YYYY-MM-DD")->required();
+  CLI::App* dump = nullptr;
   DayOptionArguments dumpOptions;
-  dumpOptions.AddTo(*dump);
+  if (wanted("dump")) {
+    dump = app.add_subcommand("dump", "One tab-separated line of 22 columns per day from FROM to TO");
+    dump->add_option("FROM", fromArg, "First day, YYYY-MM-DD")->required();
+    dump->add_option("TO", toArg, "Last day, YYYY-MM-DD")->required();
+    dumpOptions.AddTo(*dump);
+  }
 
   std::string fromYearArg;
   std::string toYearArg;
-  auto* ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
-  ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2100")->required();
-  ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2100 (default: FROM_YEAR)");
+  CLI::App* ics = nullptr;
   DayOptionArguments icsOptions;
-  icsOptions.AddTo(*ics);
+  CLI::Option* icsHolidaysFlag = nullptr;
   bool icsHolidays = false;
-  auto* icsHolidaysFlag = ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
   std::string icsOnly;
-  ics->add_option("--only", icsOnly, "With --holidays: only the days off (off, 休) or only the make-up working days (work, 班), without the festivals and solar terms")
-      ->type_name("off|work")
-      ->needs(icsHolidaysFlag);
   bool icsDates = false;
-  ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead of the festivals, each occurrence its own event; with --holidays, in one file with them");
+  if (wanted("ics")) {
+    ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
+    ics->add_option("FROM_YEAR", fromYearArg, "First year, 1900..2100")->required();
+    ics->add_option("TO_YEAR", toYearArg, "Last year, 1900..2100 (default: FROM_YEAR)");
+    icsOptions.AddTo(*ics);
+    icsHolidaysFlag = ics->add_flag("--holidays", icsHolidays, "Add the days off and make-up working days of the holiday arrangements");
+    ics->add_option("--only", icsOnly, "With --holidays: only the days off (off, 休) or only the make-up working days (work, 班), without the festivals and solar terms")
+        ->type_name("off|work")
+        ->needs(icsHolidaysFlag);
+    ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead of the festivals, each occurrence its own event; with --holidays, in one file with them");
+  }
 
   bool holidaysJson = false;
   std::string holidaysYearArg;
-  auto* holidays = app.add_subcommand("holidays", "The year's public holidays and make-up working days, with the notice");
-  holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY")->required();
-  holidays->add_flag("--json", holidaysJson, "Write JSON");
+  CLI::App* holidays = nullptr;
+  if (wanted("holidays")) {
+    holidays = app.add_subcommand("holidays", "The year's public holidays and make-up working days, with the notice");
+    holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY")->required();
+    holidays->add_flag("--json", holidaysJson, "Write JSON");
+  }
 
-  DatesCommand dates(app, layout);
+  if (all) app.add_subcommand("dates", kDatesSummary);  // listed; it runs in its module
 
   bool termsJson = false;
   std::string termsYearArg;
-  auto* terms = app.add_subcommand("terms", "The year's 24 solar terms by the formula and by the sky, side by side");
-  terms->add_option("YEAR", termsYearArg, "The year, YYYY")->required();
-  terms->add_flag("--json", termsJson, "Write JSON");
+  CLI::App* terms = nullptr;
+  if (wanted("terms")) {
+    terms = app.add_subcommand("terms", "The year's 24 solar terms by the formula and by the sky, side by side");
+    terms->add_option("YEAR", termsYearArg, "The year, YYYY")->required();
+    terms->add_flag("--json", termsJson, "Write JSON");
+  }
 
   try {
     app.parse(argc, argv);
@@ -167,10 +206,10 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
 
   if (version) return WriteOut("Calvox " + std::string(kVersion) + "\n") ? 0 : 1;
   try {
-    if (month->parsed())
+    if (month != nullptr && month->parsed())
       return RunMonth(monthGiven->count() == 0 ? Take(ParseMonth(IsoDate(Today()).substr(0, 7))) : Take(ParseMonth(monthArg)),
                       monthJson, monthOptions.Options());
-    if (day->parsed()) {
+    if (day != nullptr && day->parsed()) {
       const auto when = dayGiven->count() == 0 ? Today() : Take(ParseDate(dayArg));
       DayStyle style;
       if (dayFormatOption->count() > 0) {
@@ -184,13 +223,13 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
                                   : DayStyle::Kind::Panel;
       return RunDay(when, style, dayOptions.Options());
     }
-    if (dump->parsed()) {
+    if (dump != nullptr && dump->parsed()) {
       const auto from = Take(ParseDate(fromArg));
       const auto to = Take(ParseDate(toArg));
       if (from > to) throw UsageError{"FROM " + fromArg + " is after TO " + toArg};
       return RunDump(from, to, dumpOptions.Options());
     }
-    if (ics->parsed()) {
+    if (ics != nullptr && ics->parsed()) {
       const int from = Take(ParseYear(fromYearArg));
       const int to = toYearArg.empty() ? from : Take(ParseYear(toYearArg));
       for (int year : {from, to})
@@ -213,9 +252,8 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       if (writeIcs == nullptr) return 2;
       return writeIcs(from, to, content, icsOptions.Options());
     }
-    if (holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
-    if (dates.Parsed()) return dates.Run();
-    if (terms->parsed()) return RunTerms(Take(ParseYear(termsYearArg)), termsJson);
+    if (holidays != nullptr && holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
+    if (terms != nullptr && terms->parsed()) return RunTerms(Take(ParseYear(termsYearArg)), termsJson);
   } catch (const UsageError& e) {
     return Fail(e.Message);
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string_view>
 
 #include "cli/Parts.h"
 
@@ -10,5 +11,9 @@ namespace calvox::cli {
 // the caller then opens the window. The layout says where the modules lie (without one,
 // a subcommand that needs a module reports it missing).
 std::optional<int> Run(int argc, char** argv, const Layout& layout = {});
+
+// Says "calvox: message" on standard error in one line and returns 2, the status of bad
+// usage: for the parser's errors here and in the modules that parse their own subcommand.
+int UsageFailure(std::string_view message);
 
 }  // namespace calvox::cli

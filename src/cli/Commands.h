@@ -45,6 +45,12 @@ int RunIcs(int fromYear, int toYear, IcsContent content = {}, const engine::DayO
 using IcsEntry = int(int fromYear, int toYear, IcsContent content, engine::DayOptions options);
 using VdirEntry = int(const char* dir, int years, bool quiet);
 
+// `calvox dates ...` is parsed and run by the module calvox-store.so (DatesModule.cpp), with
+// the 纪念日 store and SQLite, which no other subcommand loads; its entry calvox_dates_main
+// takes the whole command line and the program's parts folder (Layout) and returns the exit
+// status.
+using DatesEntry = int(int argc, char** argv, const char* partsFolder);
+
 // The holiday arrangement of a year: its notice, periods and make-up working days. For a
 // year without one, the notice that it is not recorded on standard error, and status 0.
 int RunHolidays(int year, bool json);

@@ -205,7 +205,7 @@ int SyncConfiguredVdir(const Layout& layout) {
 }
 
 DatesCommand::DatesCommand(CLI::App& parent, const Layout& layout) : layout_(layout) {
-  dates_ = parent.add_subcommand("dates", "纪念日: birthdays and anniversaries by the lunar or the Gregorian calendar");
+  dates_ = parent.add_subcommand("dates", kDatesSummary);
   dates_->require_subcommand(1);
   dates_->footer(
       "list columns: id, name, kind, date, first year, reminder, next day, days until, age or count, note.\n"

@@ -53,14 +53,14 @@ struct TermRow {
   std::int64_t DifferenceMinutes = 0;  // the sky's minute minus the formula's
 };
 
-TermRow RowOf(int year, int index) {
+TermRow RowOf(int year, int index, bool json) {
   TermRow row;
   row.Name = engine::SolarTermNames[static_cast<std::size_t>(index)];
   const std::int64_t formula = engine::detail::FormulaTermMinute(year, index);
   row.FormulaDay = static_cast<DayNumber>(FloorDiv(formula, kMinutesPerDay));
   row.FormulaMinuteOfDay = formula - std::int64_t{row.FormulaDay} * kMinutesPerDay;
   row.Sky = engine::AstronomicalSolarTerm(year, index);
-  row.Computed = engine::detail::SolarTermMomentOf(year, index);
+  row.Computed = engine::detail::SolarTermMomentOf(year, index, json);  // the text shows no ΔT
   row.ComputedDay = static_cast<DayNumber>(FloorDiv(row.Computed.ClockSecond, 86400));
   row.ComputedSecondOfDay = row.Computed.ClockSecond - std::int64_t{row.ComputedDay} * 86400;
   row.DifferenceMinutes = row.Sky.Minute - formula;
@@ -117,7 +117,7 @@ int PrintText(int year, const std::vector<TermRow>& rows) {
 int RunTerms(int year, bool json) {
   std::vector<TermRow> rows;
   rows.reserve(24);
-  for (int k = 0; k < 24; ++k) rows.push_back(RowOf(year, k));
+  for (int k = 0; k < 24; ++k) rows.push_back(RowOf(year, k, json));
   return json ? PrintJson(year, rows) : PrintText(year, rows);
 }
 

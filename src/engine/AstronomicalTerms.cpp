@@ -93,7 +93,7 @@ DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept {
   return mode == SolarTermMode::Astronomical ? AstronomicalSolarTerm(year, index).Day : SolarTermDay(year, index);
 }
 
-detail::ComputedTerm detail::SolarTermMomentOf(int year, int index) noexcept {
+detail::ComputedTerm detail::SolarTermMomentOf(int year, int index, bool withDeltaT) noexcept {
   if (!InTable(year)) return ComputedTermOf(year, index);
   // The table keeps the second; the clock, ΔT and TT follow from it.
   constexpr double kSecondsPerDay = 86400;
@@ -105,6 +105,7 @@ detail::ComputedTerm detail::SolarTermMomentOf(int year, int index) noexcept {
   term.ClockOffset = ClockOffsetSeconds(clock - 8.0 / 24);
   const double ut = clock - term.ClockOffset / kSecondsPerDay;
   term.TT = ut;
+  if (!withDeltaT) return term;
   for (int pass = 0; pass < 2; ++pass) {  // ΔT changes by microseconds over its own size
     term.DeltaT = DeltaTSeconds(term.TT);
     term.TT = ut + term.DeltaT / kSecondsPerDay;

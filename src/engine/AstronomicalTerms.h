@@ -44,8 +44,9 @@ const std::array<DayNumber, 24>& AstronomicalTermDays(int year) noexcept;
 
 // The moment of term `index` of `year` to the second, with its ΔT and clock: read from the
 // compiled table for 1900..2100, computed (and kept, as AstronomicalSolarTerm does) for any
-// other year.
-ComputedTerm SolarTermMomentOf(int year, int index) noexcept;
+// other year. Without `withDeltaT` a table year's TT is left at UT and its ΔT at 0, which
+// spares loading the leap-second table.
+ComputedTerm SolarTermMomentOf(int year, int index, bool withDeltaT = true) noexcept;
 }  // namespace detail
 
 // Where the officially published calendar gives another day than a modern computation: the

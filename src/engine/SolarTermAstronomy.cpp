@@ -1,15 +1,63 @@
 #include "engine/SolarTermAstronomy.h"
 
+#include <dlfcn.h>
 #include <erfa.h>
 #include <erfam.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/DayNumber.h"
 #include "engine/SolarTerms.h"
 
 namespace calvox::engine::detail {
 namespace {
+
+// ERFA is opened when it is first needed rather than linked: only the years outside the
+// compiled table and ΔT need it, and the command line's quick paths (a status bar starts
+// `calvox day` every minute) should not pay for loading and binding it.
+struct ErfaFunctions {
+  decltype(&::eraAb) Ab = nullptr;
+  decltype(&::eraAnp) Anp = nullptr;
+  decltype(&::eraDat) Dat = nullptr;
+  decltype(&::eraEpv00) Epv00 = nullptr;
+  decltype(&::eraJd2cal) Jd2cal = nullptr;
+  decltype(&::eraNut00b) Nut00b = nullptr;
+  decltype(&::eraPn) Pn = nullptr;
+  decltype(&::eraPn06) Pn06 = nullptr;
+  decltype(&::eraPn06a) Pn06a = nullptr;
+  decltype(&::eraRxp) Rxp = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& function) noexcept {
+  function = reinterpret_cast<F>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+ErfaFunctions OpenErfa() noexcept {
+  ErfaFunctions f;
+  void* library = ::dlopen(CALVOX_ERFA_SONAME, RTLD_NOW | RTLD_LOCAL);
+  const bool bound = library != nullptr && Bind(library, "eraAb", f.Ab) && Bind(library, "eraAnp", f.Anp) &&
+                     Bind(library, "eraDat", f.Dat) && Bind(library, "eraEpv00", f.Epv00) &&
+                     Bind(library, "eraJd2cal", f.Jd2cal) && Bind(library, "eraNut00b", f.Nut00b) &&
+                     Bind(library, "eraPn", f.Pn) && Bind(library, "eraPn06", f.Pn06) &&
+                     Bind(library, "eraPn06a", f.Pn06a) && Bind(library, "eraRxp", f.Rxp);
+  if (!bound) {
+    // The package depends on it; without it no sky's term can be given at all.
+    const char* reason = ::dlerror();
+    std::fprintf(stderr, "calvox: the solar terms of the sky need %s: %s\n", CALVOX_ERFA_SONAME,
+                 reason != nullptr ? reason : "it cannot be loaded");
+    std::exit(1);
+  }
+  return f;
+}
+
+const ErfaFunctions& Erfa() noexcept {
+  static const ErfaFunctions functions = OpenErfa();
+  return functions;
+}
 
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kTwoPi = 6.283185307179586476925287;
@@ -59,10 +107,11 @@ double DecimalYear(double day) noexcept { return 2000.0 + (day - 36525.0 + 0.5) 
 
 // TAI − UTC where the leap-second table vouches for it.
 bool LeapSeconds(double utc, double* taiMinusUtc) noexcept {
+  const ErfaFunctions& erfa = Erfa();
   int iy = 0, im = 0, id = 0;
   double fd = 0;
-  if (eraJd2cal(kDayZeroJulianDate, utc, &iy, &im, &id, &fd) != 0) return false;
-  return eraDat(iy, im, id, fd, taiMinusUtc) == 0;
+  if (erfa.Jd2cal(kDayZeroJulianDate, utc, &iy, &im, &id, &fd) != 0) return false;
+  return erfa.Dat(iy, im, id, fd, taiMinusUtc) == 0;
 }
 
 double Wrapped(double angle) noexcept {
@@ -88,12 +137,13 @@ struct SunOfDate {
 constexpr double kPrecessionRate = 5028.796195 / 36525.0 * ERFA_DAS2R;
 
 SunOfDate SunAt(double tt, Nutation nutation) noexcept {
+  const ErfaFunctions& erfa = Erfa();
   // TDB and TT differ by under 2 ms, which moves the Sun by a thousandth of an arcsecond.
   const double jd1 = kDayZeroJulianDate;
   const double jd2 = tt;
   double pvh[2][3];
   double pvb[2][3];
-  eraEpv00(jd1, jd2, pvh, pvb);
+  erfa.Epv00(jd1, jd2, pvh, pvb);
 
   // The Sun seen from the geocentre: minus the Earth's heliocentric position. The Sun moves
   // so little about the barycentre during the light's 8 minutes that the light time changes
@@ -102,7 +152,7 @@ SunOfDate SunAt(double tt, Nutation nutation) noexcept {
   double sunMotion[3] = {-pvh[1][0], -pvh[1][1], -pvh[1][2]};
   double distance = 0;
   double direction[3];
-  eraPn(toSun, &distance, direction);
+  erfa.Pn(toSun, &distance, direction);
   double velocity[3];  // the Earth's barycentric velocity in units of c
   double speed2 = 0;
   for (int i = 0; i < 3; ++i) {
@@ -110,7 +160,7 @@ SunOfDate SunAt(double tt, Nutation nutation) noexcept {
     speed2 += velocity[i] * velocity[i];
   }
   double apparent[3];
-  eraAb(direction, velocity, distance, std::sqrt(1.0 - speed2), apparent);
+  erfa.Ab(direction, velocity, distance, std::sqrt(1.0 - speed2), apparent);
 
   // To the true equator and equinox of date, then about the equinox by the true obliquity
   // onto the ecliptic of date. The truncated series (IAU 2000B) is within a milliarcsecond
@@ -119,31 +169,31 @@ SunOfDate SunAt(double tt, Nutation nutation) noexcept {
   double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], rbpn[3][3];
   double nutationRate = 0;  // of the longitude, radians a day
   if (nutation == Nutation::Full) {
-    eraPn06a(jd1, jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
+    erfa.Pn06a(jd1, jd2, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
   } else {
-    eraNut00b(jd1, jd2, &dpsi, &deps);
-    eraPn06(jd1, jd2, dpsi, deps, &epsa, rb, rp, rbp, rn, rbpn);
+    erfa.Nut00b(jd1, jd2, &dpsi, &deps);
+    erfa.Pn06(jd1, jd2, dpsi, deps, &epsa, rb, rp, rbp, rn, rbpn);
     // The fortnightly terms move the longitude by up to 0.2″ a day, a twenty-thousandth of
     // the Sun's motion: enough to matter for a step of hours.
     constexpr double kHour = 1.0 / 24;
     double dpsiLater = 0, depsLater = 0;
-    eraNut00b(jd1, jd2 + kHour, &dpsiLater, &depsLater);
+    erfa.Nut00b(jd1, jd2 + kHour, &dpsiLater, &depsLater);
     nutationRate = (dpsiLater - dpsi) / kHour;
   }
   const double eps = epsa + deps;
   const double c = std::cos(eps);
   const double s = std::sin(eps);
   double ofDate[3];
-  eraRxp(rbpn, apparent, ofDate);
+  erfa.Rxp(rbpn, apparent, ofDate);
   SunOfDate sun;
-  sun.Longitude = eraAnp(std::atan2(c * ofDate[1] + s * ofDate[2], ofDate[0]));
+  sun.Longitude = erfa.Anp(std::atan2(c * ofDate[1] + s * ofDate[2], ofDate[0]));
 
   // The rate from the geometric motion, with the equinox's precession and (truncated only,
   // where the search uses it) the nutation's; the change of aberration moves it by a few
   // millionths.
   double position[3], motion[3];
-  eraRxp(rbpn, toSun, position);
-  eraRxp(rbpn, sunMotion, motion);
+  erfa.Rxp(rbpn, toSun, position);
+  erfa.Rxp(rbpn, sunMotion, motion);
   const double x = position[0], y = c * position[1] + s * position[2];
   const double vx = motion[0], vy = c * motion[1] + s * motion[2];
   sun.Rate = (x * vy - y * vx) / (x * x + y * y) + kPrecessionRate + nutationRate;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +103,58 @@ TEST(Loading, SubcommandsMapNoQtAndNoLibical) {
   }
 }
 
+TEST(Loading, TheQuickPathsLoadNeitherSqliteNorErfa) {
+  // A status bar starts these every minute: the 纪念日 store and the sky's computation are
+  // opened only by the commands and years that need them.
+  const std::vector<std::vector<std::string>> cases{{"day", "2026-12-18"},
+                                                    {"day", "2026-06-05", "--terms", "astronomical", "--ganzhi", "jieqi"},
+                                                    {"month", "2026-12", "--terms", "astronomical"},
+                                                    {"dump", "2100-12-01", "2100-12-31", "--terms", "astronomical"},
+                                                    {"terms", "2026"},
+                                                    {"holidays", "2026"}};
+  for (const auto& args : cases) {
+    const Held r = HeldAtFirstWrite(CALVOX_BINARY, args);
+    const std::string shown = args[0] + " " + args[1] + (args.size() > 2 ? " " + args[2] : "");
+    ASSERT_EQ(r.status, 0) << shown << ": " << r.err;
+    ASSERT_FALSE(r.maps.empty()) << shown << " was never seen waiting at its output";
+    for (const char* library : {"libsqlite3", "liberfa"})
+      EXPECT_FALSE(Maps(r.maps, library)) << shown << " maps " << library << ":\n" << r.maps;
+  }
+}
+
+TEST(Loading, ErfaIsLoadedForAYearOutsideTheTable) {
+  const Held r = HeldAtFirstWrite(CALVOX_BINARY, {"terms", "2500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(r.maps.empty());
+  EXPECT_TRUE(Maps(r.maps, "liberfa")) << r.maps;
+  EXPECT_NE(r.out.find("2500-01-05 17:25"), std::string::npos) << r.out.substr(0, 300);
+}
+
+TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
+  // A store of its own: the test must not touch the user's.
+  const fs::path data = fs::path(testing::TempDir()) / ("calvox_loading_data_" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const Held added = HeldAtFirstWrite(CALVOX_BINARY, {"dates", "add", "妈妈生日", "--lunar", "8-15"});
+  const Held listed = HeldAtFirstWrite(CALVOX_BINARY, {"dates", "list"});
+  const Held day = HeldAtFirstWrite(CALVOX_BINARY, {"day", "2026-09-25"});
+  if (before != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  fs::remove_all(data);
+
+  ASSERT_EQ(added.status, 0) << added.err;
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  ASSERT_FALSE(listed.maps.empty());
+  EXPECT_TRUE(Maps(listed.maps, "libsqlite3")) << listed.maps;
+  EXPECT_TRUE(Maps(listed.maps, "calvox-store.so")) << listed.maps;
+  EXPECT_NE(listed.out.find("妈妈生日"), std::string::npos) << listed.out;
+  // `day` shows no 纪念日: with a store there it still opens nothing of it.
+  ASSERT_EQ(day.status, 0) << day.err;
+  EXPECT_FALSE(Maps(day.maps, "libsqlite3")) << day.maps;
+}
+
 TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
   const Held r = HeldAtFirstWrite(CALVOX_BINARY, {"ics", "2026"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -113,8 +166,8 @@ TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
   EXPECT_NE(r.out.find("SUMMARY:冬至"), std::string::npos);
 }
 
-// A copy of calvox alone in a folder: its subcommands work, the window and the iCalendar
-// writer are reported missing in one line with status 2.
+// A copy of calvox alone in a folder: its subcommands work, the window, the iCalendar
+// writer and the 纪念日 store are reported missing in one line with status 2.
 TEST(Loading, MissingPartsAreNamedInOneLine) {
   const fs::path dir = fs::path(testing::TempDir()) / ("calvox_alone_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -129,6 +182,7 @@ TEST(Loading, MissingPartsAreNamedInOneLine) {
   const std::vector<Case> cases{{{}, 2, "window"},
                                 {{"-platform", "offscreen"}, 2, "window"},
                                 {{"ics", "2026"}, 2, "iCalendar"},
+                                {{"dates", "list"}, 2, "纪念日"},
                                 {{"day", "2026-12-18"}, 0, nullptr}};
   for (const auto& c : cases) {
     const Held r = HeldAtFirstWrite(alone.string(), c.args);

@@ -327,6 +327,11 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
     EXPECT_TRUE(covered) << soname << " (from " << owner.out << ") is not covered by Depends: " << depends;
   }
   EXPECT_GT(libraries, 0);
+
+  // Opened by its soname at run time, so invisible to the linker too.
+  const Result erfa = RunHere({"dpkg-query", "-S", "*/" CALVOX_ERFA_SONAME});
+  ASSERT_EQ(erfa.status, 0) << "no installed package provides " CALVOX_ERFA_SONAME;
+  EXPECT_TRUE(declared(erfa.out.substr(0, erfa.out.find_first_of(":,")))) << erfa.out << " missing from Depends: " << depends;
 }
 
 TEST_F(DebianPackage, DesktopEntryValidatesAndPointsAtInstalledFiles) {
