@@ -233,7 +233,12 @@ class Folder {
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
       if (IsOurs(name)) {
-        ours.emplace(std::string(name), entry->d_ino);
+        // Only a plain file is ours: a folder or a link of that name belongs to someone else.
+        struct stat st {};
+        const bool plain = entry->d_type == DT_REG ||
+                           (entry->d_type == DT_UNKNOWN && ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISREG(st.st_mode));
+        if (plain) ours.emplace(std::string(name), entry->d_ino);
       } else if (name.starts_with(kTempPrefix)) {
         leftovers.emplace_back(name);
       }

@@ -273,6 +273,54 @@ TEST_F(HolidaysCli, The2015AnniversaryIsListedShownAndExportedUnderItsOwnName) {
             std::string::npos);
 }
 
+// The summaries of an export's events, in order.
+std::vector<std::string> Summaries(const std::string& ics) {
+  std::vector<std::string> found;
+  std::istringstream in(ics);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SUMMARY:", 0) == 0) found.push_back(line.substr(8, line.size() - 8 - (line.back() == '\r')));
+  return found;
+}
+
+TEST_F(HolidaysCli, IcsWritesOnlyTheDaysOffOrOnlyTheWorkingDaysWhenAsked) {
+  struct Row {
+    std::vector<std::string> args;
+    std::vector<std::string> summaries;
+  };
+  const Row rows[] = {
+      {{"ics", "2026", "--holidays", "--only", "off"}, {"春节 放假", "国庆节 放假"}},
+      {{"ics", "2026", "--holidays", "--only", "休"}, {"春节 放假", "国庆节 放假"}},
+      {{"ics", "2026", "--holidays", "--only", "work"}, {"调休上班", "调休上班", "调休上班", "调休上班"}},
+  };
+  for (const auto& row : rows) {
+    const Result r = Calvox(row.args);
+    ASSERT_EQ(r.status, 0) << row.args.back() << r.err;
+    EXPECT_EQ(Summaries(r.out), row.summaries) << row.args.back();
+    EXPECT_EQ(r.out.find("节气"), std::string::npos) << "no solar terms in a holiday calendar";
+  }
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"ics", "2026", "--only", "off"},
+                                                               {"ics", "2026", "--holidays", "--only", "both"}}) {
+    const Result r = Calvox(bad);
+    EXPECT_EQ(r.status, 2) << bad.back();
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+TEST_F(HolidaysCli, IcsWritesTheHolidaysAndThePersonalDatesInOneFile) {
+  ASSERT_EQ(Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966"}).status, 0);
+  const Result r = Calvox({"ics", "2026", "--holidays", "--dates", "--only", "off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Summaries(r.out), (std::vector<std::string>{"妈妈生日（60岁）", "春节 放假", "国庆节 放假"}));
+  EXPECT_NE(r.out.find("X-WR-CALNAME:Calvox 纪念日与法定节假日"), std::string::npos) << r.out;
+  std::size_t calendars = 0;
+  for (auto at = r.out.find("BEGIN:VCALENDAR"); at != std::string::npos; at = r.out.find("BEGIN:VCALENDAR", at + 1))
+    ++calendars;
+  EXPECT_EQ(calendars, 1U);
+  const Result all = Calvox({"ics", "2026", "--holidays", "--dates"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(Summaries(all.out).size(), 7U);  // the birthday, two periods, four working days
+}
+
 TEST_F(HolidaysCli, DumpKeepsItsTwentyTwoColumnsOnHolidays) {
   const Result r = Calvox({"dump", "2026-02-14", "2026-02-15"});
   ASSERT_EQ(r.status, 0);

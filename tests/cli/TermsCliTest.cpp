@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,41 @@ TEST(TermsOptions, WithoutTheOptionsTheWindowsPreferencesAreNotRead) {
   ASSERT_EQ(plain.status, 0);
   EXPECT_TRUE(withPreferences.out == plain.out);
   EXPECT_TRUE(formula.out == plain.out) << "the defaults named are the defaults";
+}
+
+// The solar-term events of an export: UID to start day.
+std::map<std::string, std::string> TermEvents(const std::string& ics) {
+  std::map<std::string, std::string> events;
+  std::string uid, start;
+  std::istringstream in(ics);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "BEGIN:VEVENT") uid.clear(), start.clear();
+    if (line.rfind("UID:", 0) == 0) uid = line.substr(4);
+    if (line.rfind("DTSTART;VALUE=DATE:", 0) == 0) start = line.substr(19);
+    if (line == "CATEGORIES:节气") events[uid] = start;
+  }
+  return events;
+}
+
+TEST(TermsOptions, ATermKeepsItsUidWhicheverWayItIsComputed) {
+  const Result formula = Calvox({"ics", "2026", "--terms", "formula"});
+  const Result sky = Calvox({"ics", "2026", "--terms", "astronomical"});
+  ASSERT_EQ(formula.status, 0) << formula.err;
+  ASSERT_EQ(sky.status, 0) << sky.err;
+  const auto byFormula = TermEvents(formula.out);
+  const auto bySky = TermEvents(sky.out);
+  ASSERT_EQ(byFormula.size(), 24U);
+  ASSERT_EQ(bySky.size(), 24U);
+  int movedDays = 0;
+  for (const auto& [uid, day] : byFormula) {
+    ASSERT_TRUE(bySky.contains(uid)) << uid << " on " << day << " has no event of the same UID by the sky";
+    movedDays += bySky.at(uid) != day;
+  }
+  // 芒种 is on 06-06 by the formula and on 06-05 by the sky: one event moved, not two.
+  EXPECT_GE(movedDays, 1);
+  // Another year's terms are other events.
+  for (const auto& [uid, day] : TermEvents(Calvox({"ics", "2027"}).out)) EXPECT_FALSE(byFormula.contains(uid)) << uid;
 }
 
 TEST(TermsOptions, EveryDayCommandTakesThemAndRejectsOtherWords) {

@@ -13,7 +13,7 @@ _calvox()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             -platform | -display | -geometry | -style | -stylesheet) ((i++)) ;;
-            --format | --lunar | --solar | --kind | --year | --remind | --note | --days | --terms | --ganzhi) ((i++)) ;;
+            --format | --lunar | --solar | --kind | --year | --remind | --note | --days | --terms | --ganzhi | --only | --vdir | --years) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
@@ -50,7 +50,15 @@ _calvox()
             COMPREPLY=($(compgen -W "0 1 3 7 none" -- "$cur"))
             return
             ;;
-        -display | -geometry | -style | -stylesheet | --lunar | --solar | --year | --note | --days)
+        --only)
+            COMPREPLY=($(compgen -W "off work" -- "$cur"))
+            return
+            ;;
+        --vdir)
+            _filedir -d
+            return
+            ;;
+        -display | -geometry | -style | -stylesheet | --lunar | --solar | --year | --note | --days | --years)
             return
             ;;
     esac
@@ -69,19 +77,20 @@ _calvox()
         month) opts="--json --terms --ganzhi" values=$(date +%Y-%m) ;;
         day) opts="--json --format --waybar --terms --ganzhi" values=$(date +%Y-%m-%d) ;;
         dump) opts="--terms --ganzhi" values=$(date +%Y-%m-%d) ;;
-        ics) opts="--holidays --dates --terms --ganzhi" values=$(date +%Y) ;;
+        ics) opts="--holidays --only --dates --terms --ganzhi" values=$(date +%Y) ;;
         holidays) opts="--json" values=$(date +%Y) ;;
         terms) opts="--json" values=$(date +%Y) ;;
         dates)
             case $action in
                 "")
-                    [[ $cur == -* ]] || COMPREPLY=($(compgen -W "list add remove upcoming" -- "$cur"))
+                    [[ $cur == -* ]] || COMPREPLY=($(compgen -W "list add remove upcoming export" -- "$cur"))
                     [[ $cur == -* ]] && COMPREPLY=($(compgen -W "--help" -- "$cur"))
                     return
                     ;;
                 list) opts="--json" ;;
                 add) opts="--lunar --solar --leap --kind --year --remind --note" ;;
                 upcoming) opts="--days --json" ;;
+                export) opts="--vdir --years" ;;
             esac
             ;;
         *) return ;;

@@ -1,6 +1,6 @@
 # fish completion for calvox: subcommands, their options and the options' values.
 set -l subcommands month day dump ics holidays dates terms
-set -l actions list add remove upcoming
+set -l actions list add remove upcoming export
 
 complete -c calvox -f
 complete -c calvox -n "not __fish_seen_subcommand_from $subcommands" -l help -d 'Print the help and exit'
@@ -26,7 +26,8 @@ complete -c calvox -n '__fish_seen_subcommand_from day' -l waybar -d 'One line o
 complete -c calvox -n '__fish_seen_subcommand_from day dump' -a '(date +%Y-%m-%d)' -d 'Today'
 
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l holidays -d 'Add the days off and make-up working days'
-complete -c calvox -n '__fish_seen_subcommand_from ics' -l dates -d 'The 纪念日 of the years instead'
+complete -c calvox -n '__fish_seen_subcommand_from ics' -l only -x -a 'off work' -d 'With --holidays: only the days off or only the working days'
+complete -c calvox -n '__fish_seen_subcommand_from ics' -l dates -d 'The 纪念日 of the years instead of the festivals'
 complete -c calvox -n '__fish_seen_subcommand_from ics holidays' -a '(date +%Y)' -d 'This year'
 complete -c calvox -n '__fish_seen_subcommand_from holidays' -l json -d 'Write JSON'
 
@@ -39,6 +40,9 @@ complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_su
 complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a add -d 'Add a 纪念日'
 complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a remove -d 'Remove a 纪念日'
 complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a upcoming -d 'The 纪念日 of the coming days'
+complete -c calvox -n "__fish_seen_subcommand_from dates; and not __fish_seen_subcommand_from $actions" -a export -d 'Bring a calendar folder (vdir) up to date'
+complete -c calvox -n '__fish_seen_subcommand_from dates; and __fish_seen_subcommand_from export' -l vdir -x -a '(__fish_complete_directories)' -d 'The calendar folder'
+complete -c calvox -n '__fish_seen_subcommand_from dates; and __fish_seen_subcommand_from export' -l years -x -d 'How many years from this one'
 complete -c calvox -n '__fish_seen_subcommand_from dates; and __fish_seen_subcommand_from list upcoming' -l json -d 'Write JSON'
 complete -c calvox -n '__fish_seen_subcommand_from dates; and __fish_seen_subcommand_from add' -l lunar -x -d 'A lunar date M-D'
 complete -c calvox -n '__fish_seen_subcommand_from dates; and __fish_seen_subcommand_from add' -l solar -x -d 'A Gregorian date MM-DD'
