@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <string_view>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -83,11 +83,24 @@ std::map<std::string, FileState> Snapshot(const fs::path& folder) {
   return files;
 }
 
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// date-ID-YEAR@calvox.ics
+bool IsOurName(std::string_view name) {
+  constexpr std::string_view head = "date-", tail = "@calvox.ics";
+  if (!name.starts_with(head) || !name.ends_with(tail) || name.size() <= head.size() + tail.size()) return false;
+  const std::string_view middle = name.substr(head.size(), name.size() - head.size() - tail.size());
+  const auto dash = middle.find('-');
+  return dash != std::string_view::npos && AllDigits(middle.substr(0, dash)) && AllDigits(middle.substr(dash + 1));
+}
+
 std::vector<std::string> Ours(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && std::regex_match(name, std::regex("date-[0-9]+-[0-9]+@calvox\\.ics"))) names.push_back(name);
+    if (entry.is_regular_file() && IsOurName(name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -348,7 +361,12 @@ TEST_F(Vdir, AKilledExportLeavesEachFileOldOrNew) {
   }
   for (const auto& name : Ours(folder_)) {
     const std::string summary = Property(Slurp(folder_ / name), "SUMMARY");
-    EXPECT_TRUE(std::regex_match(summary, std::regex("(旧|新)[0-9]+（公历3月1日）"))) << name << ": " << summary;
+    const bool oldOrNew = summary.starts_with("旧") || summary.starts_with("新");
+    const std::string_view number = std::string_view(summary).substr(std::min<std::size_t>(3, summary.size()));
+    const auto bracket = number.find("（公历3月1日）");
+    EXPECT_TRUE(oldOrNew && bracket != std::string_view::npos && AllDigits(number.substr(0, bracket)) &&
+                number.ends_with("（公历3月1日）"))
+        << name << ": " << summary;
     EXPECT_EQ(Lines(Slurp(folder_ / name)).back(), "END:VCALENDAR") << name << " is complete";
   }
   EXPECT_EQ(Ours(folder_).size(), 2000U);
