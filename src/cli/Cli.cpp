@@ -161,6 +161,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   CLI::Option* icsHolidaysFlag = nullptr;
   bool icsHolidays = false;
   std::string icsOnly;
+  bool icsAlmanac = false;
   bool icsDates = false;
   if (wanted("ics")) {
     ics = app.add_subcommand("ics", "An iCalendar file of the festivals and solar terms of the years");
@@ -172,6 +173,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
         ->type_name("off|work")
         ->needs(icsHolidaysFlag);
     ics->add_flag("--dates", icsDates, "The 纪念日 of the years instead of the festivals, each occurrence its own event; with --holidays, in one file with them");
+    ics->add_flag("--almanac", icsAlmanac, "Add the almanac: the periods of 三伏 and 数九 and the Moon's four phases, each its own all-day event");
   }
 
   bool holidaysJson = false;
@@ -245,6 +247,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       } else if (icsHolidays) {
         content.HolidayEvents = IcsContent::Holidays::All;
       }
+      content.Almanac = icsAlmanac;
       content.What = icsDates                ? IcsContent::Main::PersonalDates
                      : icsOnly.empty()       ? IcsContent::Main::Calendar
                                              : IcsContent::Main::Nothing;

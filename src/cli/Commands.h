@@ -34,6 +34,7 @@ struct IcsContent {
   enum class Holidays { None, All, DaysOff, WorkingDays };
   Main What = Main::Calendar;
   Holidays HolidayEvents = Holidays::None;
+  bool Almanac = false;  // the periods of 三伏 and 数九 and the Moon's principal phases
 };
 
 // An iCalendar file of the Gregorian years from..to.

@@ -14,6 +14,7 @@
 #include "cli/DatesCommand.h"
 #include "cli/IcsCalendar.h"
 #include "cli/Output.h"
+#include "engine/Almanac.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
 #include "holidays/HolidayCalendar.h"
@@ -26,6 +27,9 @@ constexpr std::string_view kGregorianFestival = "公历节日";
 constexpr std::string_view kSolarTerm = "节气";
 constexpr std::string_view kHoliday = "法定节假日";
 constexpr std::string_view kWorkingDay = "调休上班";
+constexpr std::string_view kMoonPhase = "月相";
+constexpr std::string_view kSanfu = "三伏";
+constexpr std::string_view kShujiu = "数九";
 const std::string kRangeNotice = std::string(engine::kLunarRangeText).append("，本日无农历日期。");
 
 // A stable short key for a name, so that one festival on one day keeps its UID in every
@@ -59,6 +63,14 @@ class EventWriter {
     const std::string uid =
         std::to_string(engine::CivilDateOf(day.Day).Year) + "-term-" + NameKey(day.SolarTermName) + "@calvox";
     WriteEvent(day.Day, day.Day, uid, kSolarTerm, day.SolarTermName, DescriptionOf(day));
+  }
+
+  // A counted period of the almanac (初伏, 三九): its UID names the year it is counted in and
+  // the period, so the event keeps it whichever day it starts on.
+  void WritePeriod(int year, engine::DayNumber first, engine::DayNumber last, std::string_view category,
+                   std::string_view name, const std::string& description) {
+    const std::string uid = std::to_string(year) + "-almanac-" + NameKey(name) + "@calvox";
+    WriteEvent(first, last, uid, category, name, description);
   }
 
   // An all-day event over the days first..last, both included.
@@ -144,6 +156,43 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
   }
 }
 
+std::string ShortDate(engine::DayNumber n) {
+  const engine::CivilDate d = engine::CivilDateOf(n);
+  return std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
+}
+
+std::string PeriodDescription(std::string_view name, engine::DayNumber first, engine::DayNumber last) {
+  return std::string(name) + "：" + LongDate(first) + "至" + ShortDate(last) + "，共" + std::to_string(last - first + 1) +
+         "天";
+}
+
+// The almanac of the years from..to: 初伏, 中伏 and 末伏 of each summer, the nine 九 counted
+// from each year's 冬至, and every principal phase of the Moon on its day with its moment.
+void WriteAlmanac(EventWriter& events, int fromYear, int toYear) {
+  for (int year = fromYear; year <= toYear; ++year) {
+    const engine::SanfuOfYear fu = engine::SanfuOf(year);
+    const engine::DayNumber starts[] = {fu.Chufu, fu.Zhongfu, fu.Mofu, fu.Mofu + 10};
+    for (std::size_t k = 0; k < engine::kFuNames.size(); ++k)
+      events.WritePeriod(year, starts[k], starts[k + 1] - 1, kSanfu, engine::kFuNames[k],
+                         PeriodDescription(engine::kFuNames[k], starts[k], starts[k + 1] - 1));
+    // The count that begins on this year's 冬至 and reaches into the next year.
+    const engine::DayNumber yijiu = engine::ShujiuStartOf(year);
+    for (std::size_t k = 0; k < engine::kJiuNames.size(); ++k) {
+      const engine::DayNumber start = yijiu + 9 * static_cast<int>(k);
+      events.WritePeriod(year, start, start + 8, kShujiu, engine::kJiuNames[k],
+                         PeriodDescription(engine::kJiuNames[k], start, start + 8));
+    }
+  }
+  engine::ForEachMoonPhase(engine::DayNumberOf(fromYear, 1, 1), engine::DayNumberOf(toYear, 12, 31),
+                           [&events](const engine::MoonPhaseMoment& m) {
+                             engine::AlmanacDay day;
+                             day.Moon = engine::MoonPhaseOfDay{m.Quarter, true, m.Minute};
+                             const std::string name(day.Moon->Name());
+                             events.Write(m.Day(), m.Day(), "moon", kMoonPhase, name, day.MoonText(),
+                                          name + "：" + LongDate(m.Day()) + " " + day.PhaseTime() + "（北京时间）");
+                           });
+}
+
 }  // namespace
 
 int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOptions& options) {
@@ -181,6 +230,7 @@ int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOption
   }
   if (content.What == Main::PersonalDates) WriteIcsDates(out, personalDates, fromYear, toYear);
   if (withHolidays) WriteHolidays(events, fromYear, toYear, content.HolidayEvents);
+  if (content.Almanac) WriteAlmanac(events, fromYear, toYear);
   out << frame->Tail;
   return out.Flush() ? 0 : 1;
 }

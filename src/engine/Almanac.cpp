@@ -107,10 +107,12 @@ std::optional<PeriodDay> SanfuDayOf(DayNumber n) noexcept {
   return PeriodDay{kFuNames[0], n - fu.Chufu + 1, 10, fu.Chufu};
 }
 
+DayNumber ShujiuStartOf(int year) noexcept { return TermDay(year, kDongZhi); }
+
 std::optional<PeriodDay> ShujiuDayOf(DayNumber n) noexcept {
   const CivilDate date = CivilDateOf(n);
   if (date.Month >= 5 && date.Month <= 11) return std::nullopt;  // 九九 ends by mid-March
-  DayNumber dongZhi = TermDay(date.Month == 12 ? date.Year : date.Year - 1, kDongZhi);
+  const DayNumber dongZhi = ShujiuStartOf(date.Month == 12 ? date.Year : date.Year - 1);
   if (n < dongZhi) return std::nullopt;  // December, before this year's 冬至
   const int offset = n - dongZhi;        // [0, ...)
   if (offset >= kJiuDays * 9) return std::nullopt;

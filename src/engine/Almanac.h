@@ -83,6 +83,7 @@ SanfuOfYear SanfuOf(int year) noexcept;
 std::optional<PeriodDay> SanfuDayOf(DayNumber n) noexcept;
 
 // 数九: nine periods of nine days from 冬至 (一九 begins on 冬至 itself).
+DayNumber ShujiuStartOf(int year) noexcept;  // the first day of 一九, 冬至 of the year
 std::optional<PeriodDay> ShujiuDayOf(DayNumber n) noexcept;
 
 // 入梅 on the first 丙 day after 芒种, 出梅 on the first 未 day after 小暑: the almanac's rule.

@@ -87,4 +87,27 @@ events, _ = check(2100, 2100)
 lunar = [ev for ev in events if category_of(ev) == CATEGORIES["lunar"]]
 last = max(lunar, key=lambda ev: ev.decoded("DTSTART"))
 assert (last.decoded("DTSTART"), str(last["SUMMARY"])) == (date(2100, 11, 2), "祭祖日"), last
+
+# The almanac: three 伏 and nine 九 a year as periods, and the Moon's phases each on its day.
+def periods_of(text):
+    cal = icalendar.Calendar.from_ical(text)
+    assert cal.errors == [], cal.errors
+    return list(cal.walk("VEVENT"))
+
+
+almanac = periods_of(run("ics", "2025", "2026", "--almanac"))
+by_category = Counter(category_of(ev) for ev in almanac)
+assert by_category["三伏"] == 6 and by_category["数九"] == 18, by_category
+assert 96 <= by_category["月相"] <= 104, by_category
+spans = {str(ev["SUMMARY"]) + str(ev.decoded("DTSTART").year): (ev.decoded("DTSTART"), ev.decoded("DTEND"))
+         for ev in almanac if category_of(ev) in ("三伏", "数九")}
+assert spans["初伏2025"] == (date(2025, 7, 20), date(2025, 7, 30)), spans["初伏2025"]
+assert spans["中伏2025"] == (date(2025, 7, 30), date(2025, 8, 9)), spans["中伏2025"]  # ten days that year
+assert spans["中伏2026"] == (date(2026, 7, 25), date(2026, 8, 14)), spans["中伏2026"]  # twenty days
+assert spans["一九2026"] == (date(2026, 12, 22), date(2026, 12, 31)), spans["一九2026"]
+assert spans["九九2027"] == (date(2027, 3, 4), date(2027, 3, 13)), spans["九九2027"]  # the count of 2026 runs into 2027
+uids = [str(ev["UID"]) for ev in almanac]
+assert len(set(uids)) == len(uids), "duplicate UIDs"
+# A period's UID names its year and name, not its day: it holds under either way of finding the terms.
+assert set(uids) == {str(ev["UID"]) for ev in periods_of(run("ics", "2025", "2026", "--almanac", "--terms", "astronomical"))}
 print("ics checks passed")

@@ -31,7 +31,7 @@ _calvox()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday}" -- "$cur"))
+            COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei}" -- "$cur"))
             return
             ;;
         --terms)
@@ -77,7 +77,7 @@ _calvox()
         month) opts="--json --terms --ganzhi" values=$(date +%Y-%m) ;;
         day) opts="--json --format --waybar --terms --ganzhi" values=$(date +%Y-%m-%d) ;;
         dump) opts="--terms --ganzhi" values=$(date +%Y-%m-%d) ;;
-        ics) opts="--holidays --only --dates --terms --ganzhi" values=$(date +%Y) ;;
+        ics) opts="--holidays --only --dates --almanac --terms --ganzhi" values=$(date +%Y) ;;
         holidays) opts="--json" values=$(date +%Y) ;;
         terms) opts="--json" values=$(date +%Y) ;;
         dates)

@@ -21,13 +21,14 @@ complete -c calvox -n '__fish_seen_subcommand_from month' -l json -d 'Write JSON
 complete -c calvox -n '__fish_seen_subcommand_from month' -a '(date +%Y-%m)' -d 'This month'
 
 complete -c calvox -n '__fish_seen_subcommand_from day' -l json -d 'Write JSON'
-complete -c calvox -n '__fish_seen_subcommand_from day' -l format -x -a '{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday}' -d 'One line from a template'
+complete -c calvox -n '__fish_seen_subcommand_from day' -l format -x -a '{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei}' -d 'One line from a template'
 complete -c calvox -n '__fish_seen_subcommand_from day' -l waybar -d 'One line of JSON for a status bar'
 complete -c calvox -n '__fish_seen_subcommand_from day dump' -a '(date +%Y-%m-%d)' -d 'Today'
 
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l holidays -d 'Add the days off and make-up working days'
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l only -x -a 'off work' -d 'With --holidays: only the days off or only the working days'
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l dates -d 'The 纪念日 of the years instead of the festivals'
+complete -c calvox -n '__fish_seen_subcommand_from ics' -l almanac -d 'Add 三伏, 数九 and the Moon phases'
 complete -c calvox -n '__fish_seen_subcommand_from ics holidays' -a '(date +%Y)' -d 'This year'
 complete -c calvox -n '__fish_seen_subcommand_from holidays' -l json -d 'Write JSON'
 
