@@ -67,6 +67,7 @@ int PrintJson(engine::DayNumber n, const engine::DayRecord& p, const HolidayPart
   j["weekdayColour"] = HexColour(p.WeekdayColour);
   j["inLunarRange"] = p.InLunarRange;
   j["lunarText"] = p.LunarText;
+  j["lunarTooltip"] = p.LunarTooltip();
   j["yearText"] = p.YearText;
   j["nayin"] = p.Nayin;
   j["monthGanzhiText"] = p.MonthGanzhiText;
@@ -99,6 +100,7 @@ std::string PanelText(engine::DayNumber n, const engine::DayRecord& p, const Hol
                   (colour ? Styled(p.WeekdayName, p.WeekdayColour, false) : std::string(p.WeekdayName)) + '\n';
   if (p.InLunarRange) {
     s.append("农历:").append(p.LunarText).append("\n");
+    if (const auto note = p.LunarTooltip(); !note.empty()) s.append(note).append("\n");
     s.append("年干支:").append(p.YearText).append(p.Nayin).append("\n");
     s.append("月日干支:").append(p.GanzhiLine()).append("\n");
     s.append("生肖:").append(AnimalOf(p.ZodiacNumber)).append("\n");

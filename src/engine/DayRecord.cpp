@@ -150,6 +150,10 @@ std::string DayRecord::ZodiacTooltip() const {
   return std::string(YearText).append(Nayin);
 }
 
+std::string_view DayRecord::LunarTooltip() const {
+  return InLunarRange && LunarMonthIsUncertain(Day) ? kUncertainNewMoonNote : std::string_view{};
+}
+
 std::string DayRecord::FestivalLine() const { return LunarFestivalText + GregorianFestivalText; }
 
 std::string DayRecord::StarSignTooltip() const { return std::string("本日星座:").append(Star.Name); }

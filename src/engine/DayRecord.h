@@ -23,6 +23,9 @@ namespace calvox::engine {
 // none of them, do not pay for them.
 // The panel's note on a term whose moment is too close to midnight for a predicted ΔT.
 inline constexpr std::string_view kUncertainTermNote = "交节时刻接近午夜，日期可能相差一日";
+// The panel's note on a lunar date of a month whose new moon is too close to midnight for a
+// predicted ΔT.
+inline constexpr std::string_view kUncertainNewMoonNote = "朔日接近午夜，日期可能相差一日";
 
 struct DayRecord {
   // ---- the day ----
@@ -44,6 +47,8 @@ struct DayRecord {
   int ZodiacNumber = 0;                // 1..12: the zodiac picture Image2(n); 0: none
   std::string GanzhiLine() const;      // Label14: 庚寅月戊午日
   std::string ZodiacTooltip() const;   // Image2(0): 丙戌(狗)年[屋上土]
+  // Label4: kUncertainNewMoonNote in a month whose first day may be off by one; else empty.
+  std::string_view LunarTooltip() const;
 
   // ---- festivals ----
   std::string_view LunarFestivalName;                  // 春节（大年初一）, or empty

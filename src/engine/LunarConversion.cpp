@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/PublishedLunarMonths.h"
 #include "engine/Tables.h"
 
 namespace calvox::engine {
@@ -170,6 +171,15 @@ std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
   if (!month || day.LunarDay < 1 || day.LunarDay > month->Length) return std::nullopt;
   if (day.LunarDay < month->Length) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
   return LunarNumbersOf(month->Start + month->Length);
+}
+
+bool LunarMonthIsUncertain(DayNumber n) noexcept {
+  const auto numbers = LunarNumbersOf(n);
+  if (!numbers || !IsInLunarRange(n)) return false;
+  const DayNumber start = n - numbers->LunarDay + 1;
+  for (const PublishedLunarMonth& row : kPublishedLunarMonths)
+    if (row.NearMidnight && DayNumberOf(row.Start.Year, row.Start.Month, row.Start.Day) == start) return true;
+  return false;
 }
 
 std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept {

@@ -115,6 +115,11 @@ std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept;
 // 30th of a 29-day month).
 std::optional<DayNumber> DayNumberOf(const LunarYmd& date) noexcept;
 
+// Whether day n lies in a lunar month whose new moon falls minutes from midnight on a
+// predicted ΔT (2057 九月, 2089 八月, 2097 七月): the table follows the published day, but
+// the month may begin a day later, and each of its days then has the lunar day before.
+bool LunarMonthIsUncertain(DayNumber n) noexcept;
+
 // One lunar month of the table: the day it begins and its length.
 struct LunarMonthSpan {
   DayNumber Start = 0;

@@ -388,6 +388,7 @@ void MonthView::ShowDayDetails() {
   const engine::DayRecord details = engine::DayRecordOf(form_.cal.SelDate, dayOptions_);
   if (details.InLunarRange) {
     form_.Label4->SetCaption(ToQString(details.LunarText));
+    form_.Label4->SetToolTipText(ToQString(details.LunarTooltip()));
     form_.Label3->SetCaption(ToQString(details.YearText));
     form_.Label14->SetCaption(ToQString(details.GanzhiLine()));
     form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));

@@ -200,6 +200,22 @@ TEST(Day, PanelAsTextAndJson) {
 // The installed holiday data only, whatever the user running the tests keeps.
 const std::vector<std::string> kNoUserData{"XDG_DATA_HOME=/nonexistent/calvox-test"};
 
+// A lunar date of a month whose new moon lies minutes from midnight says so under it, in the
+// text and in the JSON; the day after that month says nothing.
+TEST(Day, ANearMidnightNewMoonMarksItsMonthsDates) {
+  Result r = Calvox({"day", "2057-09-28"}, kNoUserData);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("农历:九月初一\n朔日接近午夜，日期可能相差一日\n"), std::string::npos) << r.out;
+  r = Calvox({"day", "2057-09-28", "--json"}, kNoUserData);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out).at("lunarTooltip"), "朔日接近午夜，日期可能相差一日");
+  r = Calvox({"day", "2057-10-28"}, kNoUserData);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("朔日接近午夜"), std::string::npos) << r.out;
+  r = Calvox({"day", "2057-10-28", "--json"}, kNoUserData);
+  EXPECT_EQ(nlohmann::json::parse(r.out).at("lunarTooltip"), "");
+}
+
 TEST(Day, FormatFillsTheNamedFields) {
   struct Row {
     const char* date;

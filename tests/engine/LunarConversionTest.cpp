@@ -237,5 +237,26 @@ TEST(DayNumberOfLunarDate, FindsOnlyDaysTheCalendarHas) {
   for (const Case& c : cases) EXPECT_EQ(DayNumberOf(c.Date), c.Day) << c.Why;
 }
 
+// The three months whose new moon lies minutes from midnight on a predicted ΔT are uncertain
+// on every one of their days, and no other month is.
+TEST(LunarMonthIsUncertain, HoldsForTheNearMidnightMonthsOnly) {
+  struct Case {
+    int y, m, d;
+    bool uncertain;
+  };
+  const Case cases[] = {
+      {2057, 9, 27, false}, {2057, 9, 28, true},  {2057, 10, 27, true}, {2057, 10, 28, false},
+      {2089, 9, 3, false},  {2089, 9, 4, true},   {2089, 10, 3, true},  {2089, 10, 4, false},
+      {2097, 8, 6, false},  {2097, 8, 7, true},   {2097, 9, 5, true},   {2097, 9, 6, false},
+      {1914, 11, 17, false},  // published on the Beijing meridian, not near midnight
+      {2026, 12, 18, false}, {1900, 1, 30, false}, {2101, 1, 29, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LunarMonthIsUncertain(DayNumberOf(c.y, c.m, c.d)), c.uncertain) << c.y << '-' << c.m << '-' << c.d;
+  int days = 0;
+  for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) days += LunarMonthIsUncertain(n);
+  EXPECT_EQ(days, 30 + 30 + 30);
+}
+
 }  // namespace
 }  // namespace calvox::engine

@@ -114,6 +114,19 @@ TEST_F(PanelTest, DaysOutsideTheLunarRangeShowOnlyTheGregorianPart) {
   EXPECT_EQ(Text(form->Label3), "庚申(猴)年");
 }
 
+// A month whose new moon lies minutes from midnight says so in the lunar date's tooltip;
+// the next month's dates say nothing.
+TEST_F(PanelTest, TheLunarDateOfANearMidnightMonthSaysItMayBeOffByOne) {
+  StartSettled();
+  SelectDate(2057, 10, 27);
+  EXPECT_EQ(Text(form->Label4), "九月三十");
+  EXPECT_EQ(form->Label4->ToolTipText(), "朔日接近午夜，日期可能相差一日");
+  ClickDay(28);
+  Settle();
+  EXPECT_EQ(Text(form->Label4), "十月初一");
+  EXPECT_EQ(form->Label4->ToolTipText(), "");
+}
+
 // January 2101 lies beyond the year list; a clock there shows it, the range's last day in it.
 TEST_F(PanelTest, TheLastLunarDayAndTheDayAfterIt) {
   StartSettled(QDate(2101, 1, 29));
