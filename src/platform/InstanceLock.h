@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 namespace calvox::platform {
 
@@ -10,9 +11,11 @@ namespace calvox::platform {
 // starting, and of two copies started at the same moment exactly one wins. The file
 // names its holder's process on its first line, for people; nothing reads it.
 //
-// The folder is $XDG_RUNTIME_DIR when that is a folder of this user that nobody else may
-// write into; otherwise a folder of the user's own cache ($XDG_CACHE_HOME/calvox), never a
-// name that another user could create first in a shared folder such as /tmp.
+// The lock is taken in a folder of the user's own cache ($XDG_CACHE_HOME/calvox), never
+// under a name that another user could create first in a shared folder such as /tmp; and
+// first in $XDG_RUNTIME_DIR too when that is a folder of this user that nobody else may
+// write into. A copy that holds either keeps the next one out, whatever became of the
+// runtime folder after it started.
 class InstanceLock {
  public:
   enum class Result {
@@ -28,13 +31,21 @@ class InstanceLock {
 
   // Never waits.
   Result Acquire();
+  // The first place the lock is taken.
   QString FileName() const;
   QString Error() const;
 
  private:
-  QString file_name_;
+  struct Place {
+    QString file;
+    bool runtime = false;
+    int fd = -1;
+  };
+  Result Take(Place& place);
+  void Release();
+
+  std::vector<Place> places_;
   QString error_;
-  int fd_ = -1;
 };
 
 }  // namespace calvox::platform

@@ -44,12 +44,12 @@ class SingleInstanceTest : public ShellTest {
   QString LockFile() const { return RuntimeDir() + QStringLiteral("/calvox-%1.lock").arg(::getuid()); }
 
   // `traced`: the copy says on standard error when its start-up is through.
-  QProcess& Start(bool with_runtime_folder = true, bool traced = false) {
+  QProcess& Start(bool with_runtime_folder = true, bool traced = false, const QString& runtime_folder = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (with_runtime_folder)
-      env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeDir());
+      env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_folder.isEmpty() ? RuntimeDir() : runtime_folder);
     else
       env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigDir());
@@ -157,6 +157,7 @@ TEST_F(StartupOrderTest, PersonalDatesAreReadOnceTheGridAndThePanelAreFilled) {
 
 TEST_F(SingleInstanceTest, LockIsHeldUntilItsOwnerGoes) {
   qputenv("XDG_RUNTIME_DIR", RuntimeDir().toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
   auto first = std::make_unique<platform::InstanceLock>(QStringLiteral("calvox-test"));
   platform::InstanceLock second(QStringLiteral("calvox-test"));
   using Result = platform::InstanceLock::Result;
@@ -271,6 +272,43 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTheUsersOwnCache) 
   ASSERT_TRUE(second.waitForFinished(5000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A runtime folder that is missing, or open to the group, at the first start is made, or
+// made private, by Qt once the window runs; the next copy must still find the first.
+TEST_F(SingleInstanceTest, ARuntimeFolderThatComesRightAfterTheFirstStartLetsNoSecondCopyIn) {
+  struct Row {
+    const char* what;
+    std::function<void(const QString&)> before;
+    std::function<void(const QString&)> after;
+  };
+  const Row rows[] = {
+      {"missing, then made", [](const QString&) {},
+       [](const QString& folder) { ::mkdir(QFile::encodeName(folder).constData(), 0700); }},
+      {"open to the group, then private",
+       [](const QString& folder) {
+         ::mkdir(QFile::encodeName(folder).constData(), 0700);
+         ::chmod(QFile::encodeName(folder).constData(), 0770);
+       },
+       [](const QString& folder) { ::chmod(QFile::encodeName(folder).constData(), 0700); }},
+  };
+  const QString cache_lock = home.path() + QStringLiteral("/cache/calvox/calvox-%1.lock").arg(::getuid());
+  int round = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString runtime = home.path() + QStringLiteral("/later-%1").arg(++round);
+    row.before(runtime);
+    QProcess& first = Start(true, false, runtime);
+    ASSERT_TRUE(HoldsLock(first, cache_lock)) << first.readAllStandardError().toStdString();
+    row.after(runtime);
+    QProcess& second = Start(true, false, runtime);
+    ASSERT_TRUE(second.waitForFinished(5000)) << "a second window runs";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(3000);
+  }
 }
 
 }  // namespace
