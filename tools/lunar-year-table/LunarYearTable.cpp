@@ -1,14 +1,12 @@
 #include "LunarYearTable.h"
 
-#include <erfa.h>
-#include <erfam.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "engine/DayNumber.h"
+#include "engine/MoonAstronomy.h"
 #include "engine/PublishedLunarMonths.h"
 #include "engine/SolarTermAstronomy.h"
 
@@ -18,7 +16,6 @@ namespace {
 using engine::detail::kDayZeroJulianDate;
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kTwoPi = 6.283185307179586476925287;
 constexpr double kUtc8 = 8.0 / 24.0;
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2101;
@@ -28,53 +25,12 @@ constexpr int kLastYear = 2101;
 // computation is good to seconds and decides by itself.
 constexpr double kNearMidnightSeconds = 180.0;
 
-double Wrapped(double angle) noexcept {
-  angle = std::fmod(angle, kTwoPi);
-  if (angle > kTwoPi / 2) angle -= kTwoPi;
-  if (angle <= -kTwoPi / 2) angle += kTwoPi;
-  return angle;
-}
-
-// The Moon's apparent geocentric ecliptic longitude of date at TT `tt` (days from day 0).
-// The Moon is taken where it was when its light left it; the annual aberration that the Sun
-// gets is, for a body that moves with the Earth, cancelled by the Earth's own motion during
-// that light time, so it is left out.
-double ApparentLunarLongitude(double tt) noexcept {
-  double pv[2][3];
-  eraMoon98(kDayZeroJulianDate, tt, pv);
-  const double lightTime = eraPm(pv[0]) * ERFA_AULT / kSecondsPerDay;  // days, about 1.3 s
-  eraMoon98(kDayZeroJulianDate, tt - lightTime, pv);
-  double dpsi = 0, deps = 0, epsa = 0;
-  double rb[3][3], rp[3][3], rbp[3][3], rn[3][3], rbpn[3][3];
-  eraPn06a(kDayZeroJulianDate, tt, &dpsi, &deps, &epsa, rb, rp, rbp, rn, rbpn);
-  double ofDate[3];
-  eraRxp(rbpn, pv[0], ofDate);
-  const double eps = epsa + deps;
-  const double y = std::cos(eps) * ofDate[1] + std::sin(eps) * ofDate[2];
-  return eraAnp(std::atan2(y, ofDate[0]));
-}
-
-double Elongation(double tt) noexcept {
-  return Wrapped(ApparentLunarLongitude(tt) - engine::detail::ApparentSolarLongitude(tt));
-}
-
 // The new moon of lunation k (k = 0 near 2000-01-06), in TT days from day 0.
 double NewMoon(int k) {
-  // Meeus's mean new moon is within a day of the true one.
-  double t0 = 2451550.09766 + 29.530588861 * k - kDayZeroJulianDate;
-  double e0 = Elongation(t0);
-  double rate = kTwoPi / 29.530588861 * 1.0;  // radians a day, on average
-  double t = t0 - e0 / rate;
-  for (int step = 0; step < 30; ++step) {
-    const double e = Elongation(t);
-    if (t != t0 && e != e0) rate = (e0 - e) / (t0 - t);
-    t0 = t;
-    e0 = e;
-    const double dt = -e / rate;
-    t += dt;
-    if (std::fabs(dt) * kSecondsPerDay < 1e-3) return t;
-  }
-  throw std::runtime_error("a new moon that does not converge");
+  const double t = engine::detail::MoonPhaseMoment(
+      engine::detail::kMeanNewMoonJulianDate + engine::detail::kMeanSynodicMonth * k - kDayZeroJulianDate, 0);
+  if (std::isnan(t)) throw std::runtime_error("a new moon that does not converge");
+  return t;
 }
 
 // A moment in TT as the civil day in UTC+8 and the seconds after that day's midnight.
@@ -102,8 +58,8 @@ struct Term {
 std::vector<ComputedLunarMonth> ComputeLunarMonths() {
   // New moons from late 1899 to early 2103: the months of the 冬至 years that hold lunar
   // 1900 .. 2101, with one new moon beyond.
-  const int firstK = static_cast<int>(std::floor((engine::DayNumberOf(1899, 10, 1) + kDayZeroJulianDate - 2451550.09766) / 29.530588861));
-  const int lastK = static_cast<int>(std::ceil((engine::DayNumberOf(2103, 3, 1) + kDayZeroJulianDate - 2451550.09766) / 29.530588861));
+  const int firstK = static_cast<int>(std::floor((engine::DayNumberOf(1899, 10, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) / engine::detail::kMeanSynodicMonth));
+  const int lastK = static_cast<int>(std::ceil((engine::DayNumberOf(2103, 3, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) / engine::detail::kMeanSynodicMonth));
   std::vector<ComputedLunarMonth> months;
   for (int k = firstK; k <= lastK; ++k) {
     const double tt = NewMoon(k);
