@@ -6,16 +6,20 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <iostream>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "dates/Store.h"
 #include "platform/App.h"
+#include "platform/DisplayOpen.h"
 #include "platform/MsgBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
+#include "platform/SessionBus.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
 #include "shell/Commands.h"
@@ -38,6 +42,9 @@ constexpr int kWindowHeight = view::layout::kFormHeight;
 
 // The 纪念日 store is read at the latest this long after the start, in milliseconds.
 constexpr int kPersonalDatesLatestMs = 1000;
+
+// How long the session bus has to answer a new connection at start-up.
+constexpr std::chrono::milliseconds kSessionBusBound{400};
 
 }  // namespace
 
@@ -141,7 +148,17 @@ int Main(int argc, char** argv) {
       return 1;
   }
 
+  // The bus is the desktop's, for notifications and the accessibility bridge; a calendar
+  // does without it. One that takes connections and never answers would keep the window
+  // from ever appearing, so it gets a moment to answer and is left out otherwise.
+  if (platform::ProbeSessionBus(kSessionBusBound) == platform::SessionBusState::Silent) {
+    std::fprintf(stderr, "calvox: the session bus does not answer; the window goes on without it\n");
+    platform::DisableSessionBus();
+  }
+
+  std::optional<platform::DisplayOpen> opening(std::in_place, argc, argv);
   QApplication app(argc, argv);
+  opening.reset();
   QApplication::setApplicationName(platform::App::Title);
   QApplication::setOrganizationName(platform::App::Title);
   QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

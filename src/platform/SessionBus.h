@@ -1,0 +1,22 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+namespace calvox::platform {
+
+// Whether the user's session bus answers a new connection within `bound`: the
+// authentication and the Hello that every connection to it begins with, as Qt's own
+// connection does. A bus that takes connections and never answers would hold up every
+// call Qt makes to it on the window's thread (its accessibility bridge asks at start-up),
+// and the window would never appear.
+enum class SessionBusState {
+  Answers,   // or there is nothing to ask: no bus named, or none that takes connections
+  Silent,    // took the connection and did not answer in time
+};
+SessionBusState ProbeSessionBus(std::chrono::milliseconds bound);
+
+// Makes every later connection to the session bus in this process (Qt's and ours) fail at
+// once instead of waiting: a calendar goes on without its notifications.
+void DisableSessionBus();
+
+}  // namespace calvox::platform
