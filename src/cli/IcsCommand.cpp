@@ -13,6 +13,7 @@
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 #include "cli/IcsCalendar.h"
+#include "cli/IcsText.h"
 #include "cli/Output.h"
 #include "engine/Almanac.h"
 #include "engine/DayRecord.h"
@@ -37,20 +38,16 @@ const std::string kRangeNotice = std::string(engine::kLunarRangeText).append("�
 std::string NameKey(std::string_view name) {
   std::uint32_t hash = 2166136261U;  // FNV-1a
   for (unsigned char c : name) hash = (hash ^ c) * 16777619U;
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", hash);
+  std::string text(8, '0');
+  for (int k = 7; k >= 0; --k, hash >>= 4) text[static_cast<std::size_t>(k)] = "0123456789abcdef"[hash & 15];
   return text;
 }
 
-std::string Compact(const engine::CivilDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", d.Year, d.Month, d.Day);
-  return text;
-}
+std::string Compact(const engine::CivilDate& d) { return IcsDate(d); }
 
 class EventWriter {
  public:
-  explicit EventWriter(Output& out) : out_(out), stamp_(icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone())) {}
+  explicit EventWriter(Output& out) : out_(out), stamp_("DTSTAMP:" + IcsUtcStamp(std::time(nullptr))) {}
 
   void Write(const engine::DayRecord& day, std::string_view uidKind, std::string_view category, std::string_view name) {
     Write(day.Day, day.Day, uidKind, category, name, name, DescriptionOf(day));
@@ -87,23 +84,35 @@ class EventWriter {
     return std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
   }
 
+  // The event as text straight into the output: libical's components cost thirteen times
+  // the dump of the same days, for lines this plain.
   void WriteEvent(engine::DayNumber first, engine::DayNumber last, const std::string& uid, std::string_view category,
-             std::string_view summary, const std::string& description) {
-    Component event{icalcomponent_new_vevent()};
-    const engine::CivilDate date = engine::CivilDateOf(first);
-    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp_));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(DateOf(date)));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtend(DateOf(engine::CivilDateOf(last + 1))));
-    icalcomponent_add_property(event.get(), icalproperty_new_summary(std::string(summary).c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_categories(std::string(category).c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    out_ << Serialised(event.get());
+                  std::string_view summary, const std::string& description) {
+    event_.assign("BEGIN:VEVENT\r\n");
+    Property("UID", uid);
+    event_.append(stamp_).append("\r\n");
+    event_.append("DTSTART;VALUE=DATE:");
+    AppendIcsDate(event_, engine::CivilDateOf(first));
+    event_.append("\r\nDTEND;VALUE=DATE:");
+    AppendIcsDate(event_, engine::CivilDateOf(last + 1));
+    event_.append("\r\n");
+    Property("SUMMARY", summary);
+    Property("CATEGORIES", category);
+    Property("DESCRIPTION", description);
+    event_.append("TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n");
+    out_ << event_;
+  }
+
+  void Property(std::string_view name, std::string_view text) {
+    line_.assign(name).push_back(':');
+    AppendIcsText(line_, text);
+    AppendFoldedLine(event_, line_);
   }
 
   Output& out_;
-  icaltimetype stamp_;
+  const std::string stamp_;
+  std::string event_;  // kept from event to event, so that a run allocates once
+  std::string line_;
 };
 
 std::string LongDate(engine::DayNumber n) {
@@ -219,13 +228,15 @@ int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOption
   EventWriter events(out);
   if (content.What == Main::Calendar) {
     const engine::DayNumber last = engine::DayNumberOf(toYear, 12, 31);
-    for (engine::DayNumber n = engine::DayNumberOf(fromYear, 1, 1); n <= last; ++n) {
-      const engine::DayRecord day = engine::DayRecordOf(n, options);
+    // Day by day as the dump walks, each record stepped on from the day before.
+    for (engine::DayRecordWalk walk(engine::DayNumberOf(fromYear, 1, 1), options);; walk.Next()) {
+      const engine::DayRecord& day = walk.Record();
       if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
       for (const auto festival : day.GregorianFestivalNames)
         events.Write(day, "gregorian", kGregorianFestival, festival);
       if (!day.SolarTermName.empty()) events.WriteTerm(day);
       if (out.Failed()) return 1;
+      if (day.Day == last) break;
     }
   }
   if (content.What == Main::PersonalDates) WriteIcsDates(out, personalDates, fromYear, toYear);
