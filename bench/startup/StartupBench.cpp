@@ -226,6 +226,54 @@ StartFigures StartOnce(std::optional<int> personalDates = std::nullopt) {
   return figures;
 }
 
+// The time from starting `program` (calvox, or the floor window) to its window being
+// mapped, on the same display and with the same fresh folders as StartOnce.
+double MappedOnce(const std::string& program) {
+  const fs::path home = fs::temp_directory_path() / ("calvox-startup-" + std::to_string(getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home / "config");
+  fs::create_directories(home / "run");
+  fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool ours = false;
+    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+      ours = ours || entry.rfind(name, 0) == 0;
+    if (!ours) env.push_back(entry);
+  }
+  env.push_back("DISPLAY=" + Display().Name());
+  env.push_back("HOME=" + home.string());
+  env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+  env.push_back("XDG_RUNTIME_DIR=" + (home / "run").string());
+  env.push_back("QT_QPA_PLATFORM=xcb");
+  env.push_back("CALVOX_STARTUP_TRACE=1");
+  int err[2];
+  if (pipe(err) != 0) throw std::runtime_error("pipe");
+  const int null = open("/dev/null", O_WRONLY);
+  const auto started = Clock::now();
+  const pid_t pid = Spawn({program}, env, null, err[1]);
+  close(null);
+  close(err[1]);
+  std::string pending;
+  double mapped = -1;
+  while (mapped < 0) {
+    pollfd p{err[0], POLLIN, 0};
+    if (poll(&p, 1, kTimeoutMs) <= 0) break;
+    char buffer[4096];
+    const ssize_t n = read(err[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(n));
+    if (pending.find(kMappedMarker) != std::string::npos) mapped = std::chrono::duration<double>(Clock::now() - started).count();
+  }
+  End(pid);
+  close(err[0]);
+  fs::remove_all(home);
+  if (mapped < 0) throw std::runtime_error(program + " did not report its window mapped; output:\n" + pending);
+  return mapped;
+}
+
 enum class Until { Mapped, Panel, Dates };
 
 void Measure(benchmark::State& state, Until until, std::optional<int> personalDates = std::nullopt) {
@@ -298,6 +346,30 @@ void BM_StartEmptyAndTenThousandByTurns(benchmark::State& state) {
   state.counters["dates_more_ms"] = Median(dates_more);
 }
 
+// calvox and the floor (a Qt window with one label of Chinese text) started by turns, each
+// first in every other pair, until mapped: the medians and their ratio; target <= 1.2.
+void BM_MappedAgainstTheFloor(benchmark::State& state) {
+  std::vector<double> calvox, floor;
+  for (auto _ : state) {
+    try {
+      if (calvox.size() % 2 == 0) {
+        calvox.push_back(MappedOnce(Program()) * 1e3);
+        floor.push_back(MappedOnce(CALVOX_FLOOR_WINDOW) * 1e3);
+      } else {
+        floor.push_back(MappedOnce(CALVOX_FLOOR_WINDOW) * 1e3);
+        calvox.push_back(MappedOnce(Program()) * 1e3);
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.SetIterationTime(calvox.back() / 1e3);
+  }
+  state.counters["calvox_ms"] = Median(calvox);
+  state.counters["floor_ms"] = Median(floor);
+  state.counters["ratio"] = Median(calvox) / Median(floor);
+}
+
 BENCHMARK(BM_StartUntilWindowMapped)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -332,3 +404,4 @@ BENCHMARK(BM_StartWithPersonalDatesUntilDatesShown)
 BENCHMARK(BM_StartEmptyAndTenThousandByTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 }  // namespace
+BENCHMARK(BM_MappedAgainstTheFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
