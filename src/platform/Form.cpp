@@ -8,6 +8,7 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
 #include "platform/SystemMove.h"
@@ -22,6 +23,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
   QWidget::setFont(DefaultFont());
   FreshSurface();
   new WindowPlace(*this);
+  InstallAccessibility();
 }
 
 int Form::Left() const { return ToTwips(pos().x()); }

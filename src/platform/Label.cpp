@@ -1,5 +1,6 @@
 #include "platform/Label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -27,6 +28,11 @@ void Label::SetCaption(const QString& caption) {
   caption_ = caption;
   if (auto_size_) FitToText();
   update();
+  // a screen reader reads a line that changes under it (the clock, the panel) anew
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void Label::SetForeColor(const QColor& color) {

@@ -9,6 +9,8 @@
 #include "engine/DayRecord.h"
 #include "engine/DayNumber.h"
 #include "engine/MonthGrid.h"
+#include "platform/Accessibility.h"
+#include "view/AccessibleMonth.h"
 #include "view/DateTexts.h"
 #include "view/MainLayout.h"
 #include "view/Palette.h"
@@ -76,7 +78,10 @@ MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form),
   // The header strip over the grid is the grid's one label without a tooltip of its own.
   form_.Label7->SetToolTipText(KeyboardHelpText());
   form_.installEventFilter(this);
+  accessible_ = std::make_unique<AccessibleMonth>(form_);
 }
+
+MonthView::~MonthView() = default;
 
 // ---- today ----
 
@@ -166,6 +171,7 @@ void MonthView::KeepTodaySelected(const CivilDate& today) {
   form_.Timer4->start();
   WriteTodayDateLine(today);
   WriteTodayWeekdayLine(today);
+  platform::NotifyGridSelection(form_.Picture1);
 }
 
 void MonthView::Label10_MouseMove() {
@@ -341,6 +347,7 @@ void MonthView::SelectDay(int index) {
   cal.SelDay = static_cast<std::int16_t>(d);
   form_.Timer4->start();
   SetPanelHeader(y, m, d);
+  platform::NotifyGridSelection(form_.Picture1);
 }
 
 void MonthView::SetPanelHeader(int year, int month, int day) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <memory>
 
 #include "engine/DayNumber.h"
 #include "engine/DayOptions.h"
@@ -10,6 +11,7 @@ class QKeyEvent;
 
 namespace calvox::view {
 
+class AccessibleMonth;
 class frmMain;
 
 // The month-view handlers of frmMain: grid layout, navigation and selection, the grid
@@ -22,6 +24,7 @@ class MonthView : public QObject {
   Q_OBJECT
  public:
   MonthView(frmMain& form, const platform::Clock& clock);
+  ~MonthView() override;
 
   // The clock line's text, written at start-up and by every tick of Timer1.
   void WriteClockLine();
@@ -92,6 +95,7 @@ class MonthView : public QObject {
   const platform::Clock& clock_;
   bool yearListArmed_ = false;
   engine::DayOptions dayOptions_;
+  std::unique_ptr<AccessibleMonth> accessible_;
 };
 
 }  // namespace calvox::view

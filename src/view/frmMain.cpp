@@ -5,6 +5,7 @@
 
 #include "controls/FormHost.h"
 #include "controls/XPButton.h"
+#include "platform/Accessibility.h"
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
 #include "platform/Twips.h"
@@ -130,6 +131,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   icon.addFile(QStringLiteral(":/pictures/icon-16.png"));
   setWindowIcon(icon);
   CreateControls();
+  NameControlsForScreenReaders();
   holidayMarks = new HolidayMarks(*this);
   almanacLine = new AlmanacLine(*this);
   personalDates = new PersonalDates(*this, clock);
@@ -242,6 +244,28 @@ void frmMain::CreateControls() {
   take(lbldate, QStringLiteral("lbldate"));
   take(Label5, QStringLiteral("Label5"));
   take(Image3, QStringLiteral("Image3"));
+}
+
+// What a screen reader says of the controls that are not plain lines of text: the pictures
+// and strips that only look or drag are left out, the ones that act on a click are buttons.
+void frmMain::NameControlsForScreenReaders() {
+  using platform::AccessibleKind;
+  using platform::SetAccessibleKind;
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7, Label9, IMBar, Imico, ImMin1, ImMin2, ImClose1, ImClose2,
+                                                    Pmain, Image3, Line1}) {
+    SetAccessibleKind(w, AccessibleKind::Ignored);
+  }
+  for (int i = 1; i <= 12; ++i) {
+    SetAccessibleKind(Image1[i], AccessibleKind::Ignored);
+    SetAccessibleKind(Image2[i], AccessibleKind::Ignored);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{Imclose, Immin, Label10, LbBL, LbBR, XPButton1})
+    SetAccessibleKind(w, AccessibleKind::PushButton);
+  Imclose->setAccessibleName(QStringLiteral("关闭"));
+  Immin->setAccessibleName(QStringLiteral("最小化"));
+  if (auto* button = qobject_cast<controls::XPButton*>(XPButton1)) button->setAccessibleName(button->caption());
+  cboyear->setAccessibleName(QStringLiteral("年"));
+  cbomonth->setAccessibleName(QStringLiteral("月"));
 }
 
 // The "程序主页" button. Its click raises XPButton1Click(), which opens the product page.

@@ -122,6 +122,7 @@ class frmMain : public platform::Form {
 
  private:
   void CreateControls();
+  void NameControlsForScreenReaders();
   QWidget* CreateXPButton1(const layout::Place& place);
 };
 

@@ -1,0 +1,125 @@
+#include "view/AccessibleMonth.h"
+
+#include <QStringList>
+
+#include "engine/DayRecord.h"
+#include "engine/MonthGrid.h"
+#include "holidays/HolidayTexts.h"
+#include "view/MainLayout.h"
+#include "view/frmMain.h"
+
+namespace calvox::view {
+namespace {
+
+constexpr int kCellCount = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+}  // namespace
+
+AccessibleMonth::AccessibleMonth(frmMain& form) : form_(form) {
+  QList<QWidget*> cells;
+  for (int i = 0; i < kCellCount; ++i) cells.append(form_.lblnumber[i]);
+  QList<QWidget*> headers;
+  for (platform::Label* header : form_.Label2) headers.append(header);
+  platform::SetAccessibleGrid(form_.Picture1, this, cells, headers);
+  // A cell is its day number and the line under it; the reader hears both in the cell's name.
+  for (int i = kCellCount; i < 2 * kCellCount; ++i)
+    platform::SetAccessibleKind(form_.lblnumber[i], platform::AccessibleKind::Ignored);
+}
+
+AccessibleMonth::~AccessibleMonth() {
+  QList<QWidget*> cells;
+  for (int i = 0; i < kCellCount; ++i) cells.append(form_.lblnumber[i]);
+  QList<QWidget*> headers;
+  for (platform::Label* header : form_.Label2) headers.append(header);
+  platform::SetAccessibleGrid(form_.Picture1, nullptr, cells, headers);
+}
+
+int AccessibleMonth::DaysShown() const {
+  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
+  return engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
+}
+
+int AccessibleMonth::IndexOf(const QWidget* cell) const {
+  for (int i = 0; i < kCellCount; ++i)
+    if (form_.lblnumber[i] == cell) return i < DaysShown() ? i : -1;
+  return -1;
+}
+
+QString AccessibleMonth::Name() const {
+  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
+  return QStringLiteral("%1年%2月").arg(shown.Year).arg(shown.Month);
+}
+
+int AccessibleMonth::RowCount() const {
+  const int days = DaysShown();
+  return days > 0 ? engine::GridCellOf(form_.cal.MonthStart, days - 1).Row + 1 : 0;
+}
+
+QWidget* AccessibleMonth::HeaderAt(int column) const {
+  return column >= 0 && column < 7 ? form_.Label2[column] : nullptr;
+}
+
+QWidget* AccessibleMonth::CellAt(int row, int column) const {
+  const int days = DaysShown();
+  for (int i = 0; i < days; ++i) {
+    const engine::GridCell place = engine::GridCellOf(form_.cal.MonthStart, i);
+    if (place.Row == row && place.Column == column) return form_.lblnumber[i];
+  }
+  return nullptr;
+}
+
+bool AccessibleMonth::PlaceOf(const QWidget* cell, int* row, int* column) const {
+  const int i = IndexOf(cell);
+  if (i < 0) return false;
+  const engine::GridCell place = engine::GridCellOf(form_.cal.MonthStart, i);
+  if (row) *row = place.Row;
+  if (column) *column = place.Column;
+  return true;
+}
+
+QString AccessibleMonth::NameOfDay(int index) const {
+  const engine::DayNumber day = form_.cal.MonthStart + index;
+  const engine::DayRecord record = engine::DayRecordOf(day, form_.monthView->DayOptions());
+  QStringList parts;
+  parts << QStringLiteral("%1月%2日 %3").arg(record.Date.Month).arg(record.Date.Day).arg(ToQString(record.WeekdayName));
+  if (record.InLunarRange) parts << QStringLiteral("农历") + ToQString(record.LunarText);
+  if (!record.SolarTermName.empty()) parts << ToQString(record.SolarTermName);
+  if (!record.LunarFestivalName.empty()) parts << ToQString(record.LunarFestivalName);
+  for (std::string_view festival : record.GregorianFestivalNames) parts << ToQString(festival);
+  if (form_.holidayMarks->Shown()) {
+    if (const auto kind = form_.holidayMarks->BadgeOf(index)) parts << ToQString(holidays::BadgeTextOf(*kind));
+  }
+  const QString dates = form_.personalDates->PanelLineOf(day);
+  if (!dates.isEmpty()) parts << dates;
+  return parts.join(QStringLiteral("，"));
+}
+
+QString AccessibleMonth::CellName(const QWidget* cell) const {
+  const int i = IndexOf(cell);
+  return i < 0 ? QString() : NameOfDay(i);
+}
+
+QRect AccessibleMonth::CellRect(const QWidget* cell) const {
+  for (int i = 0; i < kCellCount; ++i)
+    if (form_.lblnumber[i] == cell) return GlobalRect(form_.lblnumber[i]) | GlobalRect(form_.lblnumber[i + kCellCount]);
+  return {};
+}
+
+const QWidget* AccessibleMonth::SelectedCell() const {
+  const engine::DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
+  if (index < 0 || index >= DaysShown()) return nullptr;
+  return form_.lblnumber[index];
+}
+
+void AccessibleMonth::SelectCell(QWidget* cell) {
+  const int i = IndexOf(cell);
+  if (i >= 0) form_.monthView->SelectDay(i);
+}
+
+}  // namespace calvox::view
