@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -112,6 +114,21 @@ void ComboBox::SetForeColor(const QColor& color) {
 void ComboBox::SetBackColor(const QColor& color) {
   back_ = color;
   ApplyLook();
+}
+
+void ComboBox::SetFocusRingShown(bool shown) {
+  if (shown == focus_ring_) return;
+  focus_ring_ = shown;
+  update();
+}
+
+void ComboBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  if (!focus_ring_ || !hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(fore_, 1, Qt::DotLine));
+  // inside the 1-pixel border, around the entry's text and the arrow
+  painter.drawRect(rect().adjusted(2, 2, -3, -3));
 }
 
 void ComboBox::ApplyLook() {

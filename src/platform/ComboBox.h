@@ -32,8 +32,16 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   bool Visible() const { return !isHidden(); }
   void SetVisible(bool visible) { setVisible(visible); }
 
+  // A dotted ring inside the border while the list has the focus, for a window that is
+  // used from the keyboard; without it the focus on a list does not show.
+  void SetFocusRingShown(bool shown);
+  bool FocusRingShown() const { return focus_ring_; }
+
  signals:
   void Click();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void ApplyLook();
@@ -41,6 +49,7 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   bool quiet_ = false;  // set while the list is edited, not selected
   QColor fore_ = Qt::black;
   QColor back_ = Qt::white;
+  bool focus_ring_ = false;
 };
 
 }  // namespace calvox::platform

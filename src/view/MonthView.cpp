@@ -12,6 +12,8 @@
 #include "platform/Accessibility.h"
 #include "view/AccessibleMonth.h"
 #include "view/DateTexts.h"
+#include "view/DayMenu.h"
+#include "view/KeyboardFocus.h"
 #include "view/MainLayout.h"
 #include "view/Palette.h"
 #include "view/QtColours.h"
@@ -79,6 +81,7 @@ MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form),
   form_.Label7->SetToolTipText(KeyboardHelpText());
   form_.installEventFilter(this);
   accessible_ = std::make_unique<AccessibleMonth>(form_);
+  keyboardFocus_ = new KeyboardFocus(form_);
 }
 
 MonthView::~MonthView() = default;
@@ -172,6 +175,7 @@ void MonthView::KeepTodaySelected(const CivilDate& today) {
   WriteTodayDateLine(today);
   WriteTodayWeekdayLine(today);
   platform::NotifyGridSelection(form_.Picture1);
+  keyboardFocus_->Update();
 }
 
 void MonthView::Label10_MouseMove() {
@@ -269,6 +273,7 @@ void MonthView::LayOutMonthGrid() {
   const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
   form_.holidayMarks->MarkMonth(monthStart, days);
   form_.personalDates->MarkMonth(monthStart, days);
+  keyboardFocus_->Update();
 }
 
 void MonthView::ShowDayCells(int count) {
@@ -320,7 +325,10 @@ void MonthView::SelectDay(int index) {
   form_.Label12->SetToolTipText(QString());
   form_.Label5->SetTop(kFestivalLineTop);
 
-  if (index < 0 || index >= kCellCount) return;
+  if (index < 0 || index >= kCellCount) {
+    keyboardFocus_->Update();
+    return;
+  }
   for (int i = 0; i < 2 * kCellCount; ++i) form_.lblnumber[i]->SetBackColor(kWhite);
   form_.lblnumber[index]->SetBackColor(kHighlight);
   form_.lblnumber[index + kAnnotationBase]->SetBackColor(kHighlight);
@@ -339,6 +347,7 @@ void MonthView::SelectDay(int index) {
     // The day the previous month had and this one lacks: the next month change tries one
     // day less, and the panel stays hidden until a day is really selected.
     cal.GridSelDay = static_cast<std::int16_t>(cal.GridSelDay - 1);
+    keyboardFocus_->Update();
     return;
   }
   cal.SelDate = engine::DayNumberOf(y, m, d);
@@ -348,6 +357,7 @@ void MonthView::SelectDay(int index) {
   form_.Timer4->start();
   SetPanelHeader(y, m, d);
   platform::NotifyGridSelection(form_.Picture1);
+  keyboardFocus_->Update();
 }
 
 void MonthView::SetPanelHeader(int year, int month, int day) {
@@ -465,6 +475,7 @@ QString MonthView::KeyboardHelpText() {
       "<tr><td>↑ ↓</td><td>上一周、下一周</td></tr>"
       "<tr><td>PageUp PageDown&nbsp;</td><td>上个月、下个月</td></tr>"
       "<tr><td>Home</td><td>今天</td></tr>"
+      "<tr><td>菜单键 Shift+F10</td><td>所选日期的菜单</td></tr>"
       "<tr><td>Esc</td><td>最小化</td></tr></table>");
 }
 
@@ -489,8 +500,23 @@ bool MonthView::HandleKey(const QKeyEvent& event) {
     case Qt::Key_PageDown: MoveMonthBy(1); return true;
     case Qt::Key_Home: GoToToday(); return true;
     case Qt::Key_Escape: form_.showMinimized(); return true;
+    case Qt::Key_Menu: OpenSelectedDayMenu(); return true;
+    case Qt::Key_F10:
+      if (!(event.modifiers() & Qt::ShiftModifier)) return false;
+      OpenSelectedDayMenu();
+      return true;
     default: return false;
   }
+}
+
+void MonthView::OpenSelectedDayMenu() {
+  const CivilDate shown = ShownMonth();
+  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
+  const DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
+  if (index < 0 || index >= days) return;  // the month on show lacks the selected day
+  // Under the cell's annotation, so the menu leaves the day it belongs to in sight.
+  const platform::Label* note = form_.lblnumber[index + kAnnotationBase];
+  form_.dayMenu->Open(index, note->mapToGlobal(QPoint(0, note->height())));
 }
 
 void MonthView::MoveMonthBy(int months) {

@@ -12,6 +12,7 @@ class QKeyEvent;
 namespace calvox::view {
 
 class AccessibleMonth;
+class KeyboardFocus;
 class frmMain;
 
 // The month-view handlers of frmMain: grid layout, navigation and selection, the grid
@@ -67,6 +68,9 @@ class MonthView : public QObject {
   // The keys of the month view; true when the key was one of them.
   bool HandleKey(const QKeyEvent& event);
 
+  // The focus marks that show where the keyboard is.
+  const KeyboardFocus& FocusMarks() const { return *keyboardFocus_; }
+
   // What the grid's tooltip says about the keys.
   static QString KeyboardHelpText();
 
@@ -90,12 +94,15 @@ class MonthView : public QObject {
   void WriteTodayWeekdayLine(const engine::CivilDate& today);
   void MoveSelectionBy(int days);
   void MoveMonthBy(int months);
+  // The day menu of the selected day, at its cell, as a right-click on the cell opens it.
+  void OpenSelectedDayMenu();
 
   frmMain& form_;
   const platform::Clock& clock_;
   bool yearListArmed_ = false;
   engine::DayOptions dayOptions_;
   std::unique_ptr<AccessibleMonth> accessible_;
+  KeyboardFocus* keyboardFocus_ = nullptr;
 };
 
 }  // namespace calvox::view

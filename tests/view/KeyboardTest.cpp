@@ -1,6 +1,13 @@
 // The keys of the month view: each ends where the equivalent clicks would.
 #include "ViewFixture.h"
 
+#include <QKeySequence>
+#include <QMenu>
+#include <optional>
+
+#include "view/DayMenu.h"
+#include "view/KeyboardFocus.h"
+
 namespace calvox::view::testing {
 namespace {
 
@@ -120,6 +127,97 @@ TEST_F(KeyboardTest, TheListsKeepTheirOwnKeysAndTheGridTellsTheKeys) {
   EXPECT_EQ(form->cbomonth->Text(), "11") << "the month list moves, the day does not";
   EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 11, 30));
   EXPECT_TRUE(form->Label7->ToolTipText().contains("PageUp"));
+}
+
+
+// The keys that open a context menu open the selected day's, under its cell, as the mouse
+// opens it with a right-click.
+TEST_F(KeyboardTest, TheMenuKeyAndShiftF10OpenTheSelectedDaysMenuAtItsCell) {
+  struct Row {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+  };
+  for (const Row& row : {Row{Qt::Key_Menu, Qt::NoModifier, true}, Row{Qt::Key_F10, Qt::ShiftModifier, true},
+                         Row{Qt::Key_F10, Qt::NoModifier, false}}) {
+    SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
+    StartSettled();
+    std::optional<engine::DayNumber> asked;
+    form->dayMenu->AddSection([&asked](QMenu&, engine::DayNumber day) { asked = day; });
+    ClickDay(12);
+    QTest::keyClick(form->Picture1, Qt::Key_Right);  // the 13th, from the keyboard
+    QTest::keyClick(form->Picture1, row.key, row.modifiers);
+    QMenu* menu = form->dayMenu->OpenMenu();
+    if (!row.opens) {
+      EXPECT_EQ(menu, nullptr);
+      EXPECT_FALSE(asked);
+      continue;
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(asked, engine::DayNumberOf(2006, 10, 13));
+    const QPoint under = Note(13)->mapToGlobal(QPoint(0, Note(13)->height()));
+    EXPECT_EQ(menu->pos(), under);
+    menu->close();
+    form.reset();
+  }
+}
+
+TEST_F(KeyboardTest, AMonthWithoutTheSelectedDayOpensNoMenu) {
+  StartSettled();
+  ChooseMonth(2006, 1);
+  ClickDay(31);
+  ChooseMonth(2006, 2);  // no day selected on show
+  QTest::keyClick(form->Picture1, Qt::Key_Menu);
+  EXPECT_EQ(form->dayMenu->OpenMenu(), nullptr);
+}
+
+// The dotted ring on the selected day: shown once the keys move in the grid, gone with the
+// next click, and never drawn for a window used with the mouse alone.
+TEST_F(KeyboardTest, TheSelectedDayShowsARingWhileTheGridIsUsedFromTheKeyboard) {
+  StartSettled();
+  const QWidget& ring = form->monthView->FocusMarks().DayRing();
+  ClickDay(12);
+  EXPECT_FALSE(ring.isVisible()) << "a click leaves the look as it is";
+  const QImage clicked = form->grab().toImage();
+  QTest::keyClick(form->Picture1, Qt::Key_Right);
+  ASSERT_TRUE(ring.isVisible());
+  EXPECT_EQ(ring.geometry(), Day(13)->geometry() | Note(13)->geometry());
+  const QImage keyed = form->grab().toImage();
+  int dots = 0;
+  for (int x = ring.geometry().left(); x <= ring.geometry().right(); ++x)
+    dots += keyed.pixelColor(x, ring.geometry().top()) == kBlack && clicked.pixelColor(x, ring.geometry().top()) != kBlack;
+  EXPECT_GT(dots, 5) << "the ring's top edge";
+  QTest::keyClick(form->Picture1, Qt::Key_PageDown);  // the grid is laid out anew
+  EXPECT_EQ(ring.geometry(), Day(13)->geometry() | Note(13)->geometry());
+  ClickDay(20);
+  EXPECT_FALSE(ring.isVisible());
+  // The 20th as a mouse user sees it equals the 12th's look moved: nothing of the ring stays.
+  EXPECT_EQ(form->grab().toImage().pixelColor(Day(13)->geometry().topLeft()), clicked.pixelColor(Day(13)->geometry().topLeft()));
+}
+
+TEST_F(KeyboardTest, AListReachedWithTabShowsItsRingAndAClickTakesItAway) {
+  StartSettled();
+  ClickDay(1);  // the window takes the focus
+  const QImage before = form->cboyear->grab().toImage();
+  for (int tab = 0; tab < 20 && !form->cboyear->hasFocus(); ++tab)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(form->cboyear->hasFocus());
+  ASSERT_TRUE(form->cboyear->FocusRingShown());
+  const QImage ringed = form->cboyear->grab().toImage();
+  const auto dotsOnRow = [](const QImage& image, int y) {
+    int dots = 0;
+    for (int x = 0; x < image.width(); ++x) dots += image.pixelColor(x, y) == kBlack;
+    return dots;
+  };
+  EXPECT_GT(dotsOnRow(ringed, 2), 10) << "the ring's top edge, inside the border";
+  EXPECT_EQ(dotsOnRow(before, 2), 0);
+  // A chosen year moves the keyboard on to the grid, and the ring with it.
+  QTest::keyClick(form->cboyear, Qt::Key_Down);
+  EXPECT_EQ(form->cboyear->Text(), " 2007");
+  EXPECT_TRUE(form->monthView->FocusMarks().DayRing().isVisible());
+  ClickDay(3);
+  EXPECT_FALSE(form->cboyear->FocusRingShown());
+  EXPECT_FALSE(form->monthView->FocusMarks().DayRing().isVisible());
 }
 
 }  // namespace

@@ -228,14 +228,15 @@ def scenario(s):
     s.xdo("key", "Left", "Left")
     wait_focus(window, spoken(s, "2026-10-06", "休"))
 
-    # ---- the context menu is in the tree while it is open ----
-    s.xdo("click", 3)
-    menu = wait_for("the context menu in the tree",
-                    lambda: [m for m in walk(window) if role(m) in ("popup menu", "menu")])
-    items = [i.name for i in walk(menu[0]) if role(i) in ("menu item", "check menu item", "radio menu item")]
-    assert "添加纪念日…" in items and "关于 Calvox" in items, items
-    s.xdo("key", "Escape")
-    wait_for("the menu gone", lambda: not [m for m in walk(window) if role(m) in ("popup menu", "menu")])
+    # ---- the context menu is in the tree while it is open, from the mouse or the keys ----
+    for opening in (("click", 3), ("key", "shift+F10"), ("key", "Menu")):
+        s.xdo(*opening)
+        menu = wait_for("the context menu in the tree after " + " ".join(map(str, opening)),
+                        lambda: [m for m in walk(window) if role(m) in ("popup menu", "menu")])
+        items = [i.name for i in walk(menu[0]) if role(i) in ("menu item", "check menu item", "radio menu item")]
+        assert "添加纪念日…" in items and "关于 Calvox" in items, items
+        s.xdo("key", "Escape")
+        wait_for("the menu gone", lambda: not [m for m in walk(window) if role(m) in ("popup menu", "menu")])
 
 
 def main():

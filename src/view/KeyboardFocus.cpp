@@ -1,0 +1,71 @@
+#include "view/KeyboardFocus.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPen>
+
+#include "engine/MonthGrid.h"
+#include "platform/Accessibility.h"
+#include "view/MainLayout.h"
+#include "view/frmMain.h"
+
+namespace calvox::view {
+namespace {
+
+constexpr int kCellCount = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
+
+// A dotted rectangle over a day cell that lets every click through to the cell.
+class RingOverCell : public QWidget {
+ public:
+  explicit RingOverCell(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setObjectName(QStringLiteral("DayFocusRing"));
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+}  // namespace
+
+KeyboardFocus::KeyboardFocus(frmMain& form) : QObject(&form), form_(form) {
+  use_ = new platform::KeyboardUse(form_);
+  ring_ = new RingOverCell(&form_);
+  platform::SetAccessibleKind(ring_, platform::AccessibleKind::Ignored);
+  connect(use_, &platform::KeyboardUse::Changed, this, [this](bool inUse) {
+    form_.cboyear->SetFocusRingShown(inUse);
+    form_.cbomonth->SetFocusRingShown(inUse);
+    Update();
+  });
+  form_.Picture1->installEventFilter(this);
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_.Picture1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) Update();
+  return QObject::eventFilter(watched, event);
+}
+
+void KeyboardFocus::Update() {
+  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
+  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
+  const engine::DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
+  const bool show = use_->InUse() && form_.Picture1->hasFocus() && index >= 0 && index < days;
+  if (!show) {
+    ring_->hide();
+    return;
+  }
+  const QWidget* day = form_.lblnumber[index];
+  const QWidget* note = form_.lblnumber[index + kCellCount];
+  ring_->setGeometry(day->geometry() | note->geometry());
+  ring_->raise();
+  ring_->show();
+}
+
+}  // namespace calvox::view

@@ -1,0 +1,36 @@
+#pragma once
+#include <QObject>
+#include <QWidget>
+
+#include "platform/KeyboardUse.h"
+
+namespace calvox::view {
+
+class frmMain;
+
+// Where the keyboard is, shown while the window is used from it: a dotted ring around the
+// selected day when the grid has the keyboard, and inside a list's border when a list has
+// it. Used with the mouse, the window shows neither.
+class KeyboardFocus : public QObject {
+  Q_OBJECT
+ public:
+  explicit KeyboardFocus(frmMain& form);
+
+  // Places the grid's ring on the selected day, or hides it; the month view calls it after
+  // every change of the selection and of the grid.
+  void Update();
+
+  // For tests: the ring around the selected day (a child of the window).
+  const QWidget& DayRing() const { return *ring_; }
+  bool InUse() const { return use_->InUse(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  frmMain& form_;
+  platform::KeyboardUse* use_ = nullptr;
+  QWidget* ring_ = nullptr;
+};
+
+}  // namespace calvox::view
