@@ -1,6 +1,7 @@
 #include "cli/Parts.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -19,6 +20,12 @@ std::string PartPath(std::string_view relative, std::string_view name) {
 
 void* ModuleEntry(const Layout& layout, std::string_view module, std::string_view what, const char* entry) {
   const std::string path = PartPath(layout.PartsFolder, "calvox-" + std::string(module) + ".so");
+  // The loader reads whatever stands under the name and would wait for good on a FIFO.
+  struct stat info{};
+  if (!path.empty() && !layout.PartsFolder.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    std::cerr << "calvox: " << what << " is missing: " << path << " is not a regular file" << std::endl;
+    return nullptr;
+  }
   void* handle = path.empty() || layout.PartsFolder.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   void* function = handle != nullptr ? ::dlsym(handle, entry) : nullptr;
   if (function == nullptr) {

@@ -2,10 +2,13 @@
 // ics; without its parts the program says which one is missing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +201,56 @@ TEST(Loading, MissingPartsAreNamedInOneLine) {
     EXPECT_EQ(r.err.rfind("calvox: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
+  fs::remove_all(dir);
+}
+
+// A part replaced by something that is no file: the loader would read a FIFO for good.
+TEST(Loading, APartThatIsNoRegularFileIsNamedAndNeverWaitedFor) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("calvox_fifo_parts_" + std::to_string(::getpid()));
+  const fs::path parts = dir / CALVOX_PARTS_DIR;
+  fs::create_directories(parts);
+  fs::copy_file(CALVOX_BINARY, dir / "calvox", fs::copy_options::overwrite_existing);
+  ASSERT_EQ(::mkfifo((parts / "calvox-ics.so").c_str(), 0644), 0);
+  fs::create_directory(parts / "calvox-store.so");
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const std::vector<Case> cases{
+      {{"ics", "2026"}, "calvox: the iCalendar writer is missing: " + (parts / "calvox-ics.so").string() +
+                            " is not a regular file\n"},
+      {{"dates", "list"}, "calvox: the 纪念日 store is missing: " + (parts / "calvox-store.so").string() +
+                              " is not a regular file\n"},
+  };
+  const std::string err_path = testing::TempDir() + "/calvox_fifo_err_" + std::to_string(::getpid());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (!std::freopen(err_path.c_str(), "w", stderr)) ::_exit(127);
+      const std::string program = (dir / "calvox").string();
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int wstatus = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      ended = ::waitpid(pid, &wstatus, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &wstatus, 0);
+    }
+    EXPECT_TRUE(ended) << "still waiting after 20 s";
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 2) << wstatus;
+    EXPECT_EQ(ReadAll(err_path), c.said);
+  }
+  std::remove(err_path.c_str());
   fs::remove_all(dir);
 }
 
