@@ -1,8 +1,9 @@
 // The 纪念日 with 10,000 in the store: `calvox dates upcoming` as a whole process, from
-// its start to its exit, and the look-ups the grid makes for each day.
+// its start to its exit, `calvox dates add` likewise, and the look-ups the grid makes for each day.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,10 @@ fs::path DataHome(int n) {
   return home;
 }
 
-void RunUpcoming(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const fs::path home = DataHome(n);
+// Times `calvox` with these arguments as a whole process on the store of n, the output
+// thrown away; `after` runs after each run, outside the time.
+void TimeCalvox(benchmark::State& state, const fs::path& home, std::vector<std::string> args,
+                const std::function<void()>& after = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
@@ -42,10 +45,10 @@ void RunUpcoming(benchmark::State& state) {
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = CALVOX_BINARY;
-  char dates[] = "dates";
-  char upcoming[] = "upcoming";
-  char* argv[] = {program.data(), dates, upcoming, nullptr};
+  args.insert(args.begin(), CALVOX_BINARY);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -53,7 +56,7 @@ void RunUpcoming(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
       state.SkipWithError("cannot start calvox");
       break;
     }
@@ -61,13 +64,33 @@ void RunUpcoming(benchmark::State& state) {
     ::waitpid(pid, &status, 0);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("calvox dates upcoming failed");
+      state.SkipWithError(("calvox " + args[1] + " " + args[2] + " failed").c_str());
       break;
     }
+    if (after) after();
   }
   posix_spawn_file_actions_destroy(&actions);
 }
+
+void RunUpcoming(benchmark::State& state) {
+  TimeCalvox(state, DataHome(static_cast<int>(state.range(0))), {"dates", "upcoming"});
+}
 BENCHMARK(RunUpcoming)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+// One `calvox dates add`, to the store of n; the added one is removed again between runs, so
+// that every add meets the same store.
+void RunAdd(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path home = DataHome(n);
+  const std::string database = (home / "calvox" / "calvox.db").string();
+  TimeCalvox(state, home, {"dates", "add", "新的纪念日", "--lunar", "8-15", "--year", "1990"}, [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    sqlite3_exec(db, ("DELETE FROM personal_dates WHERE id > " + std::to_string(n)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  });
+}
+BENCHMARK(RunAdd)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 // Reading the whole store, as the window does once at start-up and after each change:
 // opening it with the check of its header, then every row.

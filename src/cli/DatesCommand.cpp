@@ -301,24 +301,30 @@ int DatesCommand::Run() {
       auto* exportTo = reinterpret_cast<VdirEntry*>(ModuleEntry(layout_, "ics", "the iCalendar writer", "calvox_vdir_main"));
       return exportTo == nullptr ? 2 : exportTo(vdir_.c_str(), days, false);
     }
-    // A change goes only into a file that passed the full check.
-    auto store = OpenDatesStore();
+    if (!add_->parsed() && !remove_->parsed()) return 2;
+    // A change opens the store as readers do; damage met on the way is set aside by the full
+    // check and the change goes into the new file. The store is closed before the folder of
+    // events is brought up to date.
+    const auto change = [&](dates::Store& store) {
+      if (add_->parsed()) {
+        date.Id = store.Add(date);
+        return;
+      }
+      if (!store.Remove(id)) throw BadInput{"there is no 纪念日 with id " + std::to_string(id)};
+    };
+    try {
+      change(*OpenDatesStore(dates::Store::Check::Header));
+    } catch (const dates::StoreDamaged&) {
+      change(*OpenDatesStore(dates::Store::Check::Full));
+    }
+    Output out;
     if (add_->parsed()) {
-      date.Id = store->Add(date);
-      Output out;
       out << "added " << std::to_string(date.Id) << ": " << date.Name << " (" << dates::DateText(date) << ")\n";
-      const int status = Finish(out);
-      store.reset();
-      return std::max(status, SyncConfiguredVdir(layout_));
-    }
-    if (remove_->parsed()) {
-      if (!store->Remove(id)) throw BadInput{"there is no 纪念日 with id " + std::to_string(id)};
-      Output out;
+    } else {
       out << "removed " << std::to_string(id) << '\n';
-      const int status = Finish(out);
-      store.reset();
-      return std::max(status, SyncConfiguredVdir(layout_));
     }
+    const int status = Finish(out);
+    return std::max(status, SyncConfiguredVdir(layout_));
   } catch (const BadInput& e) {
     return Complain(e.Message, 2);
   } catch (const dates::StoreError& e) {

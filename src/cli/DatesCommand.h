@@ -53,7 +53,7 @@ class DatesCommand {
 
 // The store at its default place; a damaged file set aside on the way is told on standard
 // error. Throws dates::StoreError.
-std::unique_ptr<dates::Store> OpenDatesStore(dates::Store::Check check = dates::Store::Check::Full);
+std::unique_ptr<dates::Store> OpenDatesStore(dates::Store::Check check = dates::Store::Check::Header);
 
 // Every 纪念日, read after the quick check of the file; a file found damaged on the way is
 // opened again with the full check, which sets it aside.

@@ -53,6 +53,17 @@ CREATE TABLE shown_reminders (
     R"sql(
 CREATE INDEX personal_dates_by_date ON personal_dates (calendar, month, day, leap);
 )sql",
+    // 2 -> 3: the rows of a date are read off the date index alone, side by side, instead of
+    // one look-up in the table each; the whole file's check is timed, to run at most daily
+    R"sql(
+DROP INDEX personal_dates_by_date;
+CREATE INDEX personal_dates_by_date ON personal_dates
+  (calendar, month, day, leap, id, name, kind, first_year, remind_days_before, note);
+CREATE TABLE integrity_checks (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  checked_at INTEGER NOT NULL
+);
+)sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion, "one migration per schema version");
 
@@ -191,10 +202,10 @@ std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::strin
   return std::strtoll(rows->front().front().c_str(), nullptr, 10);
 }
 
-// Empty when SQLite's integrity check finds the file sound, else what it found.
-std::optional<std::string> IntegrityProblemOf(sqlite3* db) {
+// Empty when SQLite's integrity check (or its quick check) finds the file sound, else what it found.
+std::optional<std::string> IntegrityProblemOf(sqlite3* db, bool quick = false) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, quick ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   std::string verdict;
   if (rc == SQLITE_ROW) {
@@ -204,7 +215,9 @@ std::optional<std::string> IntegrityProblemOf(sqlite3* db) {
   const std::string error = sqlite3_errmsg(db);
   sqlite3_finalize(stmt);
   if (rc == SQLITE_ROW && verdict == "ok") return std::nullopt;
-  if (rc == SQLITE_ROW || IsDamage(rc)) return "fails the integrity check (" + (rc == SQLITE_ROW ? verdict : error) + ")";
+  if (rc == SQLITE_ROW || IsDamage(rc))
+    return std::string(quick ? "fails the quick integrity check (" : "fails the integrity check (") +
+           (rc == SQLITE_ROW ? verdict : error) + ")";
   Fail(db, rc);
 }
 
@@ -391,6 +404,18 @@ class Transaction {
   bool done_ = false;
 };
 
+// A read transaction for several statements; it ends when it goes out of scope.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(sqlite3* db) : db_(db) { Execute(db_, "BEGIN"); }
+  ~ReadTransaction() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  sqlite3* db_;
+};
+
 fs::path DefaultDatabasePath() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   fs::path base;
@@ -545,7 +570,32 @@ std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
 
 Store::~Store() { sqlite3_close(db_); }
 
-std::optional<std::string> Store::IntegrityProblem() { return IntegrityProblemOf(db_); }
+std::optional<std::string> Store::IntegrityProblem() {
+  auto problem = IntegrityProblemOf(db_);
+  if (problem) return problem;
+  try {
+    Transaction t(db_);
+    Statement s(db_, "INSERT OR REPLACE INTO integrity_checks (id, checked_at) VALUES (1, ?1)");
+    s.Bind(1, static_cast<std::int64_t>(std::time(nullptr)));
+    s.Step();
+    t.Commit();
+  } catch (const StoreDamaged&) {
+    throw;
+  } catch (const StoreError&) {
+    // Not recorded (the file is read-only or busy): the next opportunity checks it again.
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Store::QuickCheckProblem() { return IntegrityProblemOf(db_, true); }
+
+bool Store::FullCheckDue() {
+  Statement s(db_, "SELECT checked_at FROM integrity_checks WHERE id = 1");
+  if (!s.Step()) return true;
+  const std::int64_t age = static_cast<std::int64_t>(std::time(nullptr)) - s.Int(0);
+  // A time ahead of the clock (the clock was set back) counts as due too.
+  return age < 0 || age >= kFullCheckEverySeconds;
+}
 
 std::unique_ptr<Store> Store::SetAsideAndStartAnew(std::unique_ptr<Store> damaged, const std::string& problem) {
   const fs::path path = damaged->path_;
@@ -582,21 +632,24 @@ std::vector<PersonalDate> Store::WithDates(const std::vector<DateKey>& keys) {
     });
     if (!seen) unique.push_back(k);
   }
+  // One look-up of the date index per date: a row-value IN list would scan the table. The
+  // look-ups share one read transaction, so that they see one state of the file and lock it
+  // once, not once per date.
   std::vector<PersonalDate> dates;
   if (unique.empty()) return dates;
-  std::string sql = "SELECT " + std::string(kColumns) + " FROM personal_dates WHERE (calendar, month, day, leap) IN (VALUES ";
-  for (std::size_t i = 0; i < unique.size(); ++i) sql += i == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
-  sql += ") ORDER BY id";
-  Statement s(db_, sql);
-  for (std::size_t i = 0; i < unique.size(); ++i) {
-    const DateKey& k = unique[i];
-    const int p = static_cast<int>(4 * i) + 1;
-    s.Bind(p, std::string_view(k.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
-        .Bind(p + 1, static_cast<std::int64_t>(k.Month))
-        .Bind(p + 2, static_cast<std::int64_t>(k.Day))
-        .Bind(p + 3, static_cast<std::int64_t>(k.Leap ? 1 : 0));
+  const ReadTransaction read(db_);
+  Statement s(db_, "SELECT " + std::string(kColumns) +
+                       " FROM personal_dates WHERE calendar = ?1 AND month = ?2 AND day = ?3 AND leap = ?4");
+  for (const DateKey& k : unique) {
+    s.Bind(1, std::string_view(k.Calendar == CalendarKind::Solar ? "solar" : "lunar"))
+        .Bind(2, static_cast<std::int64_t>(k.Month))
+        .Bind(3, static_cast<std::int64_t>(k.Day))
+        .Bind(4, static_cast<std::int64_t>(k.Leap ? 1 : 0));
+    while (s.Step()) dates.push_back(RowOf(s));
+    s.Reset();
   }
-  while (s.Step()) dates.push_back(RowOf(s));
+  // The keys are distinct, so each row came once.
+  std::sort(dates.begin(), dates.end(), [](const PersonalDate& a, const PersonalDate& b) { return a.Id < b.Id; });
   return dates;
 }
 

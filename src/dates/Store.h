@@ -46,13 +46,23 @@ inline constexpr int kBusyTimeoutMs = 3000;
 class Store {
  public:
   // How much opening checks: the whole file with SQLite's integrity check, or only its
-  // header and schema (a file that is no database or another program's), for the readers
-  // that must start fast; those meet damage as StoreDamaged and open again with the full check.
+  // header and schema (a file that is no database, another program's, or a Calvox one
+  // without its tables), whose cost does not grow with the store. The header check reads the
+  // whole file too when SQLite had to replay a log that a program left when it ended without
+  // closing the store. Damage met later comes as StoreDamaged; opening again with the full
+  // check sets the file aside.
   enum class Check { Full, Header };
   static std::unique_ptr<Store> Open(const std::filesystem::path& path, Check check = Check::Full);  // throws StoreError
 
-  // SQLite's integrity check on the open file: empty when sound, else what it found.
+  // SQLite's integrity check of the whole open file: empty when sound, else what it found.
+  // A sound file records the time in itself, for FullCheckDue.
   std::optional<std::string> IntegrityProblem();
+  // SQLite's quick check (every page and row, but not the indexes against their table),
+  // for the days on which the full check is not due.
+  std::optional<std::string> QuickCheckProblem();
+  // True when the whole file has not been found sound in the last day.
+  bool FullCheckDue();
+  static constexpr std::int64_t kFullCheckEverySeconds = 24 * 60 * 60;
   // Closes a store found damaged, sets its file aside and starts a new one there.
   static std::unique_ptr<Store> SetAsideAndStartAnew(std::unique_ptr<Store> damaged, const std::string& problem);
   ~Store();
@@ -66,7 +76,8 @@ class Store {
   // Every 纪念日, by id.
   std::vector<PersonalDate> All();
   // Those stored under one of these calendar, month, day and leap flags (the year is not
-  // looked at), by id: the candidates for a span of days without reading every one.
+  // looked at), by id: the candidates for a span of days, found by the date index without
+  // reading every one.
   std::vector<PersonalDate> WithDates(const std::vector<DateKey>& keys);
   // The one with this id, if any.
   std::optional<PersonalDate> Find(std::int64_t id);
@@ -94,7 +105,7 @@ class Store {
   // to ask a few times a second.
   bool ChangedElsewhere();
 
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   // "CLVX", SQLite's application_id of a Calvox database.
   static constexpr std::int32_t kApplicationId = 0x434C5658;
 

@@ -31,6 +31,8 @@ using engine::DayNumber;
 constexpr int kPollIntervalMs = 400;
 // The integrity check reads the whole file: after start-up, when the window is idle.
 constexpr int kIntegrityCheckDelayMs = 1500;
+// How often a window that stays open asks whether the whole file's check is due.
+constexpr int kIntegrityCheckPollMs = 60 * 60 * 1000;
 
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;  // twips, as the festival line
 constexpr int kLineWidth = layout::PlaceOf("Label5").width;
@@ -116,12 +118,26 @@ void PersonalDates::Attach(std::unique_ptr<dates::Store> store) {
   Reload();
   RemindDue();
   QTimer::singleShot(kIntegrityCheckDelayMs, this, &PersonalDates::CheckIntegrity);
+  auto* checks = new QTimer(this);
+  checks->setInterval(kIntegrityCheckPollMs);
+  connect(checks, &QTimer::timeout, this, &PersonalDates::CheckIntegrity);
+  checks->start();
 }
 
 void PersonalDates::CheckIntegrity() {
   if (!store_) return;
   try {
-    if (const auto problem = store_->IntegrityProblem()) SetAside(*problem);
+    // The whole file at most once a day (the file keeps the time of its last sound check);
+    // otherwise, once per run, the quick check, which reads every page and row but does not
+    // match the indexes to the table.
+    std::optional<std::string> problem;
+    if (store_->FullCheckDue()) {
+      problem = store_->IntegrityProblem();
+    } else if (!quickChecked_) {
+      problem = store_->QuickCheckProblem();
+    }
+    quickChecked_ = true;
+    if (problem) SetAside(*problem);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
   }

@@ -45,7 +45,8 @@ class PersonalDates : public QObject {
   // Takes the database and shows what it holds; reminders due today are given at once.
   // A file set aside on opening is told now; the whole file is checked a moment later.
   void Attach(std::unique_ptr<dates::Store> store);
-  // SQLite's integrity check; a damaged file is set aside, a new one started and the user told.
+  // SQLite's integrity check of the whole file when a day has passed since the last, else its
+  // quick check once; a damaged file is set aside, a new one started and the user told.
   void CheckIntegrity();
   bool Attached() const { return store_ != nullptr; }
 
@@ -137,6 +138,7 @@ class PersonalDates : public QObject {
   int daysInMonth_ = 0;
   std::optional<engine::DayNumber> day_;
   engine::DayNumber lastToday_ = 0;
+  bool quickChecked_ = false;  // the quick check of this run has been made
   QWidget* list_ = nullptr;
 };
 

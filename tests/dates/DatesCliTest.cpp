@@ -203,15 +203,70 @@ TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
     sqlite3* db = nullptr;
     sqlite3_open(Database().c_str(), &db);
     sqlite3_exec(db, "INSERT INTO personal_dates (name, kind, calendar, month, day, note) SELECT name, kind, calendar, month, day, note FROM personal_dates, (SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 UNION SELECT 7 UNION SELECT 8 UNION SELECT 9 UNION SELECT 10 UNION SELECT 11 UNION SELECT 12 UNION SELECT 13 UNION SELECT 14 UNION SELECT 15 UNION SELECT 16 UNION SELECT 17 UNION SELECT 18 UNION SELECT 19 UNION SELECT 20)", nullptr, nullptr, nullptr);
+    // The root pages of the table and of the date index, whichever a reader goes through.
+    std::vector<long> roots;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name IN ('personal_dates', 'personal_dates_by_date')", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) roots.push_back(sqlite3_column_int(stmt, 0));
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
+    ASSERT_EQ(roots.size(), 2U);
     std::fstream f(Database(), std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096 + 8);  // the cell pointers of the table's root page
-    f << std::string(600, '\x5A');
+    for (const long root : roots) {
+      f.seekp((root - 1) * 4096 + 8);  // the cell pointers of the root page
+      f << std::string(600, '\x5A');
+    }
   }
   const Result r = Calvox({"dates", "upcoming"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("set aside as"), std::string::npos) << r.err;
   EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
+}
+
+// An add checks the file's header and schema, not every page, so that its cost does not
+// grow with the store; after a program ended without closing the store it checks the whole
+// file, and a damaged one is set aside.
+TEST_F(DatesCli, AnAddChecksTheWholeFileOnlyAfterAnUncleanEnd) {
+  for (const bool unclean : {false, true}) {
+    SCOPED_TRACE(unclean ? "after an unclean end" : "after a clean end");
+    fs::remove_all(dir_ / "data");
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1"}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO personal_dates (name, kind, calendar, month, day, note) "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                               "SELECT 'n' || i, '生日', 'solar', 1, 1, printf('%.150c', 'z') FROM n",
+                          nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'personal_dates' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const long page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);  // the last connection: the log is written back into the file
+    {
+      // A leaf in the middle of the table, which an add does not touch: its cells point nowhere.
+      std::fstream f(Database(), std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp((page - 1) * 4096 + 8);
+      f << std::string(200, '\xFF');
+    }
+    if (unclean) {
+      // A program that changes the store and ends without closing it.
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        sqlite3* crashing = nullptr;
+        sqlite3_open(Database().c_str(), &crashing);
+        sqlite3_exec(crashing, "INSERT INTO shown_reminders (date_id, occurrence_day) VALUES (1, 1)", nullptr, nullptr, nullptr);
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(fs::exists(Database().string() + "-wal"));
+    }
+    const Result added = Calvox({"dates", "add", "y", "--solar", "1-2"});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.err.find("set aside as") != std::string::npos, unclean) << added.err;
+  }
 }
 
 // Commands started together on a database that does not exist yet: each add that said

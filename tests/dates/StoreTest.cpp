@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,67 @@ TEST_F(StoreTest, AQuickOpenLeavesTheIntegrityCheckForLater) {
   EXPECT_EQ(SetAsideFiles().size(), 1U);
   EXPECT_TRUE(store->All().empty());
   EXPECT_FALSE(store->IntegrityProblem().has_value());
+}
+
+// The whole file's check is made at most once a day: a sound result is kept in the file.
+TEST_F(StoreTest, TheWholeFilesCheckIsDueOnceADay) {
+  auto store = Store::Open(path_, Store::Check::Header);
+  EXPECT_TRUE(store->FullCheckDue()) << "never checked";
+  EXPECT_FALSE(store->QuickCheckProblem().has_value());
+  EXPECT_TRUE(store->FullCheckDue()) << "the quick check does not count";
+  EXPECT_FALSE(store->IntegrityProblem().has_value());
+  EXPECT_FALSE(store->FullCheckDue());
+  store.reset();
+  EXPECT_FALSE(Store::Open(path_, Store::Check::Header)->FullCheckDue()) << "kept in the file";
+  const struct {
+    std::int64_t ago;
+    bool due;
+  } ages[] = {{Store::kFullCheckEverySeconds - 60, false}, {Store::kFullCheckEverySeconds + 60, true}, {-3600, true}};
+  for (const auto& age : ages) {
+    Query("UPDATE integrity_checks SET checked_at = " + std::to_string(std::time(nullptr) - age.ago));
+    EXPECT_EQ(Store::Open(path_, Store::Check::Header)->FullCheckDue(), age.due) << age.ago << " s ago";
+  }
+}
+
+// A file as the previous schema left it is brought forward with its rows.
+TEST_F(StoreTest, BringsAFileOfTheSecondSchemaForward) {
+  fs::create_directories(path_.parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  const std::string second = R"sql(
+CREATE TABLE personal_dates (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL CHECK (length(name) BETWEEN 1 AND 40),
+  kind TEXT NOT NULL CHECK (kind IN ('生日', '纪念日', '忌日', '其他')),
+  calendar TEXT NOT NULL CHECK (calendar IN ('lunar', 'solar')),
+  month INTEGER NOT NULL CHECK (month BETWEEN 1 AND 12),
+  day INTEGER NOT NULL CHECK (day BETWEEN 1 AND 31),
+  leap INTEGER NOT NULL DEFAULT 0 CHECK (leap IN (0, 1)),
+  first_year INTEGER CHECK (first_year BETWEEN 1 AND 9999),
+  remind_days_before INTEGER CHECK (remind_days_before IN (0, 1, 3, 7)),
+  note TEXT NOT NULL DEFAULT '' CHECK (length(note) <= 200)
+);
+CREATE TABLE shown_reminders (
+  date_id INTEGER NOT NULL REFERENCES personal_dates (id) ON DELETE CASCADE,
+  occurrence_day INTEGER NOT NULL,
+  shown_at TEXT NOT NULL DEFAULT (datetime('now')),
+  PRIMARY KEY (date_id, occurrence_day)
+) WITHOUT ROWID;
+CREATE INDEX personal_dates_by_date ON personal_dates (calendar, month, day, leap);
+INSERT INTO personal_dates (name, kind, calendar, month, day) VALUES ('妈妈生日', '生日', 'lunar', 8, 15), ('结婚', '纪念日', 'solar', 5, 1);
+PRAGMA user_version = 2;
+)sql" + std::string("PRAGMA application_id = ") + std::to_string(Store::kApplicationId);
+  ASSERT_EQ(sqlite3_exec(db, second.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  auto store = Store::Open(path_, Store::Check::Header);
+  EXPECT_TRUE(store->SetAsideNotice().empty()) << store->SetAsideNotice();
+  EXPECT_TRUE(SetAsideFiles().empty());
+  EXPECT_EQ(store->All().size(), 2U);
+  const auto found = store->WithDates({{CalendarKind::Lunar, 8, 15, false}});
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_EQ(found[0].Name, "妈妈生日");
+  EXPECT_EQ(Query("PRAGMA user_version"), std::to_string(Store::kSchemaVersion));
 }
 
 TEST_F(StoreTest, LeavesAFileOfANewerVersionAlone) {
