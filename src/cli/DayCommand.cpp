@@ -101,6 +101,9 @@ std::string PanelText(engine::DayNumber n, const engine::DayRecord& p, const Hol
   if (p.InLunarRange) {
     s.append("农历:").append(p.LunarText).append("\n");
     if (const auto note = p.LunarTooltip(); !note.empty()) s.append(note).append("\n");
+  }
+  // Outside the lunar range the stem-branches by the 节 are still there.
+  if (!p.YearText.empty()) {
     s.append("年干支:").append(p.YearText).append(p.Nayin).append("\n");
     s.append("月日干支:").append(p.GanzhiLine()).append("\n");
     s.append("生肖:").append(AnimalOf(p.ZodiacNumber)).append("\n");

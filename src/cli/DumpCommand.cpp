@@ -130,8 +130,18 @@ char* PutLine(char* p, const engine::DayRecord& r) {
     p = Put(p, r.Nayin);
     *p++ = '\t';
   } else {
-    // columns 4 to 11 stay empty outside the lunar range
-    p = Put(p, "\t\t\t\t\t\t\t\t");
+    // Outside the lunar range the lunar date's columns stay empty; the stem-branches by the
+    // 节 are still there (empty by lunar month).
+    p = Put(p, "\t\t\t");
+    p = Put(p, r.YearText);
+    *p++ = '\t';
+    *p++ = '\t';
+    p = Put(p, r.MonthGanzhiText);
+    *p++ = '\t';
+    p = Put(p, r.DayGanzhiText);
+    *p++ = '\t';
+    p = Put(p, r.Nayin);
+    *p++ = '\t';
   }
   p = PutSmall(p, r.ZodiacNumber);
   *p++ = '\t';

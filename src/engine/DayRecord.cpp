@@ -11,6 +11,18 @@ namespace calvox::engine {
 
 namespace {
 
+// The almanac's year and month by the 节 for day n; the animal and the Nayin go with the
+// year's pair. None of it needs a lunar date.
+void FillJieqiGanzhi(DayRecord& r, DayNumber n, const DayOptions& options) {
+  const JieqiYearMonth ym = JieqiYearMonthOf(n, options.SolarTerms);
+  const int jieqiPair = JieqiYearPair(ym);
+  r.YearText = detail::YearTextOfPair(jieqiPair);
+  r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));
+  r.GanzhiTooltip = kJieqiGanzhiConventionNote;
+  r.Nayin = NayinTexts[static_cast<std::size_t>(jieqiPair / 2)];
+  r.ZodiacNumber = jieqiPair % 12 + 1;
+}
+
 // The lunar part of the record of day n inside the supported range; returns the day's lunar
 // festival, or null.
 const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers& numbers,
@@ -21,14 +33,7 @@ const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& d
   r.LunarText = lunar.LunarMonthDayText;
   r.DayGanzhiText = lunar.DayGanzhiText;
   if (options.Ganzhi == GanzhiMode::Jieqi) {
-    // The almanac's year and month; the animal and the Nayin go with the year's pair.
-    const JieqiYearMonth ym = JieqiYearMonthOf(n, options.SolarTerms);
-    const int jieqiPair = JieqiYearPair(ym);
-    r.YearText = detail::YearTextOfPair(jieqiPair);
-    r.MonthGanzhiText = detail::MonthGanzhiTextOfPair(JieqiMonthPair(ym));
-    r.GanzhiTooltip = kJieqiGanzhiConventionNote;
-    r.Nayin = NayinTexts[static_cast<std::size_t>(jieqiPair / 2)];
-    r.ZodiacNumber = jieqiPair % 12 + 1;
+    FillJieqiGanzhi(r, n, options);
   } else {
     r.YearText = lunar.LunarYearText;
     r.MonthGanzhiText = lunar.MonthGanzhiText;
@@ -51,14 +56,19 @@ const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& d
   return festival;
 }
 
-// Outside the supported range every lunar part is empty.
-void ClearLunarPart(DayRecord& r) {
+// Outside the supported range every lunar part is empty; the stem-branches by the 节 rest on
+// the solar terms alone and stay.
+void ClearLunarPart(DayRecord& r, DayNumber n, const DayOptions& options) {
   r.InLunarRange = false;
   r.Lunar.reset();
   r.LunarText = r.YearText = r.MonthGanzhiText = r.DayGanzhiText = r.GanzhiTooltip = r.Nayin = {};
   r.ZodiacNumber = 0;
   r.LunarFestivalName = {};
   r.LunarFestivalText.clear();
+  if (options.Ganzhi == GanzhiMode::Jieqi) {
+    FillJieqiGanzhi(r, n, options);
+    r.DayGanzhiText = detail::DayGanzhiTextOf(n);
+  }
 }
 
 // Writes every field of r for day n, whose Gregorian date and, inside the supported range,
@@ -76,7 +86,7 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
   if (lunarNumbers) {
     lunarFestival = FillLunarPart(r, n, date, *lunarNumbers, options);
   } else {
-    ClearLunarPart(r);
+    ClearLunarPart(r, n, options);
   }
 
   const auto gregorianCell = detail::LookUpGregorianFestivals(date.Year, date.Month, date.Day, r.GregorianFestivalNames);

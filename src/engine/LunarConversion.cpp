@@ -235,6 +235,12 @@ std::string_view detail::YearTextOfPair(int pair) noexcept {
   return kYearTexts[static_cast<std::size_t>(FloorMod(pair, 60))].View();
 }
 
+std::string_view detail::DayGanzhiTextOf(DayNumber n) noexcept {
+  // day -4028 (1888-12-19) is 甲子; far before it the remainder is negative
+  const int pair = static_cast<int>((static_cast<std::int64_t>(n) + 4028) % 60);  // [-59, 59]
+  return kDayGanzhiTexts[static_cast<std::size_t>(FloorMod(pair, 60))].View();
+}
+
 std::string_view detail::MonthGanzhiTextOfPair(int monthPair) noexcept {
   return kMonthGanzhiTexts[static_cast<std::size_t>(FloorMod(monthPair, 60))].View();
 }

@@ -77,6 +77,8 @@ void FillLunarDateView(DayNumber n, const CivilDate& date, const LunarNumbers& n
 // (0 甲寅月, 1 乙卯月 .. 59 癸丑月).
 std::string_view YearTextOfPair(int pair) noexcept;
 std::string_view MonthGanzhiTextOfPair(int monthPair) noexcept;
+// The day's stem-branch text of any day n, 壬辰日.
+std::string_view DayGanzhiTextOf(DayNumber n) noexcept;
 }  // namespace detail
 
 // A month of the lunar year: its number 1..12 and whether it is the leap month that repeats

@@ -403,30 +403,25 @@ void MonthView::Timer4_Timer() {
 
 void MonthView::ShowDayDetails() {
   const engine::DayRecord details = engine::DayRecordOf(form_.cal.SelDate, dayOptions_);
-  if (details.InLunarRange) {
-    form_.Label4->SetCaption(ToQString(details.LunarText));
-    form_.Label4->SetToolTipText(ToQString(details.LunarTooltip()));
-    form_.Label3->SetCaption(ToQString(details.YearText));
-    form_.Label14->SetCaption(ToQString(details.GanzhiLine()));
-    form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));
-    form_.Label14->SetToolTipText(ToQString(details.GanzhiTooltip));
-    if (details.ZodiacNumber >= 1 && details.ZodiacNumber <= 12) {
-      form_.Image2[0]->SetPicture(form_.Image2[details.ZodiacNumber]->Picture());
-      form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip()));
-    }
-    form_.Label3->SetVisible(true);
-    form_.Label14->SetVisible(true);
-    form_.Label4->SetVisible(true);
-    form_.Label11->SetVisible(true);
-    form_.Image2[0]->SetVisible(true);
-  } else {
-    // Nothing lunar applies to the day: no hidden label keeps another day's texts.
-    for (platform::Label* label : {form_.Label4, form_.Label3, form_.Label14}) {
-      label->SetCaption(QString());
-      label->SetToolTipText(QString());
-    }
-    form_.Image2[0]->SetToolTipText(QString());
+  // Outside the lunar range the stem-branches by the 节 still apply; a hidden label keeps no
+  // other day's texts.
+  const bool ganzhi = !details.YearText.empty();
+  form_.Label4->SetCaption(ToQString(details.LunarText));
+  form_.Label4->SetToolTipText(ToQString(details.LunarTooltip()));
+  form_.Label3->SetCaption(ToQString(details.YearText));
+  form_.Label14->SetCaption(ganzhi ? ToQString(details.GanzhiLine()) : QString());
+  form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));
+  form_.Label14->SetToolTipText(ToQString(details.GanzhiTooltip));
+  form_.Image2[0]->SetToolTipText(QString());
+  if (details.ZodiacNumber >= 1 && details.ZodiacNumber <= 12) {
+    form_.Image2[0]->SetPicture(form_.Image2[details.ZodiacNumber]->Picture());
+    form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip()));
   }
+  form_.Label3->SetVisible(ganzhi);
+  form_.Label14->SetVisible(ganzhi);
+  form_.Image2[0]->SetVisible(ganzhi);
+  form_.Label4->SetVisible(details.InLunarRange);
+  form_.Label11->SetVisible(details.InLunarRange);
   ShowGregorianFestivals();
 }
 

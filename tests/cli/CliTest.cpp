@@ -216,6 +216,21 @@ TEST(Day, ANearMidnightNewMoonMarksItsMonthsDates) {
   EXPECT_EQ(nlohmann::json::parse(r.out).at("lunarTooltip"), "");
 }
 
+// The stem-branches by the 节 rest on the solar terms alone: outside the lunar range
+// `calvox day` still gives them, without a lunar date.
+TEST(Day, TheStemBranchByTheJieOutsideTheLunarRange) {
+  for (const char* date : {"1900-01-15", "2101-03-01"}) {
+    const Result r = Calvox({"day", date, "--ganzhi", "jieqi"}, kNoUserData);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("农历:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("年干支:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("提示:本程序农历查询界限为"), std::string::npos) << r.out;
+  }
+  const Result r = Calvox({"day", "1900-01-15", "--ganzhi", "jieqi"}, kNoUserData);
+  EXPECT_NE(r.out.find("年干支:己亥(猪)年[平地木]\n月日干支:丁丑月戊子日\n生肖:猪\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Calvox({"day", "1900-01-15"}, kNoUserData).out.find("年干支:"), std::string::npos);
+}
+
 TEST(Day, FormatFillsTheNamedFields) {
   struct Row {
     const char* date;

@@ -49,6 +49,13 @@ TEST(TermsOptions, DumpFollowsTheChosenModes) {
   EXPECT_EQ(jieqi[kMonthGanzhi], "庚寅月");
   EXPECT_EQ(jieqi[kNayin], "[天河水]");
   EXPECT_EQ(jieqi[kZodiac], "7");
+  // Outside the lunar range the pairs by the 节 remain, by lunar month nothing does.
+  const auto early = DumpColumns("1900-01-15", {"--ganzhi", "jieqi"});
+  EXPECT_EQ(early[kYearText], "己亥(猪)年");
+  EXPECT_EQ(early[kMonthGanzhi], "丁丑月");
+  EXPECT_EQ(early[kNayin], "[平地木]");
+  EXPECT_EQ(early[kZodiac], "12");
+  EXPECT_EQ(DumpColumns("1900-01-15", {})[kYearText], "");
   const auto lunar = DumpColumns("2026-02-16", {"--ganzhi", "lunar"});
   EXPECT_EQ(lunar[kYearText], "乙巳(蛇)年");
   EXPECT_EQ(lunar[kMonthGanzhi], "己丑月");

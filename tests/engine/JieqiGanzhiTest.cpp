@@ -8,6 +8,7 @@
 
 #include "engine/DayRecord.h"
 #include "engine/JieqiGanzhi.h"
+#include "engine/Sexagenary.h"
 #include "engine/SolarTerms.h"
 
 namespace calvox::engine {
@@ -148,6 +149,38 @@ TEST(JieqiGanzhi, TheAnswerForADayDoesNotDependOnTheDaysAskedBefore) {
     ASSERT_EQ(JieqiYearMonthOf(first + n, kSky), skyMonths[at]) << first + n;
     ASSERT_EQ(JieqiYearMonthOf(first + n, SolarTermMode::Formula), months[at]) << first + n;
     ASSERT_EQ(SolarTermIndexOf(first + n, kSky), terms[at]) << first + n;
+  }
+}
+
+// The stem-branches by the 节 need no lunar date: before 1900-01-31, after the lunar range
+// and far from it the record has them while every lunar part stays empty.
+TEST(JieqiGanzhi, OutsideTheLunarRangeThePairsRemain) {
+  struct Case {
+    int y, m, d;
+    const char* yearText;
+    const char* ganzhiLine;
+    const char* nayin;
+    int zodiac;
+  };
+  const Case cases[] = {
+      {1900, 1, 15, "己亥(猪)年", "丁丑月戊子日", "[平地木]", 12},
+      {1900, 1, 30, "己亥(猪)年", "丁丑月癸卯日", "[平地木]", 12},
+      {2101, 3, 1, "辛酉(鸡)年", "庚寅月丁未日", "[石柳木]", 10},
+      {1, 1, 1, "庚申(猴)年", "戊子月己卯日", "[石柳木]", 9},
+      {9999, 12, 31, "己亥(猪)年", "丙子月丁巳日", "[平地木]", 12},
+  };
+  for (const Case& c : cases) {
+    const DayRecord r = DayRecordOf(DayNumberOf(c.y, c.m, c.d), kJieqi);
+    const std::string at = std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d);
+    EXPECT_FALSE(r.InLunarRange) << at;
+    EXPECT_FALSE(r.Lunar) << at;
+    EXPECT_EQ(r.LunarText, "") << at;
+    EXPECT_EQ(r.YearText, c.yearText) << at;
+    EXPECT_EQ(r.GanzhiLine(), c.ganzhiLine) << at;
+    EXPECT_EQ(r.Nayin, c.nayin) << at;
+    EXPECT_EQ(r.ZodiacNumber, c.zodiac) << at;
+    EXPECT_EQ(r.GanzhiTooltip, kJieqiGanzhiConventionNote) << at;
+    EXPECT_EQ(DayRecordOf(DayNumberOf(c.y, c.m, c.d)).YearText, "") << at << ": by lunar month nothing";
   }
 }
 

@@ -83,6 +83,26 @@ TEST_F(DayOptionsViewTest, TheStemBranchByTheJieReachesThePanelAtOnce) {
   EXPECT_EQ(Text(form->Label3), "丙午(马)年");
 }
 
+// Before the lunar range the pairs by the 节 show on their own, the lunar date stays hidden.
+TEST_F(DayOptionsViewTest, TheStemBranchByTheJieShowsOutsideTheLunarRange) {
+  StartSettled(QDate(1900, 1, 15));
+  EXPECT_FALSE(form->Label3->Visible());
+  Choose("干支：按节气");
+  EXPECT_TRUE(form->Label3->Visible());
+  EXPECT_TRUE(form->Label14->Visible());
+  EXPECT_TRUE(form->Image2[0]->Visible());
+  EXPECT_FALSE(form->Label4->Visible());
+  EXPECT_FALSE(form->Label11->Visible());
+  EXPECT_EQ(Text(form->Label3), "己亥(猪)年");
+  EXPECT_EQ(Text(form->Label14), "丁丑月戊子日");
+  EXPECT_EQ(form->Image2[0]->ToolTipText(), "己亥(猪)年[平地木]");
+
+  Choose("干支：按农历月");
+  EXPECT_FALSE(form->Label3->Visible());
+  EXPECT_FALSE(form->Label14->Visible());
+  EXPECT_EQ(Text(form->Label3), "") << "a hidden label keeps no pairs";
+}
+
 TEST_F(DayOptionsViewTest, ATermTooCloseToMidnightSaysItsDayIsUncertain) {
   // 2051 春分 lies beyond the leap seconds known.
   StartSettled(QDate(2051, 3, 20));
