@@ -175,6 +175,22 @@ const HolidayCalendar::Year& HolidayCalendar::YearOf(int year) {
   return entry;
 }
 
+std::optional<int> HolidayCalendar::FirstYearOfData() const {
+  std::optional<int> first;
+  for (const fs::path& folder : {folders_.User, folders_.Installed}) {
+    if (folder.empty()) continue;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      int year = 0;
+      // only the names the years' files are read under
+      if (std::sscanf(name.c_str(), "%d", &year) != 1 || year < 2 || year > 9999 || name != YearFileName(year)) continue;
+      if (!first || year < *first) first = year;
+    }
+  }
+  return first;
+}
+
 const Arrangement* HolidayCalendar::ArrangementOf(int year) {
   const Year& y = YearOf(year);
   return y.Data ? &*y.Data : nullptr;

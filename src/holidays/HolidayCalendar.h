@@ -62,6 +62,10 @@ class HolidayCalendar {
   // are not known to be ordinary.
   bool HasArrangementFor(engine::DayNumber day) { return ArrangementOf(engine::CivilDateOf(day).Year) != nullptr; }
 
+  // The earliest year that has a file in either folder, or nothing without any: the years
+  // before it were never collected, unlike a year after it whose notice may still come.
+  std::optional<int> FirstYearOfData() const;
+
   // Files larger than this are not holiday files; a year's notice takes about 1 KiB.
   static constexpr std::size_t kMaxFileSize = 64 * 1024;
 

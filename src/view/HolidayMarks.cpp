@@ -120,7 +120,10 @@ void HolidayMarks::ShowDay(engine::DayNumber day) {
       text = ToQString(holidays::HolidayLineOf(*mark));
       colour = mark->Kind == DayKind::Off ? kOffLineColour : kWorkingLineColour;
     } else if (!calendar_.HasArrangementFor(day)) {
-      text = ToQString(holidays::MissingArrangementNotice(engine::CivilDateOf(day).Year));
+      // Before the collected years nothing is coming: the panel says nothing of them.
+      const int year = engine::CivilDateOf(day).Year;
+      const auto first = calendar_.FirstYearOfData();
+      if (!first || year >= *first) text = ToQString(holidays::MissingArrangementNotice(year));
       bold = false;
     }
   }

@@ -236,6 +236,30 @@ TEST_F(HolidayCalendarTest, YearsOutsideTheFileNamesHaveNoData) {
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(9999, 12, 31)), std::nullopt);
 }
 
+TEST_F(HolidayCalendarTest, TheFirstYearOfDataIsTheEarliestYearFileOfEitherFolder) {
+  const struct {
+    const char* name;
+    std::vector<fs::path> files;
+    std::optional<int> first;
+  } rows[] = {
+      {"the installed year alone", {}, 2026},
+      {"an earlier user year", {folders_.User / "2019.txt"}, 2019},
+      {"an earlier installed year", {folders_.Installed / "2007.txt", folders_.User / "2030.txt"}, 2007},
+      {"names that are no year files",
+       {folders_.User / "2001.txt.bak", folders_.User / "1999.ics", folders_.User / "19.txt", folders_.Installed / "x.txt"},
+       2026},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const fs::path& file : row.files) Write(file, Header(2019));
+    EXPECT_EQ(Calendar().FirstYearOfData(), row.first);
+    for (const fs::path& file : row.files) fs::remove(file);
+  }
+  fs::remove(folders_.Installed / "2026.txt");
+  EXPECT_EQ(Calendar().FirstYearOfData(), std::nullopt) << "no files at all";
+  EXPECT_EQ(HolidayCalendar({root_ / "none", {}}).FirstYearOfData(), std::nullopt) << "no folder";
+}
+
 TEST(DefaultHolidayFolders, TheUserFolderComesFromXdgDataHomeOrHome) {
   const char* savedData = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");

@@ -192,6 +192,9 @@ TEST_F(HolidayMarksTest, ThePanelLineTellsTheDayOffTheWorkingDayOrTheMissingYear
       {2026, 2, 14, "调休上班（春节）", QColor(88, 88, 88)},
       {2026, 3, 10, "", QColor()},
       {2040, 5, 1, "2040年节假日安排尚未收录", QColor(128, 128, 128)},
+      // before the first collected year (2007) nothing is coming, and nothing is said
+      {2006, 11, 15, "", QColor()},
+      {1900, 3, 1, "", QColor()},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.Year) + "-" + std::to_string(row.Month) + "-" + std::to_string(row.Day));
