@@ -18,7 +18,13 @@
 namespace calvox::platform {
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // On Wayland a window's shape only limits where it takes the mouse; its rounded corners
+  // are drawn with alpha instead, outside the shape left transparent.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    setAttribute(Qt::WA_TranslucentBackground);
+  } else {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
   setMouseTracking(true);
   QWidget::setFont(DefaultFont());
   FreshSurface();
@@ -160,6 +166,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Form::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) painter.setClipRegion(mask());
   painter.drawImage(0, 0, surface_);
 }
 

@@ -16,6 +16,7 @@
 #include "dates/Store.h"
 #include "platform/App.h"
 #include "platform/DisplayOpen.h"
+#include "platform/PlatformChoice.h"
 #include "platform/MsgBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
@@ -156,9 +157,11 @@ int Main(int argc, char** argv) {
     platform::DisableSessionBus();
   }
 
+  std::optional<platform::PlatformChoice> platformChoice(std::in_place, argc, argv);
   std::optional<platform::DisplayOpen> opening(std::in_place, argc, argv);
   QApplication app(argc, argv);
   opening.reset();
+  platformChoice.reset();
   QApplication::setApplicationName(platform::App::Title);
   QApplication::setOrganizationName(platform::App::Title);
   QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

@@ -1,5 +1,6 @@
 #include "shell/WindowPosition.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -59,6 +60,9 @@ StartPlace ReadStartPlace(const ScreenAndWindow& sizes) {
 }
 
 bool SaveWindowPosition(const view::frmMain& form) {
+  // Wayland lets no program know or choose where its window is: what Qt reports there was
+  // never the window's place, and the stored one, from a run under X, stays as it is.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
   QString error;
   const bool saved = platform::SaveSettings(platform::App::Title, kSettingsSection,
                                             {{kLeftKey, QString::number(form.Left())},

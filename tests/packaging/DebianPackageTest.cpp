@@ -295,9 +295,10 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
     return std::regex_search(depends, std::regex("(^|[ ,|])" + std::regex_replace(package, std::regex(R"([+.])"), R"(\$&)") +
                                                  "($|[ ,(|])"));
   };
-  // Looked up by name at run time, so invisible to the linker.
-  for (const char* font : {"fonts-arphic-uming", "fonts-noto-cjk", "fonts-dejavu-core"}) {
-    EXPECT_TRUE(declared(font)) << font << " missing from Depends: " << depends;
+  // Looked up by name at run time, so invisible to the linker: the fonts and the Wayland
+  // platform plugin.
+  for (const char* named : {"fonts-arphic-uming", "fonts-noto-cjk", "fonts-dejavu-core", "qt6-wayland"}) {
+    EXPECT_TRUE(declared(named)) << named << " missing from Depends: " << depends;
   }
 
   // The command, the window program and the modules: every ELF file of the package.
