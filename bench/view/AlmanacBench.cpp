@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "WindowIn2026.h"
 #include "engine/Almanac.h"
 #include "view/AlmanacLine.h"
 #include "view/MonthView.h"
@@ -16,50 +17,29 @@ namespace {
 using calvox::view::frmMain;
 
 std::unique_ptr<frmMain> WindowIn2026(bool almanacShown) {
-  static int argc = 1;
-  static char name[] = "view_bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
-  auto form = std::make_unique<frmMain>();
-  form->monthView->WriteClockLine();
-  form->monthView->LoadToday();
-  form->show();
-  form->almanacLine->SetShown(almanacShown);
-  form->cboyear->SetListIndex(2026 - 1900);
-  QCoreApplication::processEvents();
-  return form;
+  return calvox::bench::WindowIn2026([almanacShown](frmMain& form) { form.almanacLine->SetShown(almanacShown); });
 }
 
-// The list handler and both one-shot passes.
-void BM_MonthChangeWithAlmanacLine(benchmark::State& state) {
+// A month change, then the repaint the event loop does after it when `repaint`.
+void MonthChanges(benchmark::State& state, bool repaint) {
   auto form = WindowIn2026(state.range(0) != 0);
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
-    form->cbomonth->SetListIndex(month);
-    form->monthView->Timer9_Timer();
-    form->monthView->Timer4_Timer();
-  }
-}
-BENCHMARK(BM_MonthChangeWithAlmanacLine)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)->ReportAggregatesOnly(true);
-
-// The same with the repaint the event loop then does.
-void BM_MonthChangeWithAlmanacLineRepainted(benchmark::State& state) {
-  auto form = WindowIn2026(state.range(0) != 0);
-  int month = 0;
-  for (auto _ : state) {
-    month = (month + 1) % 12;
-    form->cbomonth->SetListIndex(month);
-    form->monthView->Timer9_Timer();
-    form->monthView->Timer4_Timer();
+    calvox::bench::ChangeMonth(*form, month);
+    if (!repaint) continue;
     form->repaint();
     QCoreApplication::processEvents();
   }
 }
+
+// The list handler and both one-shot passes.
+void BM_MonthChangeWithAlmanacLine(benchmark::State& state) { MonthChanges(state, false); }
+BENCHMARK(BM_MonthChangeWithAlmanacLine)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same with the repaint the event loop then does.
+void BM_MonthChangeWithAlmanacLineRepainted(benchmark::State& state) { MonthChanges(state, true); }
 BENCHMARK(BM_MonthChangeWithAlmanacLineRepainted)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)->ReportAggregatesOnly(true);
 

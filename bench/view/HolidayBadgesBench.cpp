@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "WindowIn2026.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
 #include "view/frmMain.h"
@@ -16,21 +17,7 @@ namespace {
 using calvox::view::frmMain;
 
 std::unique_ptr<frmMain> WindowIn2026(bool holidaysShown) {
-  static int argc = 1;
-  static char name[] = "view_bench";
-  static char* argv[] = {name, nullptr};
-  if (QCoreApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
-  auto form = std::make_unique<frmMain>();
-  form->monthView->WriteClockLine();
-  form->monthView->LoadToday();
-  form->show();
-  form->holidayMarks->SetShown(holidaysShown);
-  form->cboyear->SetListIndex(2026 - 1900);
-  QCoreApplication::processEvents();
-  return form;
+  return calvox::bench::WindowIn2026([holidaysShown](frmMain& form) { form.holidayMarks->SetShown(holidaysShown); });
 }
 
 // The list handler, both one-shot passes and the repaint the event loop then does.
@@ -39,9 +26,7 @@ void BM_MonthChangeWithHolidays(benchmark::State& state) {
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
-    form->cbomonth->SetListIndex(month);
-    form->monthView->Timer9_Timer();
-    form->monthView->Timer4_Timer();
+    calvox::bench::ChangeMonth(*form, month);
     form->repaint();
     QCoreApplication::processEvents();
   }
@@ -54,9 +39,7 @@ void BM_MonthChangeHandlersWithHolidays(benchmark::State& state) {
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
-    form->cbomonth->SetListIndex(month);
-    form->monthView->Timer9_Timer();
-    form->monthView->Timer4_Timer();
+    calvox::bench::ChangeMonth(*form, month);
   }
 }
 BENCHMARK(BM_MonthChangeHandlersWithHolidays)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

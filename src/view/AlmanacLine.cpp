@@ -1,6 +1,5 @@
 #include "view/AlmanacLine.h"
 
-#include <QAction>
 #include <QMenu>
 
 #include "platform/Fonts.h"
@@ -16,8 +15,6 @@
 
 namespace calvox::view {
 namespace {
-
-QString ToQString(const std::string& text) { return QString::fromStdString(text); }
 
 // As wide as the festival line, from its left, in twips.
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;
@@ -43,7 +40,7 @@ void AlmanacLine::SetShown(bool shown) {
 
 void AlmanacLine::ShowDay(engine::DayNumber day) {
   day_ = day;
-  const QString text = shown_ ? ToQString(engine::AlmanacOf(day).Line()) : QString();
+  const QString text = shown_ ? QString::fromStdString(engine::AlmanacOf(day).Line()) : QString();
   line_->SetCaption(text);
   PlaceLine();
   line_->SetVisible(!text.isEmpty());
@@ -65,22 +62,18 @@ void AlmanacLine::PlaceLine() {
 
 QString AlmanacLine::CellTooltipOf(const engine::AlmanacDay& almanac) {
   QString text;
-  if (almanac.Moon && almanac.Moon->OnPhase)
-    text = ToQString(std::string(almanac.Moon->Name())) + QLatin1Char(' ') + ToQString(almanac.PhaseTime()) +
-           QLatin1Char('\n');
-  return text + ToQString(almanac.WeekText());
+  if (almanac.Moon && almanac.Moon->OnPhase) {
+    const std::string_view name = almanac.Moon->Name();
+    text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QLatin1Char(' ') +
+           QString::fromStdString(almanac.PhaseTime()) + QLatin1Char('\n');
+  }
+  return text + QString::fromStdString(almanac.WeekText());
 }
 
 void AddAlmanacSection(DayMenu& menu, frmMain& form) {
   menu.AddSection([&form](QMenu& m, engine::DayNumber) {
-    QAction* show = m.addAction(QStringLiteral("显示月相、三伏、数九"));
-    show->setCheckable(true);
-    show->setChecked(form.almanacLine->Shown());
-    QObject::connect(show, &QAction::toggled, &form, [&form](bool shown) {
-      form.almanacLine->SetShown(shown);
-      QString error;
-      if (!SaveShowAlmanac(shown, &error)) ReportUnsaved(form, error);
-    });
+    AddShownEntry(m, form, QStringLiteral("显示月相、三伏、数九"), form.almanacLine->Shown(),
+                  [&form](bool shown) { form.almanacLine->SetShown(shown); }, SaveShowAlmanac);
   });
 }
 

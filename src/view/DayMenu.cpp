@@ -45,6 +45,18 @@ void ReportUnsaved(frmMain& form, const QString& error) {
                    platform::MsgBoxIcon::Exclamation);
 }
 
+void AddShownEntry(QMenu& menu, frmMain& form, const QString& text, bool shown, std::function<void(bool)> apply,
+                   bool (*save)(bool shown, QString* error)) {
+  QAction* entry = menu.addAction(text);
+  entry->setCheckable(true);
+  entry->setChecked(shown);
+  QObject::connect(entry, &QAction::toggled, &form, [&form, apply = std::move(apply), save](bool checked) {
+    apply(checked);
+    QString error;
+    if (!save(checked, &error)) ReportUnsaved(form, error);
+  });
+}
+
 DayMenu::DayMenu(frmMain& form) : QObject(&form), form_(form) {
   for (int i = 0; i < 2 * kCellCount; ++i) {
     platform::Label* cell = form_.lblnumber[i];

@@ -58,6 +58,11 @@ class DayMenu : public QObject {
 // that it will be lost, on standard error and in a message box.
 void ReportUnsaved(frmMain& form, const QString& error);
 
+// A checkable entry for a part of the window that can be shown or hidden: checked while it
+// shows; a toggle applies the choice at once and stores it, reporting a store that failed.
+void AddShownEntry(QMenu& menu, frmMain& form, const QString& text, bool shown, std::function<void(bool)> apply,
+                   bool (*save)(bool shown, QString* error));
+
 // The preferences of the day's facts: "节气：传统公式" / "节气：天文计算" and "干支：按农历月" /
 // "干支：按节气". A choice takes effect at once in the grid and the panel and is stored.
 void AddDayOptionSection(DayMenu& menu, frmMain& form);

@@ -145,14 +145,8 @@ void HolidayMarks::PlaceLine() {
 
 void AddHolidaySection(DayMenu& menu, frmMain& form) {
   menu.AddSection([&form](QMenu& m, engine::DayNumber) {
-    QAction* show = m.addAction(QStringLiteral("显示节假日安排(休/班)"));
-    show->setCheckable(true);
-    show->setChecked(form.holidayMarks->Shown());
-    QObject::connect(show, &QAction::toggled, &form, [&form](bool shown) {
-      form.holidayMarks->SetShown(shown);
-      QString error;
-      if (!SaveShowHolidays(shown, &error)) ReportUnsaved(form, error);
-    });
+    AddShownEntry(m, form, QStringLiteral("显示节假日安排(休/班)"), form.holidayMarks->Shown(),
+                  [&form](bool shown) { form.holidayMarks->SetShown(shown); }, SaveShowHolidays);
   });
 }
 
