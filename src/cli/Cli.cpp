@@ -92,7 +92,8 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
       "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
       "cell text, its colour, bold (0/1), day number colour, cell tooltip.\n"
-      "Errors go to standard error with exit status 2.");
+      "Errors go to standard error with exit status 2; holidays import gives 1 for a text that is not a sound\n"
+      "notice, for a year whose data differs (without --replace) and when the file cannot be written.");
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
 
@@ -179,10 +180,25 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   bool holidaysJson = false;
   std::string holidaysYearArg;
   CLI::App* holidays = nullptr;
+  CLI::Option* holidaysYear = nullptr;
+  CLI::App* holidaysImport = nullptr;
+  CLI::Option* importFileGiven = nullptr;
+  HolidaysImport importRequest;
+  std::string importFile;
   if (wanted("holidays")) {
     holidays = app.add_subcommand("holidays", "The year's public holidays and make-up working days, with the notice");
-    holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY")->required();
+    holidaysYear = holidays->add_option("YEAR", holidaysYearArg, "The year, YYYY");
     holidays->add_flag("--json", holidaysJson, "Write JSON");
+    holidaysImport = holidays->add_subcommand(
+        "import",
+        "Read a notice 国务院办公厅关于YYYY年部分节假日安排的通知 (text or a saved web page), show its days and write "
+        "it as your year file $XDG_DATA_HOME/calvox/holidays/YYYY.txt");
+    importFileGiven = holidaysImport->add_option("FILE", importFile, "The notice (default or -: standard input)");
+    holidaysImport->add_flag("--dry-run", importRequest.DryRun, "Only show what the notice says; write nothing");
+    holidaysImport->add_flag("--replace", importRequest.Replace,
+                             "Write the year even where its data differs (your old file kept as YYYY.txt.bak)");
+    holidaysImport->add_option("--source", importRequest.Source, "The notice's address, when the text holds none")
+        ->type_name("URL");
   }
 
   if (all) app.add_subcommand("dates", kDatesSummary);  // listed; it runs in its module
@@ -255,7 +271,14 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
       if (writeIcs == nullptr) return 2;
       return writeIcs(from, to, content, icsOptions.Options());
     }
-    if (holidays != nullptr && holidays->parsed()) return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
+    if (holidaysImport != nullptr && holidaysImport->parsed()) {
+      if (importFileGiven->count() > 0) importRequest.File = importFile;
+      return RunHolidaysImport(importRequest);
+    }
+    if (holidays != nullptr && holidays->parsed()) {
+      if (holidaysYear->count() == 0) throw UsageError{"holidays: YEAR is required (or: holidays import [FILE])"};
+      return RunHolidays(Take(ParseYear(holidaysYearArg)), holidaysJson);
+    }
     if (terms != nullptr && terms->parsed()) return RunTerms(Take(ParseYear(termsYearArg)), termsJson);
   } catch (const UsageError& e) {
     return Fail(e.Message);

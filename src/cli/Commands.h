@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include "cli/DayTemplate.h"
 #include "engine/DayNumber.h"
@@ -55,6 +56,17 @@ using DatesEntry = int(int argc, char** argv, const char* partsFolder);
 // The holiday arrangement of a year: its notice, periods and make-up working days. For a
 // year without one, the notice that it is not recorded on standard error, and status 0.
 int RunHolidays(int year, bool json);
+
+// calvox holidays import [FILE]: the notice in FILE (standard input without one or for "-")
+// read, shown, and written as the user's year file unless DryRun. A year whose data stands
+// already with other content is written only with Replace.
+struct HolidaysImport {
+  std::optional<std::string> File;
+  bool DryRun = false;
+  bool Replace = false;
+  std::string Source;  // the notice's address when the text has none
+};
+int RunHolidaysImport(const HolidaysImport& request);
 
 // The 24 solar terms of a year with their moments by the formula and by the sky side by
 // side, and the difference in minutes.

@@ -15,9 +15,13 @@ namespace {
 
 using holidays::Arrangement;
 
+}  // namespace
+
 std::string DateWithWeekday(engine::DayNumber n) {
   return IsoDate(n) + "（" + std::string(engine::WeekdayNames[static_cast<std::size_t>(engine::WeekdayOf(n))]) + "）";
 }
+
+namespace {
 
 int PrintJson(const Arrangement& a) {
   nlohmann::ordered_json j;
@@ -47,33 +51,50 @@ int PrintJson(const Arrangement& a) {
 // One line per period in the notice's order, with the working days of its festival.
 int PrintText(const Arrangement& a) {
   Output out;
-  out << a.Title << '\n' << "发布:" << a.Published << '\n' << "来源:" << a.Source << '\n';
-  for (const auto& amendment : a.Amendments) out << "修订:" << amendment << '\n';
-  for (const auto& h : a.OneTime) out << "另行通知:" << h.Title << ' ' << h.Published << ' ' << h.Source << '\n';
-  out << '\n';
-  std::vector<bool> told(a.WorkingDays.size(), false);
-  auto workingDaysOf = [&](std::string_view name) {
-    std::string list;
-    for (std::size_t i = 0; i < a.WorkingDays.size(); ++i) {
-      if (told[i] || holidays::DisplayNameOf(a.WorkingDays[i]) != name) continue;
-      told[i] = true;
-      list.append(list.empty() ? "；调休上班 " : "、").append(DateWithWeekday(a.WorkingDays[i].Day));
-    }
-    return list;
-  };
-  for (const auto& p : a.Periods) {
-    out << holidays::DisplayNameOf(p) << " 放假 " << IsoDate(p.From);
-    if (p.To != p.From) out << "至" << IsoDate(p.To);
-    out << "，共" << (p.To - p.From + 1) << "天" << workingDaysOf(holidays::DisplayNameOf(p)) << '\n';
-  }
-  // Working days of a festival without a period of its own in this notice.
-  for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
-    if (!told[i])
-      out << holidays::DisplayNameOf(a.WorkingDays[i]) << " 调休上班 " << DateWithWeekday(a.WorkingDays[i].Day) << '\n';
+  out << HolidaysText(a);
   return out.Flush() ? 0 : 1;
 }
 
 }  // namespace
+
+std::string HolidaysHeaderText(const Arrangement& a) {
+  std::string text = a.Title + "\n发布:" + a.Published + "\n来源:" + a.Source + "\n";
+  for (const auto& amendment : a.Amendments) text += "修订:" + amendment + "\n";
+  for (const auto& h : a.OneTime) text += "另行通知:" + h.Title + " " + h.Published + " " + h.Source + "\n";
+  return text;
+}
+
+std::vector<std::string> PeriodLinesOf(const Arrangement& a, std::vector<std::string>* unattached) {
+  std::vector<std::string> lines;
+  std::vector<bool> told(a.WorkingDays.size(), false);
+  for (const auto& p : a.Periods) {
+    std::string line = std::string(holidays::DisplayNameOf(p)) + " 放假 " + IsoDate(p.From);
+    if (p.To != p.From) line += "至" + IsoDate(p.To);
+    line += "，共" + std::to_string(p.To - p.From + 1) + "天";
+    bool first = true;
+    for (std::size_t i = 0; i < a.WorkingDays.size(); ++i) {
+      if (told[i] || holidays::DisplayNameOf(a.WorkingDays[i]) != holidays::DisplayNameOf(p)) continue;
+      told[i] = true;
+      line += (first ? "；调休上班 " : "、") + DateWithWeekday(a.WorkingDays[i].Day);
+      first = false;
+    }
+    lines.push_back(std::move(line));
+  }
+  // Working days of a festival without a period of its own in this notice.
+  for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
+    if (!told[i] && unattached != nullptr)
+      unattached->push_back(std::string(holidays::DisplayNameOf(a.WorkingDays[i])) + " 调休上班 " +
+                            DateWithWeekday(a.WorkingDays[i].Day));
+  return lines;
+}
+
+std::string HolidaysText(const Arrangement& a) {
+  std::string text = HolidaysHeaderText(a) + "\n";
+  std::vector<std::string> rest;
+  for (const auto& line : PeriodLinesOf(a, &rest)) text += line + "\n";
+  for (const auto& line : rest) text += line + "\n";
+  return text;
+}
 
 nlohmann::ordered_json HolidayJson(const std::optional<holidays::HolidayMark>& mark) {
   if (!mark) return nullptr;

@@ -31,7 +31,8 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
+}  // namespace
+
 bool IsUtf8Text(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
@@ -64,6 +65,8 @@ bool IsUtf8Text(std::string_view s) {
   }
   return true;
 }
+
+namespace {
 
 // A file's texts are printed on terminals and in the window: an ESC or another control
 // character (C0 but the tab, DEL, C1) could move the cursor or retitle the terminal, and

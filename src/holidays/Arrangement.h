@@ -85,6 +85,9 @@ struct ParseError {
 constexpr engine::DayNumber FirstDayOf(int year) noexcept { return engine::DayNumberOf(year - 1, 12, 1); }
 constexpr engine::DayNumber LastDayOf(int year) noexcept { return engine::DayNumberOf(year, 12, 31); }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
+bool IsUtf8Text(std::string_view s);
+
 // Reads the text of one year's file (format in data/holidays/README.md). A file that does
 // not parse, names a date outside its year's range or contradicts itself (a day off twice,
 // or both off and working) gives the first fault found.

@@ -60,7 +60,10 @@ expect "calvox dates upcoming --" "--days --help --json"
 expect "calvox dates add --note " ""
 expect "calvox day " "$(date +%Y-%m-%d)"
 expect "calvox month " "$(date +%Y-%m)"
-expect "calvox holidays " "$(date +%Y)"
+expect "calvox holidays " "$(date +%Y) import"
+expect "calvox holidays import --" "--dry-run --help --replace --source"
+expect "calvox holidays import x.txt --source " ""
+expect "calvox holidays 2026 --" "--help --json"
 
 # Every subcommand and option of the program's own help, in every shell's completion.
 listed() { sed -n "/^$1:/,/^\$/p" | sed -n 's/^  \([-a-z][^ ]*\).*/\1/p'; }

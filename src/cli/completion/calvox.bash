@@ -13,12 +13,12 @@ _calvox()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             -platform | -display | -geometry | -style | -stylesheet) ((i++)) ;;
-            --format | --lunar | --solar | --kind | --year | --remind | --note | --days | --terms | --ganzhi | --only | --vdir | --years) ((i++)) ;;
+            --format | --lunar | --solar | --kind | --year | --remind | --note | --days | --terms | --ganzhi | --only | --vdir | --years | --source) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $sub ]]; then
                     sub=${words[i]}
-                elif [[ $sub == dates && -z $action ]]; then
+                elif [[ ($sub == dates || $sub == holidays) && -z $action ]]; then
                     action=${words[i]}
                 fi
                 ;;
@@ -58,7 +58,7 @@ _calvox()
             _filedir -d
             return
             ;;
-        -display | -geometry | -style | -stylesheet | --lunar | --solar | --year | --note | --days | --years)
+        -display | -geometry | -style | -stylesheet | --lunar | --solar | --year | --note | --days | --years | --source)
             return
             ;;
     esac
@@ -78,7 +78,18 @@ _calvox()
         day) opts="--json --format --waybar --terms --ganzhi" values=$(date +%Y-%m-%d) ;;
         dump) opts="--terms --ganzhi" values=$(date +%Y-%m-%d) ;;
         ics) opts="--holidays --only --dates --almanac --terms --ganzhi" values=$(date +%Y) ;;
-        holidays) opts="--json" values=$(date +%Y) ;;
+        holidays)
+            if [[ $action == import ]]; then
+                if [[ $cur == -* ]]; then
+                    COMPREPLY=($(compgen -W "--dry-run --replace --source --help" -- "$cur"))
+                else
+                    _filedir
+                fi
+                return
+            fi
+            opts="--json" values="$(date +%Y)"
+            [[ -z $action ]] && values+=" import"
+            ;;
         terms) opts="--json" values=$(date +%Y) ;;
         dates)
             case $action in

@@ -29,8 +29,13 @@ complete -c calvox -n '__fish_seen_subcommand_from ics' -l holidays -d 'Add the 
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l only -x -a 'off work' -d 'With --holidays: only the days off or only the working days'
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l dates -d 'The 纪念日 of the years instead of the festivals'
 complete -c calvox -n '__fish_seen_subcommand_from ics' -l almanac -d 'Add 三伏, 数九 and the Moon phases'
-complete -c calvox -n '__fish_seen_subcommand_from ics holidays' -a '(date +%Y)' -d 'This year'
-complete -c calvox -n '__fish_seen_subcommand_from holidays' -l json -d 'Write JSON'
+complete -c calvox -n '__fish_seen_subcommand_from ics holidays; and not __fish_seen_subcommand_from import' -a '(date +%Y)' -d 'This year'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and not __fish_seen_subcommand_from import' -l json -d 'Write JSON'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and not __fish_seen_subcommand_from import' -a import -d 'Read a notice and write it as your year file'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and __fish_seen_subcommand_from import' -F -d 'The notice'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and __fish_seen_subcommand_from import' -l dry-run -d 'Only show what the notice says'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and __fish_seen_subcommand_from import' -l replace -d 'Write the year even where its data differs'
+complete -c calvox -n '__fish_seen_subcommand_from holidays; and __fish_seen_subcommand_from import' -l source -x -d "The notice's address"
 
 complete -c calvox -n '__fish_seen_subcommand_from month day dump ics' -l terms -x -a 'formula astronomical' -d 'Solar terms by the formula or by the sky'
 complete -c calvox -n '__fish_seen_subcommand_from month day dump ics' -l ganzhi -x -a 'lunar jieqi' -d 'Year and month stem-branch by lunar month or by the 节'
