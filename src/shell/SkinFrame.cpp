@@ -83,8 +83,14 @@ void SkinFrame::PaintFrame() {
   // the shape
   RMe();
 
-  // back to the start place, unless minimised
-  if (!form_.Minimized()) form_.Move(place_.StartLeft, place_.StartTop);
+  // To the start place once, when the window is first laid out. A restore after a
+  // minimise is a resize as well, and the window comes back where the user left it.
+  if (!form_.Minimized() && !placed_) {
+    form_.Move(place_.StartLeft, place_.StartTop);
+    placed_ = true;
+  }
+  // A look the pointer left while the window was minimised, or left beside it, goes.
+  ClearHover();
 }
 
 void SkinFrame::RMe() {
@@ -120,6 +126,9 @@ void SkinFrame::ConnectDrag() {
 
 void SkinFrame::ShowHover(platform::Image& button, const platform::Image& hover) {
   if (!button.Tag().isEmpty()) return;
+  // × and – lie side by side: the pointer goes from one to the other without crossing the
+  // title bar, and only the one it is over is lit.
+  ClearHover();
   button.SetPicture(hover.Picture());
   button.SetTag(kHoverMark);
 }

@@ -36,6 +36,7 @@ class SkinFrame : public QObject {
 
   view::frmMain& form_;
   const StartPlace& place_;
+  bool placed_ = false;  // moved to the start place once
 };
 
 // The shape for a window of w x h pixels: two rectangles leaving 5-pixel notches at

@@ -880,7 +880,7 @@ class ManagedWindowCases(Cases, PlaceCases):
     window_manager = True
     starts = 3
 
-    def test_minimise_and_restore_return_to_the_start_position(self):
+    def test_minimise_and_restore_leave_the_window_where_it_was(self):
         app, origin = self.start_settled()
         self.assertEqual(origin, CENTRED)
         x, y = origin
@@ -895,8 +895,8 @@ class ManagedWindowCases(Cases, PlaceCases):
         self.assertTrue(poll(lambda: app.geometry()[4] != "IsViewable"), "the window was not minimised")
         self.xdo("windowactivate", app.window)
         self.assertTrue(poll(lambda: app.geometry()[4] == "IsViewable"), "the window was not restored")
-        self.wait_origin(app, CENTRED)
-        self.wait_panel(CENTRED)
+        self.wait_origin(app, (x - 60, y - 40))
+        self.wait_panel((x - 60, y - 40))
 
     def test_a_tap_leaves_the_window_in_place(self):
         # A touchpad's tap: the press and the release in one go, with no time between.

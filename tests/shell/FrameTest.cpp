@@ -106,17 +106,36 @@ TEST_F(FrameTest, SkinIconAndCaptionArePaintedOntoTheSurface) {
   EXPECT_LE(caption_from, 31);
 }
 
-TEST_F(FrameTest, EveryResizeMovesTheWindowBackToItsStartPlace) {
+TEST_F(FrameTest, TheWindowStartsAtItsStartPlaceAndARestoreLeavesItWhereItWas) {
   auto form = OpenWindow();
   EXPECT_EQ(form->Left(), place.StartLeft);
   EXPECT_EQ(form->Top(), place.StartTop);
-  form->Move(0, 0);  // as a drag would
+  form->Move(1500, 750);  // as a drag would
   form->showMinimized();
   QCoreApplication::processEvents();
   form->showNormal();
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->Left(), place.StartLeft);
-  EXPECT_EQ(form->Top(), place.StartTop);
+  EXPECT_EQ(form->Left(), 1500);
+  EXPECT_EQ(form->Top(), 750);
+}
+
+TEST_F(FrameTest, OnlyTheButtonUnderThePointerIsLitAndNoneAfterARestore) {
+  auto form = OpenWindow();
+  // from × straight to –, and back
+  QTest::mouseMove(form->Imclose, QPoint(4, 4));
+  ASSERT_TRUE(form->Imclose->HasPicture());
+  QTest::mouseMove(form->Immin, QPoint(4, 4));
+  EXPECT_TRUE(form->Immin->HasPicture());
+  EXPECT_FALSE(form->Imclose->HasPicture()) << "× still lit beside –";
+  QTest::mouseMove(form->Imclose, QPoint(4, 4));
+  EXPECT_FALSE(form->Immin->HasPicture()) << "– still lit beside ×";
+  // × lit when the window is minimised (by the keyboard, say) and restored
+  form->showMinimized();
+  QCoreApplication::processEvents();
+  form->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->Imclose->HasPicture()) << "× still lit after the restore";
+  EXPECT_TRUE(form->Imclose->Tag().isEmpty());
 }
 
 TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {

@@ -117,7 +117,7 @@ TEST_F(WindowOnScreenTest, DraggingByTheWeekdayRowWithTheRightButtonMovesTheWind
   EXPECT_EQ(place.StartLeft, platform::ToTwips(start.x()));
 }
 
-TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreReturnToTheStartPlace) {
+TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreLeaveTheWindowWhereItWas) {
   auto form = OpenAndExpose();
   const QPoint start = form->pos();
   QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(6, 150));
@@ -130,8 +130,9 @@ TEST_F(WindowOnScreenTest, AfterADragMinimiseAndRestoreReturnToTheStartPlace) {
   EXPECT_TRUE(WaitUntil([&form] { return form->isMinimized(); }));
   form->showNormal();
   EXPECT_TRUE(WaitUntil([&form] { return !form->isMinimized(); }));
-  WaitUntil([&form, start] { return form->pos() == start; });
-  EXPECT_EQ(form->pos(), start);
+  // a move back to the start place would come with the restore's resize, handled by now
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->pos(), start + QPoint(-50, 40));
 }
 
 TEST_F(WindowOnScreenTest, DraggedThenClosedTheNextStartOpensThere) {
