@@ -70,12 +70,26 @@ static_assert(std::size(kMigrations) == Store::kSchemaVersion, "one migration pe
 constexpr std::string_view kColumns =
     "id, name, kind, calendar, month, day, leap, first_year, remind_days_before, note";
 
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
 std::string Message(sqlite3* db, int rc) {
   const int primary = rc & 0xFF;
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return std::string(kWhat) + " is locked by another program; gave up after " +
            std::to_string(kBusyTimeoutMs / 1000) + " s";
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (primary == SQLITE_READONLY && db != nullptr) {
+    // SQLite says only that the database is read-only; the file at fault may be its log, its
+    // shared-memory index or the folder.
+    const char* name = sqlite3_db_filename(db, "main");
+    if (name != nullptr && name[0] != '\0') {
+      const fs::path path = name;
+      for (const fs::path& file : {path, fs::path(path.string() + "-wal"), fs::path(path.string() + "-shm"), path.parent_path()}) {
+        if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+          return std::string(kWhat) + " cannot be changed: " + Quoted(file) + " is read-only";
+      }
+    }
+  }
   return std::string(kWhat) + ": " + text;
 }
 
@@ -307,7 +321,6 @@ std::string LocalStamp() {
   return text;
 }
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // Renames the file and its journal aside, so that nothing the user had is lost and a new
 // database does not pick up the old one's log. Returns the new name.
@@ -430,6 +443,20 @@ fs::path DefaultDatabasePath() {
 }
 
 namespace {
+
+// A log or shared-memory index that a run on the read-only database left read-only keeps
+// every later change failing although the database is writable again. They are the user's
+// own, and a change of their mode harms nothing in them, so they are made writable again.
+void MakeLeftoversWritable(const fs::path& path) {
+  if (::access(path.c_str(), W_OK) != 0) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string file = path.string() + suffix;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::access(file.c_str(), W_OK) == 0) continue;
+    ::chmod(file.c_str(), (st.st_mode & 07777) | S_IWUSR);
+  }
+}
 
 // How long opening rests before it tries again after a "busy" its busy handler did not cover.
 constexpr int kRetryMs = 5;
@@ -554,6 +581,7 @@ std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
     if (ec) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(path.parent_path()) + " cannot be made: " + ec.message());
   }
   WatchRecoveries();
+  MakeLeftoversWritable(path);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   std::string notice;
   for (;;) {

@@ -223,6 +223,49 @@ TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
   EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
 }
 
+// The write-ahead log and the shared-memory index that a run on the read-only database left
+// read-only do not keep later adds failing once the database is writable again; a file that
+// stays read-only is named in the message.
+TEST_F(DatesCli, AReadOnlyLeftoverOfTheDatabaseIsMadeWritableOrNamed) {
+  // Root may write any file: then the commands run as another user.
+  const bool root = ::geteuid() == 0;
+  if (root && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is not installed";
+  const auto run = [&](std::vector<std::string> args) {
+    if (!root) return Calvox(args);
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", CALVOX_CLI_DRIVER});
+    return calvox::cli_test::RunProgram("/usr/bin/setpriv", args, dir_ / "out", dir_ / "err", env_);
+  };
+  fs::create_directories(Database().parent_path());
+  if (root) {
+    for (const fs::path& p : {dir_, dir_ / "data", Database().parent_path()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(run({"dates", "add", "A", "--solar", "01-01"}).status, 0);
+  const fs::path shm = Database().string() + "-shm";
+
+  fs::permissions(Database(), fs::perms::owner_read);
+  ASSERT_EQ(run({"dates", "list"}).status, 0);
+  ASSERT_TRUE(fs::exists(shm)) << "left by the run on the read-only database";
+  ASSERT_EQ(fs::status(shm).permissions() & fs::perms::owner_write, fs::perms::none);
+  Result r = run({"dates", "add", "B", "--solar", "01-02"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/calvox.db\" is read-only"), std::string::npos) << r.err;
+
+  fs::permissions(Database(), fs::perms::owner_read | fs::perms::owner_write);
+  r = run({"dates", "add", "C", "--solar", "01-03"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = run({"dates", "list"});
+  EXPECT_NE(r.out.find("\tC\t"), std::string::npos) << r.out;
+
+  if (root) {
+    // Another user's index cannot be made writable: the message names it.
+    std::ofstream(shm, std::ios::binary) << std::string(32768, '\0');
+    ASSERT_EQ(::chmod(shm.c_str(), 0644), 0);
+    r = run({"dates", "add", "D", "--solar", "01-04"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/calvox.db-shm\" is read-only"), std::string::npos) << r.err;
+  }
+}
+
 // An add checks the file's header and schema, not every page, so that its cost does not
 // grow with the store; after a program ended without closing the store it checks the whole
 // file, and a damaged one is set aside.
