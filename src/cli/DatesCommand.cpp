@@ -99,7 +99,7 @@ int List(bool json) {
       all.push_back(std::move(j));
       continue;
     }
-    out << std::to_string(d.Id) << '\t' << d.Name << '\t' << dates::NameOf(d.DateKind) << '\t' << dates::DateText(d) << '\t'
+    out << std::to_string(d.Id) << '\t' << Escaped(d.Name) << '\t' << dates::NameOf(d.DateKind) << '\t' << dates::DateText(d) << '\t'
         << (d.FirstYear ? std::to_string(*d.FirstYear) : std::string()) << '\t' << dates::ReminderText(d.RemindDaysBefore)
         << '\t';
     if (next) {
@@ -107,7 +107,7 @@ int List(bool json) {
     } else {
       out << kOutOfRange << "\t\t";
     }
-    out << '\t' << d.Note << '\n';
+    out << '\t' << Escaped(d.Note) << '\n';
   }
   if (json) out << all.dump(2) << '\n';
   return Finish(out);
@@ -158,7 +158,7 @@ int ListUpcoming(int days, bool json) {
       list.push_back(std::move(j));
       continue;
     }
-    out << IsoDate(u.Day) << '\t' << weekdayName << '\t' << u.Date->Name << '\t' << LunarTextOf(u.Day) << '\t'
+    out << IsoDate(u.Day) << '\t' << weekdayName << '\t' << Escaped(u.Date->Name) << '\t' << LunarTextOf(u.Day) << '\t'
         << DaysUntilText(u.Day - today) << '\t' << Count(*u.Date, u.Year) << '\n';
   }
   if (json) out << list.dump(2) << '\n';
@@ -319,7 +319,7 @@ int DatesCommand::Run() {
     }
     Output out;
     if (add_->parsed()) {
-      out << "added " << std::to_string(date.Id) << ": " << date.Name << " (" << dates::DateText(date) << ")\n";
+      out << "added " << std::to_string(date.Id) << ": " << Escaped(date.Name) << " (" << dates::DateText(date) << ")\n";
     } else {
       out << "removed " << std::to_string(id) << '\n';
     }

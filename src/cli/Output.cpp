@@ -119,6 +119,8 @@ std::string Escaped(std::string_view text) {
     }
     if (code >= 0x80 && code <= 0x9f) {  // C1: CSI and the other 8-bit controls
       shown += {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 15]};
+    } else if (code == 0x2028 || code == 0x2029) {  // line and paragraph separators
+      shown += {'\\', 'u', '2', '0', '2', kHex[code & 15]};
     } else {
       shown.append(text.substr(i, length));
     }

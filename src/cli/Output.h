@@ -69,8 +69,8 @@ bool ColourWanted();
 // tells it, when it could not be written.
 bool WriteOut(std::string_view text);
 
-// The text with its control characters (C0, DEL, C1) and bytes that are not UTF-8 shown as
-// escapes (\n, \t, \x1b, \u009b), so that an argument echoed in a message cannot move the
+// The text with its control characters (C0, DEL, C1), its line and paragraph separators and
+// bytes that are not UTF-8 shown as escapes (\n, \t, \x1b, \u009b, \u2028), so that an argument echoed in a message cannot move the
 // cursor, recolour or retitle the user's terminal.
 std::string Escaped(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "dates/PersonalDate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/DayNumber.h"
 #include "engine/Tables.h"
@@ -63,34 +64,39 @@ std::optional<std::size_t> CharacterCount(std::string_view s) noexcept {
 
 namespace {
 
-bool HasControlCharacter(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7F;
-  });
+// The code points of text already known to be UTF-8.
+std::vector<char32_t> CodePoints(std::string_view s) {
+  std::vector<char32_t> codes;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t k = 1; k < length && i + k < s.size(); ++k) code = code << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    codes.push_back(code);
+    i += length;
+  }
+  return codes;
+}
+
+// C0, DEL and C1 (CSI and the other 8-bit controls a terminal may obey), and the line and
+// paragraph separators, which break a line where no line break is seen.
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+// Blanks and characters that show nothing of their own: the spaces of every width, the
+// zero-width characters, direction marks and fillers.
+bool IsInvisible(char32_t c) {
+  return c == 0x20 || c == 0xA0 || c == 0xAD || c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200F) || c == 0x202F || c == 0x205F || (c >= 0x2060 && c <= 0x2064) ||
+         c == 0x3000 || c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
 }
 
 std::optional<std::string> TextError(std::string_view what, std::string_view text, std::size_t max) {
   const auto count = CharacterCount(text);
   if (!count) return std::string(what) + " is not valid UTF-8";
   if (*count > max) return std::string(what) + " has " + std::to_string(*count) + " characters, at most " + std::to_string(max) + " are allowed";
-  if (HasControlCharacter(text)) return std::string(what) + " holds a control character";
+  const auto codes = CodePoints(text);
+  if (std::any_of(codes.begin(), codes.end(), IsControl)) return std::string(what) + " holds a control character";
   return std::nullopt;
-}
-
-// Blank: only ASCII spaces and ideographic spaces (U+3000).
-bool IsBlank(std::string_view s) {
-  constexpr std::string_view kIdeographicSpace = "\u3000";
-  while (!s.empty()) {
-    if (s.front() == ' ') {
-      s.remove_prefix(1);
-    } else if (s.substr(0, kIdeographicSpace.size()) == kIdeographicSpace) {
-      s.remove_prefix(kIdeographicSpace.size());
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 bool LeapMonthExistsSomewhere(int month) {
@@ -102,8 +108,11 @@ bool LeapMonthExistsSomewhere(int month) {
 }  // namespace
 
 std::optional<std::string> NameError(std::string_view name) {
-  if (name.empty() || IsBlank(name)) return std::string("the name is empty");
-  return TextError("the name", name, kMaxNameLength);
+  if (name.empty()) return std::string("the name is empty");
+  if (auto e = TextError("the name", name, kMaxNameLength)) return e;
+  const auto codes = CodePoints(name);
+  if (std::all_of(codes.begin(), codes.end(), IsInvisible)) return std::string("the name has no visible character");
+  return std::nullopt;
 }
 
 std::optional<std::string> ValidationError(const PersonalDate& d) {

@@ -223,6 +223,38 @@ TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
   EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
 }
 
+// Names and notes that another program stored with control characters reach the terminal
+// escaped, in every command that prints them; the command line refuses them on input.
+TEST_F(DatesCli, StoredTextReachesTheTerminalWithItsControlsEscaped) {
+  FakeToday("2026-12-18");
+  ASSERT_EQ(Calvox({"dates", "add", "placeholder", "--solar", "12-20"}).status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE personal_dates SET name = 'a' || char(27) || ']0;pwned' || char(7) || char(155) || '2J' || char(8232) || 'b', "
+                             "note = char(27) || '[31mred' || char(133)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const auto raw = [](const std::string& text) {
+    for (const char* control : {"\x1b", "\x07", "\xc2\x9b", "\xc2\x85", "\xe2\x80\xa8"})
+      if (text.find(control) != std::string::npos) return true;
+    return false;
+  };
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"dates", "list"}, {"dates", "upcoming"}}) {
+    const Result r = Calvox(command);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(raw(r.out)) << command[1] << ": " << r.out;
+    EXPECT_NE(r.out.find("a\\x1b]0;pwned\\x07\\u009b2J\\u2028b"), std::string::npos) << command[1] << ": " << r.out;
+  }
+  EXPECT_NE(Calvox({"dates", "list"}).out.find("\\x1b[31mred\\u0085"), std::string::npos);
+
+  for (const std::string name : {"\u009b31m", "a\u0085b", "a\u2028b", "\u00a0\u00a0"}) {
+    const Result r = Calvox({"dates", "add", name, "--solar", "01-01"});
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_FALSE(raw(r.out + r.err)) << r.out << r.err;
+  }
+}
+
 // The write-ahead log and the shared-memory index that a run on the read-only database left
 // read-only do not keep later adds failing once the database is writable again; a file that
 // stays read-only is named in the message.
