@@ -9,19 +9,16 @@
 #include "cli/Holidays.h"
 #include "cli/Output.h"
 #include "holidays/HolidayTexts.h"
+#include "holidays/Import.h"
 
 namespace calvox::cli {
 namespace {
 
 using holidays::Arrangement;
 
-}  // namespace
-
-std::string DateWithWeekday(engine::DayNumber n) {
-  return IsoDate(n) + "（" + std::string(engine::WeekdayNames[static_cast<std::size_t>(engine::WeekdayOf(n))]) + "）";
-}
-
-namespace {
+using holidays::DateWithWeekday;
+using holidays::HolidaysHeaderText;
+using holidays::PeriodLinesOf;
 
 int PrintJson(const Arrangement& a) {
   nlohmann::ordered_json j;
@@ -56,37 +53,6 @@ int PrintText(const Arrangement& a) {
 }
 
 }  // namespace
-
-std::string HolidaysHeaderText(const Arrangement& a) {
-  std::string text = a.Title + "\n发布:" + a.Published + "\n来源:" + a.Source + "\n";
-  for (const auto& amendment : a.Amendments) text += "修订:" + amendment + "\n";
-  for (const auto& h : a.OneTime) text += "另行通知:" + h.Title + " " + h.Published + " " + h.Source + "\n";
-  return text;
-}
-
-std::vector<std::string> PeriodLinesOf(const Arrangement& a, std::vector<std::string>* unattached) {
-  std::vector<std::string> lines;
-  std::vector<bool> told(a.WorkingDays.size(), false);
-  for (const auto& p : a.Periods) {
-    std::string line = std::string(holidays::DisplayNameOf(p)) + " 放假 " + IsoDate(p.From);
-    if (p.To != p.From) line += "至" + IsoDate(p.To);
-    line += "，共" + std::to_string(p.To - p.From + 1) + "天";
-    bool first = true;
-    for (std::size_t i = 0; i < a.WorkingDays.size(); ++i) {
-      if (told[i] || holidays::DisplayNameOf(a.WorkingDays[i]) != holidays::DisplayNameOf(p)) continue;
-      told[i] = true;
-      line += (first ? "；调休上班 " : "、") + DateWithWeekday(a.WorkingDays[i].Day);
-      first = false;
-    }
-    lines.push_back(std::move(line));
-  }
-  // Working days of a festival without a period of its own in this notice.
-  for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
-    if (!told[i] && unattached != nullptr)
-      unattached->push_back(std::string(holidays::DisplayNameOf(a.WorkingDays[i])) + " 调休上班 " +
-                            DateWithWeekday(a.WorkingDays[i].Day));
-  return lines;
-}
 
 std::string HolidaysText(const Arrangement& a) {
   std::string text = HolidaysHeaderText(a) + "\n";

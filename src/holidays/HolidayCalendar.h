@@ -66,6 +66,10 @@ class HolidayCalendar {
   // before it were never collected, unlike a year after it whose notice may still come.
   std::optional<int> FirstYearOfData() const;
 
+  // Forgets what was read for the year, so that its file is read again when next asked for:
+  // after the user's file of the year was written.
+  void Forget(int year) { years_.erase(year); }
+
   // Files larger than this are not holiday files; a year's notice takes about 1 KiB.
   static constexpr std::size_t kMaxFileSize = 64 * 1024;
 

@@ -874,16 +874,6 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
   Arrangement a;
   a.Year = year;
   a.Title = main->Title;
-  if (!source.empty() && !IsNoticeAddress(source)) return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
-  a.Source = !source.empty() ? std::string(source) : AddressIn(s, main->Begin, main->End);
-  if (a.Source.empty()) a.Source = notice.PageAddress;
-  if (a.Source.empty()) return NoticeError{main->Title + ": no address of the notice in the text (give it with --source URL)"};
-  a.Published = LabelledDate(s, main->Begin, main->End, "发布日期");
-  if (a.Published.empty()) a.Published = notice.PagePublished;
-  if (a.Published.empty()) a.Published = SignatureDate(s, main->Begin, main->End, "国务院办公厅");
-  if (a.Published.empty()) a.Published = LabelledDate(s, main->Begin, main->End, "成文日期");
-  if (a.Published.empty()) return NoticeError{main->Title + ": no date of publication (发布日期, or the date under the signature) in the text"};
-
   auto mainItems = ItemsOf(s, *main, year);
   if (auto* fault = std::get_if<NoticeError>(&mainItems)) return *fault;
   std::vector<Item> items = std::move(std::get<std::vector<Item>>(mainItems));
@@ -925,7 +915,7 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
           return NoticeError{change.Label + ": extends " + std::string(NameOf(change.Name)) + " to a day before it begins"};
         target->Period->second = *change.ExtendedTo;
         // A working day the extension covers is a day off now.
-        const auto [from, to] = *target->Period;
+        const DayNumber from = target->Period->first, to = target->Period->second;
         std::erase_if(target->WorkingDays, [from, to](DayNumber d) { return from <= d && d <= to; });
       }
       target->Text += "（" + section.Title + "：" + ItemComment(change) + "）";
@@ -937,6 +927,17 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
       a.Amendments.push_back(amendment);
     }
   }
+
+  if (!source.empty() && !IsNoticeAddress(source)) return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
+  a.Source = !source.empty() ? std::string(source) : AddressIn(s, main->Begin, main->End);
+  if (a.Source.empty()) a.Source = notice.PageAddress;
+  if (a.Source.empty()) return NoticeError{main->Title + ": no address of the notice in the text", true};
+  a.Published = LabelledDate(s, main->Begin, main->End, "发布日期");
+  if (a.Published.empty()) a.Published = notice.PagePublished;
+  if (a.Published.empty()) a.Published = SignatureDate(s, main->Begin, main->End, "国务院办公厅");
+  if (a.Published.empty()) a.Published = LabelledDate(s, main->Begin, main->End, "成文日期");
+  if (a.Published.empty()) return NoticeError{main->Title + ": no date of publication (发布日期, or the date under the signature) in the text"};
+
 
   // Each day is named once, inside the year's range.
   struct Claim {

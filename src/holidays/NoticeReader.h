@@ -19,6 +19,7 @@ struct NoticeText {
 // What was wrong with the bytes or the notice, in one line naming the item.
 struct NoticeError {
   std::string Message;
+  bool NeedsAddress = false;  // all is sound but the notice's address is nowhere in the text
 };
 
 // The bytes of a text file or a saved web page as UTF-8 text: UTF-8 as it is (a byte-order

@@ -4,12 +4,14 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 
 #include "holidays/HolidayTexts.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
+#include "view/HolidayImportDialog.h"
 #include "view/MainLayout.h"
 #include "view/Options.h"
 #include "view/PaintOver.h"
@@ -134,6 +136,12 @@ void HolidayMarks::ShowDay(engine::DayNumber day) {
   line_->SetVisible(!text.isEmpty());
 }
 
+void HolidayMarks::Reload(int year) {
+  calendar_.Forget(year);
+  if (monthStart_) MarkMonth(*monthStart_, daysInMonth_);
+  if (day_) ShowDay(*day_);
+}
+
 void HolidayMarks::PlaceLine() {
   // Right under the festival line's text, wherever the detail pass put that line.
   const platform::Label& festival = *form_.Label5;
@@ -147,6 +155,14 @@ void AddHolidaySection(DayMenu& menu, frmMain& form) {
   menu.AddSection([&form](QMenu& m, engine::DayNumber) {
     AddShownEntry(m, form, QStringLiteral("显示节假日安排(休/班)"), form.holidayMarks->Shown(),
                   [&form](bool shown) { form.holidayMarks->SetShown(shown); }, SaveShowHolidays);
+    // The dialog opens once the menu has closed and taken its actions with it.
+    QAction* import = m.addAction(QStringLiteral("导入节假日通知…"));
+    QObject::connect(import, &QAction::triggered, &form, [&form] {
+      QTimer::singleShot(0, &form, [&form] {
+        HolidayImportDialog dialog(&form, holidays::DefaultHolidayFolders());
+        if (dialog.exec() == QDialog::Accepted && dialog.SavedYear()) form.holidayMarks->Reload(*dialog.SavedYear());
+      });
+    });
   });
 }
 

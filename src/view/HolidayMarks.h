@@ -47,6 +47,10 @@ class HolidayMarks : public QObject {
 
   holidays::HolidayCalendar& Calendar() { return calendar_; }
 
+  // Reads the year's file again, after it was written, and marks the month and the day on
+  // view anew.
+  void Reload(int year);
+
   // Badge size in pixels, at the layout's 15 twips to the pixel.
   static constexpr int kBadgeSize = 13;
 
@@ -68,7 +72,8 @@ class HolidayMarks : public QObject {
   std::optional<engine::DayNumber> day_;
 };
 
-// "显示节假日安排(休/班)": the badges and the panel line on or off, at once and stored.
+// "显示节假日安排(休/班)": the badges and the panel line on or off, at once and stored;
+// "导入节假日通知…": a notice pasted in and saved as the user's year file, shown at once.
 void AddHolidaySection(DayMenu& menu, frmMain& form);
 
 }  // namespace calvox::view

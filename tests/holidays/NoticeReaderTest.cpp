@@ -225,7 +225,8 @@ TEST(ReadNotice, ABadTextGivesOneLineNamingItsItem) {
   } rows[] = {
       {"", "not a notice: no title \"国务院办公厅关于YYYY年部分节假日安排的通知\""},
       {"关于2027年放假的几点想法：一、元旦：1月1日放假。", "not a notice"},
-      {"国务院办公厅关于2027年部分节假日安排的通知", "no address of the notice"},
+      {"国务院办公厅关于2027年部分节假日安排的通知", "no items"},
+      {"国务院办公厅关于2027年部分节假日安排的通知\n一、元旦：1月1日放假。", "no address of the notice in the text"},
       {"国务院办公厅关于2027年部分节假日安排的通知\nhttps://www.gov.cn/n\n一、元旦：1月1日放假。", "no date of publication"},
       {Notice2027("经国务院批准，现将安排通知如下。"), "no items (\"一、元旦：…\")"},
       {Notice2027("一、元旦：1月32日放假。"), "一、元旦: \"1月32日\" is not a date"},

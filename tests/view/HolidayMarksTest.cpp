@@ -257,14 +257,14 @@ class HolidayMenuTest : public HolidayMarksTest {
     if (form && form->dayMenu->OpenMenu()) form->dayMenu->OpenMenu()->close();
     HolidayMarksTest::TearDown();
   }
-  QAction* OpenEntry(int day) {
+  QAction* OpenEntry(int day, const QString& text = QStringLiteral("显示节假日安排(休/班)")) {
     const QPoint at = Day(day)->mapTo(form.get(), Day(day)->rect().center());
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
     QMenu* menu = form->dayMenu->OpenMenu();
     if (menu == nullptr) return nullptr;
     for (QAction* action : menu->actions())
-      if (action->text() == QStringLiteral("显示节假日安排(休/班)")) return action;
+      if (action->text() == text) return action;
     return nullptr;
   }
   QString Stored() const {
@@ -297,6 +297,7 @@ TEST_F(HolidayMenuTest, TheMenuEntryHidesAndShowsTheMarksAndStoresTheChoice) {
   // The right-click neither selected the clicked day nor moved the panel off its day.
   EXPECT_EQ(Text(&Marks().Line()), "法定节假日：国庆节（放假第3天，共7天）");
 }
+
 
 }  // namespace
 }  // namespace calvox::view::testing
