@@ -23,6 +23,8 @@ QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(),
 enum Column { kName, kKind, kDate, kNext, kDaysUntil, kCount, kReminder, kNote, kColumnCount };
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kRowPadding = 2;     // pixels above and below an entry
+constexpr int kColumnPadding = 6;  // pixels either side of an entry
 
 }  // namespace
 
@@ -47,6 +49,9 @@ PersonalDateList::PersonalDateList(PersonalDates& dates, QWidget* parent) : QDia
   tree_->setAlternatingRowColors(true);
   tree_->header()->setStretchLastSection(true);
   tree_->header()->setMinimumSectionSize(48);
+  // Air around every entry: rows that do not touch, and columns fitted to their widest
+  // entry with room between one column's text and the next.
+  tree_->setStyleSheet(QStringLiteral("QTreeView::item { padding: %1px %2px; }").arg(kRowPadding).arg(kColumnPadding));
 
   auto* add = new QPushButton(QStringLiteral("添加…"), this);
   add->setObjectName(QStringLiteral("add"));

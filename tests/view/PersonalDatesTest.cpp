@@ -284,6 +284,24 @@ TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
   EXPECT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 4; }, 1000));
 }
 
+TEST_F(PersonalDatesTest, TheListsRowsAndColumnsHaveRoomAroundTheirText) {
+  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
+  f.personalDates->OpenList();
+  auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
+  ASSERT_NE(list, nullptr);
+  QTreeWidget* tree = list->Tree();
+  const QFontMetrics metrics(tree->font());
+  const QRect first = tree->visualItemRect(tree->topLevelItem(0));
+  EXPECT_GE(first.height(), metrics.height() + 4) << "a row's text touches the next";
+  // every column but the last (which takes the rest) holds its widest entry with room to spare
+  for (int c = 0; c + 1 < tree->columnCount(); ++c) {
+    int widest = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(tree->topLevelItem(i)->text(c)));
+    EXPECT_GE(tree->columnWidth(c), widest + 12) << "column " << c << " " << tree->headerItem()->text(c).toStdString();
+  }
+}
+
 TEST_F(PersonalDatesTest, LoginStartWritesAndRemovesTheAutostartEntry) {
   const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir_ / "config").string()));
