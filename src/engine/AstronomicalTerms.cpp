@@ -150,12 +150,12 @@ thread_local TermlessSpan tTermless;
 
 }  // namespace
 
-std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {
+detail::AstronomicalTermOnDay detail::AstronomicalTermOnOrNone(DayNumber n, int year) noexcept {
   // In the table no term leaves its year; far from it ΔT and the calendar's drift move the
   // terms by days, 小寒 even into the year before.
   const bool inTable = InTable(year);
   if (inTable) {
-    if (year == tTermless.Year && n >= tTermless.From && n < tTermless.Until) return std::nullopt;
+    if (year == tTermless.Year && n >= tTermless.From && n < tTermless.Until) return {year, -1};
     const std::array<DayNumber, 24>& days = AstronomicalTermDays(year);
     TermlessSpan span{year, DayNumberOf(year, 1, 1), DayNumberOf(year + 1, 1, 1)};
     for (int k = 0; k < 24; ++k) {
@@ -165,7 +165,7 @@ std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumbe
       else span.Until = std::min(span.Until, day);
     }
     tTermless = span;
-    return std::nullopt;
+    return {year, -1};
   }
   for (const int y : {year, year + 1, year - 1}) {
     const std::array<DayNumber, 24>& days = AstronomicalTermDays(y);
@@ -173,7 +173,13 @@ std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumbe
     for (int k = 0; k < 24; ++k) found = days[static_cast<std::size_t>(k)] == n ? k : found;  // no branch: vectorised
     if (found >= 0) return detail::AstronomicalTermOnDay{y, found};
   }
-  return std::nullopt;
+  return {year, -1};
+}
+
+std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {
+  const AstronomicalTermOnDay term = AstronomicalTermOnOrNone(n, year);
+  if (term.Index < 0) return std::nullopt;
+  return term;
 }
 
 std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept {

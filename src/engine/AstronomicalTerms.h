@@ -37,6 +37,9 @@ struct AstronomicalTermOnDay {
   int Index = 0;
 };
 std::optional<AstronomicalTermOnDay> AstronomicalTermOn(DayNumber n, int year) noexcept;
+// The same for a walk over the days, with Index -1 when no term falls on day n: GCC returns
+// the optional through memory, which costs a day of the dump more than the look-up itself.
+AstronomicalTermOnDay AstronomicalTermOnOrNone(DayNumber n, int year) noexcept;
 
 // The calendar's days of the 24 terms of `year` (AstronomicalSolarTerm(year, k).Day), kept
 // for the last few years asked for; the reference holds until the thread's next call.

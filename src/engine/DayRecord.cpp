@@ -100,9 +100,9 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
   r.SolarTermIndex = -1;
   r.SolarTermName = {};
   if (options.SolarTerms == SolarTermMode::Astronomical) {
-    if (const auto term = detail::AstronomicalTermOn(n, date.Year)) {
-      r.SolarTermYear = term->Year;
-      r.SolarTermIndex = term->Index;
+    if (const auto term = detail::AstronomicalTermOnOrNone(n, date.Year); term.Index >= 0) {
+      r.SolarTermYear = term.Year;
+      r.SolarTermIndex = term.Index;
     }
   } else if (const int term = detail::SolarTermIndexOn(n, date.Year); term >= 0) {
     r.SolarTermYear = date.Year;
