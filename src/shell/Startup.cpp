@@ -20,6 +20,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
+#include "platform/InstanceWake.h"
 #include "platform/SessionBus.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
@@ -46,6 +47,8 @@ constexpr int kPersonalDatesLatestMs = 1000;
 
 // How long the session bus has to answer a new connection at start-up.
 constexpr std::chrono::milliseconds kSessionBusBound{400};
+// The running copy's door, beside its lock file.
+const QString kWakeSuffix = QStringLiteral(".wake");
 
 }  // namespace
 
@@ -143,6 +146,8 @@ int Main(int argc, char** argv) {
     case platform::InstanceLock::Result::Acquired:
       break;
     case platform::InstanceLock::Result::HeldElsewhere:
+      // the running window comes to the front instead of a second one
+      platform::KnockOnRunningCopy(lock.FileName() + kWakeSuffix);
       return 0;
     case platform::InstanceLock::Result::Unusable:
       std::fprintf(stderr, "calvox: %s\n", qPrintable(lock.Error()));
@@ -182,6 +187,12 @@ int Main(int argc, char** argv) {
   platform::RemoveSettingsLeftovers(platform::App::Title);
 
   view::frmMain form;
+  auto* wake = new platform::InstanceWake(lock.FileName() + kWakeSuffix, &form);
+  QObject::connect(wake, &platform::InstanceWake::Knocked, &form, [&form] {
+    form.showNormal();
+    form.raise();
+    form.activateWindow();
+  });
   StartPlace place;
   AttachShell(form, place);
   auto* shutdown = new Shutdown(form);

@@ -880,6 +880,20 @@ class ManagedWindowCases(Cases, PlaceCases):
     window_manager = True
     starts = 3
 
+    def test_a_second_start_brings_the_minimised_window_back(self):
+        first, origin = self.start_settled()
+        self.click(first.origin(), IMMIN_POINT)
+        self.assertTrue(poll(lambda: first.geometry()[4] != "IsViewable"), "the window was not minimised")
+        second = Calvox(self)
+        try:
+            status = second.process.wait(WAIT)
+        except subprocess.TimeoutExpired:
+            self.fail("the second instance kept running")
+        self.assertEqual(status, 0, second.output())
+        self.assertTrue(poll(lambda: first.geometry()[4] == "IsViewable"), "the running window stayed minimised")
+        self.assertEqual(len(self.visible_windows(MAIN_TITLE)), 1)
+        self.wait_origin(first, origin)
+
     def test_minimise_and_restore_leave_the_window_where_it_was(self):
         app, origin = self.start_settled()
         self.assertEqual(origin, CENTRED)
