@@ -134,6 +134,25 @@ void BM_DayAgainstCal(benchmark::State& state) {
 }
 BENCHMARK(BM_DayAgainstCal)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// calvox dump 1900-01-01 2100-12-31 (73,414 days) against 1900-01-01 2050-12-31 (55,152
+// days), by turns, with the single day's dump as the process's fixed start: per day the whole
+// lunar range costs what the old range cost (target: per_day_ratio within 1 ± 0.1).
+void BM_DumpTo2100AgainstTo2050(benchmark::State& state) {
+  std::vector<double> to2100, to2050, empty;
+  for (auto _ : state) {
+    to2100.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "2100-12-31"}).Ms);
+    to2050.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "2050-12-31"}).Ms);
+    empty.push_back(RunOnce({CALVOX_BINARY, "dump", "1900-01-01", "1900-01-01"}).Ms);
+    state.SetIterationTime(to2100.back() / 1000);
+  }
+  const double start = Median(empty);
+  state.counters["to2100_ms"] = Median(to2100);
+  state.counters["to2050_ms"] = Median(to2050);
+  state.counters["one_day_ms"] = start;
+  state.counters["per_day_ratio"] = ((Median(to2100) - start) / 73414) / ((Median(to2050) - start) / 55152);
+}
+BENCHMARK(BM_DumpTo2100AgainstTo2050)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // calvox dump 1900-01-01 2050-12-31 (55,152 days) as a user starts it, the whole process
 // with its output to /dev/null, target <= 20 ms; and 1900..1937, a quarter of the days, and
 // a single day, alternately: the whole range takes about four times as long as the quarter

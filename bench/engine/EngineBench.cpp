@@ -21,6 +21,27 @@ void BM_DayRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_DayRecord)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The record of every day of one span, round and round: a lunar date of 2099 costs what one
+// of 2020 costs, the table is a look-up wherever the day lies. The spans are given by their
+// first and last Gregorian years.
+void BM_DayRecordOverYears(benchmark::State& state) {
+  const DayNumber first = DayNumberOf(static_cast<int>(state.range(0)), 1, 1);
+  const DayNumber last = DayNumberOf(static_cast<int>(state.range(1)), 12, 31);
+  DayNumber n = first;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DayRecordOf(n));
+    n = n == last ? first : n + 1;
+  }
+}
+BENCHMARK(BM_DayRecordOverYears)
+    ->Args({2020, 2020})
+    ->Args({2099, 2099})
+    ->Args({1900, 2050})
+    ->Args({1900, 2100})
+    ->Args({2051, 2100})
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 void BM_ConvertToLunar(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;
   for (auto _ : state) {
