@@ -606,6 +606,23 @@ class PlaceCases:
 class WindowCases(Cases, PlaceCases):
     """On a bare X server, as the CI and most kiosks run it."""
 
+    def test_december_2100_is_the_last_month_and_has_its_lunar_days(self):
+        # Today 2100-12-15; December 2100 begins on a Wednesday, its 31st is 腊月初一.
+        self.calvox_env["FAKETIME"] = "@2100-12-15 09:30:00"
+        app, origin = self.start_settled()
+        self.wait_highlight(origin, 4, 31, [15])
+        shot = self.shot()
+        for day in (1, 15, 31):
+            self.assertGreater(shot.count(self.on_screen(origin, note_rect(day, 4)), is_ink), 10,
+                               "no lunar note under the %d" % day)
+        self.click(origin, centre(cell_rect(31, 4)))
+        self.wait_highlight(origin, 4, 31, [31])
+        # Right and PageDown stay on the last day of the list; Left then takes the 30th of
+        # the same grid, which only holds if neither left December.
+        for key in ("Right", "Next", "Left"):
+            self.xdo("key", key)
+        self.wait_highlight(origin, 4, 31, [30])
+
     def test_first_start_is_centred_on_today(self):
         app, origin = self.start_settled()
         self.assertEqual(app.geometry()[:4], (*CENTRED, WINDOW_W, WINDOW_H))
