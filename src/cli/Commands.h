@@ -43,9 +43,8 @@ int RunIcs(int fromYear, int toYear, IcsContent content = {}, const engine::DayO
 
 // The iCalendar writers alone need libical, so they live in the module calvox-ics.so
 // (IcsModule.cpp), whose entries are calvox_ics_main, an IcsEntry, and calvox_vdir_main, a
-// VdirEntry (calvox dates export); the command line reaches them with ModuleEntry.
+// dates::VdirEntry (calvox dates export); the command line reaches them with ModuleEntry.
 using IcsEntry = int(int fromYear, int toYear, IcsContent content, engine::DayOptions options);
-using VdirEntry = int(const char* dir, int years, bool quiet);
 
 // `calvox dates ...` is parsed and run by the module calvox-store.so (DatesModule.cpp), with
 // the 纪念日 store and SQLite, which no other subcommand loads; its entry calvox_dates_main

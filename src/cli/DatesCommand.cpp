@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/SyncSetting.h"
+#include "dates/CalendarFolder.h"
 #include "dates/Occurrence.h"
 #include "engine/LunarConversion.h"
 
@@ -199,9 +200,9 @@ std::vector<PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>& keys)
 int SyncConfiguredVdir(const Layout& layout) {
   const auto folder = ConfiguredVdir();
   if (!folder) return 0;
-  auto* exportTo = reinterpret_cast<VdirEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", "calvox_vdir_main"));
+  auto* exportTo = reinterpret_cast<dates::VdirEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", dates::kVdirEntryName));
   if (exportTo == nullptr) return 1;
-  return exportTo(folder->c_str(), kDefaultVdirYears, true);
+  return exportTo(folder->c_str(), dates::kDefaultVdirYears, true, nullptr, 0);
 }
 
 DatesCommand::DatesCommand(CLI::App& parent, const Layout& layout) : layout_(layout) {
@@ -282,7 +283,7 @@ int DatesCommand::Run() {
           throw BadInput{"--years takes 1.." + std::to_string(kMaxVdirYears) + ", not " + Quoted(years_)};
         days = static_cast<int>(*n);
       } else {
-        days = kDefaultVdirYears;
+        days = dates::kDefaultVdirYears;
       }
       if (vdir_.empty()) {
         const auto configured = ConfiguredVdir();
@@ -298,8 +299,8 @@ int DatesCommand::Run() {
     if (list_->parsed()) return List(json_);
     if (upcoming_->parsed()) return ListUpcoming(days, json_);
     if (export_->parsed()) {
-      auto* exportTo = reinterpret_cast<VdirEntry*>(ModuleEntry(layout_, "ics", "the iCalendar writer", "calvox_vdir_main"));
-      return exportTo == nullptr ? 2 : exportTo(vdir_.c_str(), days, false);
+      auto* exportTo = reinterpret_cast<dates::VdirEntry*>(ModuleEntry(layout_, "ics", "the iCalendar writer", dates::kVdirEntryName));
+      return exportTo == nullptr ? 2 : exportTo(vdir_.c_str(), days, false, nullptr, 0);
     }
     if (!add_->parsed() && !remove_->parsed()) return 2;
     // A change opens the store as readers do; damage met on the way is set aside by the full

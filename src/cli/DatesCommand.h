@@ -70,9 +70,9 @@ int SyncConfiguredVdir(const Layout& layout);
 
 // `calvox dates export`: the folder `dir` of one .ics file per occurrence of each 纪念日 in
 // the Gregorian years from this one on, `years` of them, brought up to date; nothing on
-// standard output when `quiet`. Status 1 when the folder cannot be kept.
-int RunVdirExport(const std::string& dir, int years, bool quiet);
-inline constexpr int kDefaultVdirYears = 20;
+// standard output when `quiet`. Status 1 when the folder cannot be kept, with the line told
+// on standard error also in `problem` when given.
+int RunVdirExport(const std::string& dir, int years, bool quiet, std::string* problem = nullptr);
 inline constexpr int kMaxVdirYears = 100;
 
 // `calvox ics --dates`: every occurrence of every 纪念日 of `all` in the Gregorian years

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "dates/CalendarFolder.h"
+
 namespace calvox::cli {
 namespace {
 
@@ -85,11 +87,11 @@ std::optional<std::string> ConfiguredVdir() {
     const std::string_view line = Trimmed(raw);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
-      inSync = line == "[Sync]";
+      inSync = line == "[" + std::string(dates::kSyncSection) + "]";
       continue;
     }
     const auto eq = line.find('=');
-    if (!inSync || eq == std::string_view::npos || Trimmed(line.substr(0, eq)) != "Vdir") continue;
+    if (!inSync || eq == std::string_view::npos || Trimmed(line.substr(0, eq)) != dates::kVdirKey) continue;
     found = Decoded(Trimmed(line.substr(eq + 1)));
   }
   if (!found || found->empty()) return std::nullopt;

@@ -323,7 +323,12 @@ std::string FileText(const DateEvent& e, icaltimetype now, int sequence, std::ui
 
 }  // namespace
 
-int RunVdirExport(const std::string& path, int years, bool quiet) {
+int RunVdirExport(const std::string& path, int years, bool quiet, std::string* problemOut) {
+  // One line on standard error, kept for a caller that shows it elsewhere too.
+  const auto Complain = [problemOut](const std::string& message, int status) {
+    if (problemOut != nullptr) *problemOut = message;
+    return cli::Complain(message, status);
+  };
   std::vector<dates::PersonalDate> all;
   try {
     all = ReadAllDates();

@@ -394,6 +394,7 @@ std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
     return 0;
   }
   Reload();
+  emit ChangedHere();
   RemindDue();
   return id;
 }
@@ -409,6 +410,7 @@ bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
     return false;
   }
   Reload();
+  emit ChangedHere();
   RemindDue();
   return true;
 }
@@ -430,6 +432,7 @@ bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
     return false;
   }
   Reload();
+  emit ChangedHere();
   return true;
 }
 

@@ -101,6 +101,8 @@ class PersonalDates : public QObject {
  signals:
   // The 纪念日 changed, here or elsewhere.
   void Changed();
+  // The user changed them in the window (after Changed).
+  void ChangedHere();
 
  protected:
   // A double click on a day cell opens the dialog for its day; its tooltip names the day's

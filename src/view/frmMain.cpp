@@ -135,10 +135,14 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   holidayMarks = new HolidayMarks(*this);
   almanacLine = new AlmanacLine(*this);
   personalDates = new PersonalDates(*this, clock);
+  calendarFolder = new CalendarFolder(*this);
+  connect(personalDates, &PersonalDates::Changed, calendarFolder, [this] { calendarFolder->Bring(false); });
+  connect(personalDates, &PersonalDates::ChangedHere, calendarFolder, [this] { calendarFolder->Bring(true); });
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
   dayMenu = new DayMenu(*this);
   AddPersonalDateSection(*dayMenu, *this);
+  AddCalendarFolderSection(*dayMenu, *this);
   AddDayOptionSection(*dayMenu, *this);
   AddHolidaySection(*dayMenu, *this);
   AddAlmanacSection(*dayMenu, *this);

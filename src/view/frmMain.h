@@ -12,6 +12,7 @@
 #include "platform/Line.h"
 #include "platform/PictureBox.h"
 #include "view/AlmanacLine.h"
+#include "view/CalendarFolder.h"
 #include "view/DayMenu.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
@@ -108,6 +109,8 @@ class frmMain : public platform::Form {
   AlmanacLine* almanacLine = nullptr;
   // The 纪念日 of the grid and the panel; empty until start-up hands it the database.
   PersonalDates* personalDates = nullptr;
+  // The calendar folder ([Sync] Vdir=) the 纪念日 are kept in as .ics files, if one is chosen.
+  CalendarFolder* calendarFolder = nullptr;
 
   // The month-view handlers, created after the controls.
   std::unique_ptr<MonthView> monthView;
