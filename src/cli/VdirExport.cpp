@@ -49,33 +49,70 @@ constexpr std::string_view kTempPrefix = ".calvox-tmp-";
 // takes a new one, so that every event is written again once.
 constexpr std::string_view kNoteHead = "calvox-vdir 1\n";
 constexpr std::string_view kFingerprintProperty = "X-CALVOX-FINGERPRINT";
+// Up to this many new files are synced one by one, more with one sync of the file system.
+constexpr std::size_t kSyncedOneByOne = 200;
 
-// date-ID-YEAR@calvox.ics, the names of our files, and no other.
-bool IsOurs(std::string_view name) {
+// One occurrence: the 纪念日's id and the year, which our file names carry.
+struct Key {
+  std::int64_t Id = 0;
+  int Year = 0;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+struct KeyHash {
+  std::size_t operator()(const Key& k) const noexcept {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.Id) * 16777619ULL ^ static_cast<std::uint64_t>(k.Year));
+  }
+};
+template <typename T>
+using ByKey = std::unordered_map<Key, T, KeyHash>;
+
+std::string NameOf(const Key& k) { return DateEventUid(k.Id, k.Year) + ".ics"; }
+
+// The key of date-ID-YEAR@calvox.ics, the names of our files, and of no other name.
+std::optional<Key> KeyOf(std::string_view name) {
   constexpr std::string_view head = "date-", tail = "@calvox.ics";
-  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+  if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return std::nullopt;
   const std::string_view middle = name.substr(head.size(), name.size() - head.size() - tail.size());
   const auto dash = middle.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size()) return false;
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size() || dash > 18 || middle.size() - dash > 5)
+    return std::nullopt;
   for (std::size_t i = 0; i < middle.size(); ++i)
-    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return false;
-  return true;
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return std::nullopt;
+  Key key;
+  std::from_chars(middle.data(), middle.data() + dash, key.Id);
+  std::from_chars(middle.data() + dash + 1, middle.data() + middle.size(), key.Year);
+  // a name with leading zeros is not one we write
+  if (NameOf(key) != name) return std::nullopt;
+  return key;
 }
 
-std::uint64_t Fingerprint(const DateEvent& e) {
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  auto add = [&hash](std::string_view text) {
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
-    hash = (hash ^ 0xffU) * 1099511628211ULL;  // a separator no UTF-8 text holds
-  };
-  add(kNoteHead);
-  add(e.Uid);
-  add(std::to_string(e.Day));
-  add(e.Summary);
-  add(e.Description);
-  add(e.Category);
-  add(e.RemindDaysBefore ? std::to_string(*e.RemindDaysBefore) : "-");
+
+// What an event says is a function of its 纪念日's stored fields, its day and year, and the
+// program that writes it; the fingerprint is taken from those, so that a run finds an
+// event unchanged without composing its texts.
+std::uint64_t Mix(std::uint64_t hash, std::string_view text) {
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;  // FNV-1a
+  return (hash ^ 0xffU) * 1099511628211ULL;  // a separator no UTF-8 text holds
+}
+std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
+  for (int i = 0; i < 8; ++i) hash = (hash ^ static_cast<std::uint8_t>(value >> (8 * i))) * 1099511628211ULL;
   return hash;
+}
+
+std::uint64_t FingerprintOf(const dates::PersonalDate& d) {
+  std::uint64_t hash = Mix(14695981039346656037ULL, kNoteHead);
+  hash = Mix(hash, kVersion);
+  hash = Mix(hash, d.Name);
+  hash = Mix(hash, d.Note);
+  for (const std::int64_t field : {std::int64_t{static_cast<int>(d.DateKind)}, std::int64_t{static_cast<int>(d.Calendar)},
+                                   std::int64_t{d.Month}, std::int64_t{d.Day}, std::int64_t{d.Leap},
+                                   std::int64_t{d.FirstYear.value_or(-1)}, std::int64_t{d.RemindDaysBefore.value_or(-1)}})
+    hash = Mix(hash, field);
+  return hash;
+}
+
+std::uint64_t FingerprintOf(std::uint64_t ofDate, const dates::Occurrence& o) {
+  return Mix(Mix(ofDate, std::int64_t{o.Day}), std::int64_t{o.Year});
 }
 
 std::string Hex(std::uint64_t value) {
@@ -100,7 +137,7 @@ struct Noted {
 
 struct Note {
   std::string Bytes;  // as read, to write nothing when nothing changed
-  std::unordered_map<std::string, Noted> Files;
+  ByKey<Noted> Files;
 };
 
 bool ReadWhole(int dir, const char* name, std::string& bytes, std::size_t limit) {
@@ -123,8 +160,9 @@ bool ReadWhole(int dir, const char* name, std::string& bytes, std::size_t limit)
 }
 
 // A note that cannot be read or is not ours counts as none: every file is then read.
-Note ReadNote(int dir) {
+Note ReadNote(int dir, std::size_t expected) {
   Note note;
+  note.Files.reserve(expected);
   if (!ReadWhole(dir, kNoteName, note.Bytes, 64U << 20) || !std::string_view(note.Bytes).starts_with(kNoteHead)) {
     note.Bytes.clear();
     return note;
@@ -147,9 +185,9 @@ Note ReadNote(int dir) {
     const auto inode = NumberIn(fields[1]);
     const auto sequence = NumberIn(fields[2]);
     const auto fingerprint = NumberIn(fields[3], 16);
-    if (!whole || !IsOurs(fields[0]) || !inode || !sequence || *sequence > 1000000 || !fingerprint) continue;
-    note.Files[std::string(fields[0])] =
-        Noted{static_cast<ino_t>(*inode), static_cast<int>(*sequence), *fingerprint};
+    const auto key = KeyOf(fields[0]);
+    if (!whole || !key || !inode || !sequence || *sequence > 1000000 || !fingerprint) continue;
+    note.Files[*key] = Noted{static_cast<ino_t>(*inode), static_cast<int>(*sequence), *fingerprint};
   }
   return note;
 }
@@ -181,11 +219,12 @@ Noted ReadFileNote(int dir, const std::string& name, ino_t inode) {
 
 // One file of the folder as this run wants it.
 struct Wanted {
-  std::string Name;
-  DateEvent Event;
+  Key Of;
+  const dates::PersonalDate* Date = nullptr;
+  dates::Occurrence When;
   std::uint64_t Fingerprint = 0;
-  Noted Now;               // inode, sequence and fingerprint once the run is over
-  std::string Temporary;   // when it is to be written: the complete new file, not yet in place
+  Noted Now;              // inode, sequence and fingerprint once the run is over
+  std::string Temporary;  // when it is to be written: the complete new file, not yet in place
 };
 
 class Folder {
@@ -222,7 +261,7 @@ class Folder {
   const std::string& Path() const { return path_; }
 
   // Our files in the folder, with their inodes. What a killed run left behind is removed.
-  std::optional<std::string> List(std::unordered_map<std::string, ino_t>& ours) {
+  std::optional<std::string> List(ByKey<ino_t>& ours) {
     const int copy = ::dup(fd_);
     DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
     if (dir == nullptr) {
@@ -232,13 +271,13 @@ class Folder {
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
-      if (IsOurs(name)) {
+      if (const auto key = KeyOf(name)) {
         // Only a plain file is ours: a folder or a link of that name belongs to someone else.
         struct stat st {};
         const bool plain = entry->d_type == DT_REG ||
                            (entry->d_type == DT_UNKNOWN && ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                             S_ISREG(st.st_mode));
-        if (plain) ours.emplace(std::string(name), entry->d_ino);
+        if (plain) ours.emplace(*key, entry->d_ino);
       } else if (name.starts_with(kTempPrefix)) {
         leftovers.emplace_back(name);
       }
@@ -279,10 +318,10 @@ class Folder {
     return std::nullopt;
   }
 
-  // Makes the temporaries durable, then puts each in place of its name.
-  std::optional<std::string> Commit(const std::vector<std::pair<std::string, std::string>>& renames) {
+  // Puts each temporary in place of its name, made durable first with `syncAll`.
+  std::optional<std::string> Commit(const std::vector<std::pair<std::string, std::string>>& renames, bool syncAll) {
     if (renames.empty()) return std::nullopt;
-    if (::syncfs(fd_) != 0) return "cannot write into " + path_ + ": " + std::strerror(errno);
+    if (syncAll && ::syncfs(fd_) != 0) return "cannot write into " + path_ + ": " + std::strerror(errno);
     for (const auto& [from, to] : renames) {
       if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0)
         return "cannot replace " + path_ + "/" + to + ": " + std::strerror(errno);
@@ -337,73 +376,87 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
   }
   Folder folder(path);
   if (auto problem = folder.Open()) return Complain(*problem, 1);
-  std::unordered_map<std::string, ino_t> present;
-  if (auto problem = folder.List(present)) return Complain(*problem, 1);
-  const Note note = ReadNote(folder.Fd());
-
+  std::size_t occurrences = 0;
   const DayNumber today = Today();
   const int firstYear = engine::CivilDateOf(today).Year;
   const DayNumber from = engine::DayNumberOf(firstYear, 1, 1);
   const DayNumber to = engine::DayNumberOf(firstYear + years - 1, 12, 31);
-
   std::vector<Wanted> wanted;
+  wanted.reserve(all.size() * static_cast<std::size_t>(years + 1));
   for (const auto& d : all) {
-    const std::string head = dates::ItemHead(d);
+    const std::uint64_t ofDate = FingerprintOf(d);
     for (const auto& o : dates::OccurrencesBetween(d, from, to)) {
       Wanted w;
-      w.Event = DateEventOf(d, o, head + dates::ItemTail(d, o.Year));
-      w.Name = w.Event.Uid + ".ics";
-      w.Fingerprint = Fingerprint(w.Event);
+      w.Of = Key{d.Id, o.Year};
+      w.Date = &d;
+      w.When = o;
+      w.Fingerprint = FingerprintOf(ofDate, o);
       wanted.push_back(std::move(w));
     }
   }
+  occurrences = wanted.size();
+
+  ByKey<ino_t> present;
+  present.reserve(occurrences);
+  if (auto problem = folder.List(present)) return Complain(*problem, 1);
+  const Note note = ReadNote(folder.Fd(), occurrences);
 
   const icaltimetype now = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
-  std::vector<std::pair<std::string, std::string>> renames;
-  int written = 0;
+  // Which files to write, and with which sequence.
+  std::vector<std::pair<Wanted*, int>> toWrite;
   for (Wanted& w : wanted) {
-    int sequence = 0;
-    if (const auto there = present.find(w.Name); there != present.end()) {
-      const auto noted = note.Files.find(w.Name);
-      const Noted old = noted != note.Files.end() && noted->second.Inode == there->second
-                            ? noted->second
-                            : ReadFileNote(folder.Fd(), w.Name, there->second);
-      if (old.Fingerprint == w.Fingerprint) {
-        w.Now = old;
-        continue;
-      }
-      sequence = old.Sequence + 1;
+    const auto there = present.find(w.Of);
+    if (there == present.end()) {
+      toWrite.emplace_back(&w, 0);
+      continue;
     }
-    ino_t inode = 0;
-    if (auto problem = folder.WriteTemporary(FileText(w.Event, now, sequence, w.Fingerprint), w.Temporary, inode))
-      return Complain("cannot write into " + path + ": " + *problem + "; the folder is as it was", 1);
-    w.Now = Noted{inode, sequence, w.Fingerprint};
-    renames.emplace_back(w.Temporary, w.Name);
-    ++written;
+    const auto noted = note.Files.find(w.Of);
+    const Noted old = noted != note.Files.end() && noted->second.Inode == there->second
+                          ? noted->second
+                          : ReadFileNote(folder.Fd(), NameOf(w.Of), there->second);
+    if (old.Fingerprint == w.Fingerprint) {
+      w.Now = old;
+    } else {
+      toWrite.emplace_back(&w, old.Sequence + 1);
+    }
   }
-  if (auto problem = folder.Commit(renames)) return Complain(*problem, 1);
+  // Each file is on the disk before the note that vouches for it: a few are synced one by
+  // one, many (a first export) with the whole file system at once.
+  const bool eachDurable = toWrite.size() <= kSyncedOneByOne;
+  std::vector<std::pair<std::string, std::string>> renames;
+  const int written = static_cast<int>(toWrite.size());
+  for (auto& [w, sequence] : toWrite) {
+    const DateEvent event = DateEventOf(*w->Date, w->When, dates::ItemText(*w->Date, w->When.Year));
+    ino_t inode = 0;
+    if (auto problem =
+            folder.WriteTemporary(FileText(event, now, sequence, w->Fingerprint), w->Temporary, inode, eachDurable))
+      return Complain("cannot write into " + path + ": " + *problem + "; the folder is as it was", 1);
+    w->Now = Noted{inode, sequence, w->Fingerprint};
+    renames.emplace_back(w->Temporary, NameOf(w->Of));
+  }
+  if (auto problem = folder.Commit(renames, !eachDurable)) return Complain(*problem, 1);
 
   // Ours, but no longer wanted: a removed 纪念日, or a year that left the span.
-  std::unordered_map<std::string, bool> keep;
-  for (const Wanted& w : wanted) keep.emplace(w.Name, true);
+  ByKey<bool> keep;
+  keep.reserve(occurrences);
+  for (const Wanted& w : wanted) keep.emplace(w.Of, true);
   int removed = 0;
-  for (const auto& [name, inode] : present) {
-    if (keep.contains(name)) continue;
-    if (::unlinkat(folder.Fd(), name.c_str(), 0) != 0 && errno != ENOENT)
-      return Complain("cannot remove " + path + "/" + name + ": " + std::strerror(errno), 1);
+  for (const auto& [key, inode] : present) {
+    if (keep.contains(key)) continue;
+    if (::unlinkat(folder.Fd(), NameOf(key).c_str(), 0) != 0 && errno != ENOENT)
+      return Complain("cannot remove " + path + "/" + NameOf(key) + ": " + std::strerror(errno), 1);
     ++removed;
   }
 
   std::string noteText(kNoteHead);
-  for (const Wanted& w : wanted)
-    noteText.append(w.Name)
-        .append(" ")
-        .append(std::to_string(w.Now.Inode))
-        .append(" ")
-        .append(std::to_string(w.Now.Sequence))
-        .append(" ")
-        .append(Hex(w.Now.Fingerprint))
-        .append("\n");
+  noteText.reserve(occurrences * 64);
+  for (const Wanted& w : wanted) {
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "date-%lld-%d@calvox.ics %llu %d %016llx\n",
+                                static_cast<long long>(w.Of.Id), w.Of.Year, static_cast<unsigned long long>(w.Now.Inode),
+                                w.Now.Sequence, static_cast<unsigned long long>(w.Now.Fingerprint));
+    noteText.append(line, static_cast<std::size_t>(n));
+  }
   if (noteText != note.Bytes) {
     std::string temporary;
     ino_t inode = 0;
@@ -418,7 +471,7 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
   if (quiet) return 0;
   Output out;
   out << path << ": " << std::to_string(written) << " written, " << std::to_string(removed) << " removed, "
-      << std::to_string(static_cast<long>(wanted.size()) - written) << " unchanged\n";
+      << std::to_string(static_cast<long>(occurrences) - written) << " unchanged\n";
   return out.Flush() ? 0 : 1;
 }
 
