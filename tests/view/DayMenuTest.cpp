@@ -3,14 +3,17 @@
 // that later features add.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "ViewFixture.h"
 #include "platform/Autostart.h"
+#include "view/CalendarFolder.h"
 #include "view/DayMenu.h"
 #include "view/Options.h"
 
@@ -135,6 +138,50 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
   EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
   EXPECT_EQ(ReadOptions().Day, form->monthView->DayOptions());
+}
+
+// The folder chosen for the calendar files is kept in [Sync], and the run that follows the
+// choice tells the user when it fails: here, beside a test program, the iCalendar module
+// that writes the folder is not to be found.
+TEST_F(DayMenuTest, TheCalendarFolderChosenIsStoredAndAFailedRunIsReported) {
+  StartSettled();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QMenu* menu = RightClick(Day(3));
+  ASSERT_NE(menu, nullptr);
+  QAction* choose = Entry(*menu, "同步到日历文件夹…");
+  ASSERT_NE(choose, nullptr);
+
+  QString told;
+  bool chose = false;
+  QTimer answer;
+  answer.setInterval(5);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog != nullptr && !chose) {
+      chose = true;
+      dialog->setDirectory(folder.path());
+      dialog->selectFile(folder.path());
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its own accept protected
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      told = box->text();
+      box->accept();
+    }
+  });
+  answer.start();
+  int failures = -1;
+  QObject::connect(form->calendarFolder, &CalendarFolder::Brought, [&](int status, const QString&) { failures = status; });
+  choose->trigger();
+  for (int i = 0; i < 400 && failures < 0; ++i) QTest::qWait(5);
+  answer.stop();
+
+  EXPECT_TRUE(chose);
+  QSettings stored(config.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
+  EXPECT_EQ(stored.value(QStringLiteral("Sync/Vdir")).toString(), folder.path());
+  EXPECT_EQ(form->calendarFolder->Folder(), folder.path());
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(told.startsWith(QStringLiteral("日历文件夹未能更新："))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("iCalendar writer is missing"))) << told.toStdString();
 }
 
 TEST_F(DayMenuTest, AChoiceThatCannotBeStoredStillHoldsAndIsReported) {
