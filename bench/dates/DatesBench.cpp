@@ -95,72 +95,27 @@ BENCHMARK(RunAdd)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillise
 // `calvox dates export --vdir DIR` with 1,000 纪念日 over 20 years (20,000 files), as a
 // whole process: into an empty folder, and again over a folder that is up to date, which
 // must write nothing and stay under 50 ms.
-class Export {
- public:
-  explicit Export(const fs::path& home) : folder_(home / "vdir") {
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0 && std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
-        env_.emplace_back(*e);
-    env_.push_back("XDG_DATA_HOME=" + home.string());
-    env_.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    for (auto& e : env_) envp_.push_back(e.data());
-    envp_.push_back(nullptr);
-    args_ = {CALVOX_BINARY, "dates", "export", "--vdir", folder_.string()};
-    for (auto& a : args_) argv_.push_back(a.data());
-    argv_.push_back(nullptr);
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  ~Export() { posix_spawn_file_actions_destroy(&actions_); }
-
-  void EmptyFolder() {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  // The seconds the run took, or a negative number when it failed.
-  double Run() {
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv_[0], &actions_, nullptr, argv_.data(), envp_.data()) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-
- private:
-  fs::path folder_;
-  std::vector<std::string> env_, args_;
-  std::vector<char*> envp_, argv_;
-  posix_spawn_file_actions_t actions_;
-};
+void EmptyFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
 
 void ExportIntoAnEmptyFolder(benchmark::State& state) {
-  Export run(DataHome(1000));
-  for (auto _ : state) {
-    run.EmptyFolder();
-    const double seconds = run.Run();
-    if (seconds < 0) {
-      state.SkipWithError("calvox dates export failed");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
+  const fs::path home = DataHome(1000);
+  const fs::path folder = home / "vdir-empty";
+  EmptyFolder(folder);
+  TimeCalvox(state, home, {"dates", "export", "--vdir", folder.string()}, [&folder] { EmptyFolder(folder); });
 }
 BENCHMARK(ExportIntoAnEmptyFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void ExportWithNothingChanged(benchmark::State& state) {
-  Export run(DataHome(1000));
-  run.EmptyFolder();
-  if (run.Run() < 0) state.SkipWithError("calvox dates export failed");
-  for (auto _ : state) {
-    const double seconds = run.Run();
-    if (seconds < 0) {
-      state.SkipWithError("calvox dates export failed");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
+  const fs::path home = DataHome(1000);
+  const fs::path folder = home / "vdir-kept";
+  EmptyFolder(folder);
+  const std::string fill = "XDG_DATA_HOME='" + home.string() + "' '" + CALVOX_BINARY + "' dates export --vdir '" +
+                           folder.string() + "' > /dev/null";
+  if (std::system(fill.c_str()) != 0) state.SkipWithError("calvox dates export failed");
+  TimeCalvox(state, home, {"dates", "export", "--vdir", folder.string()});
 }
 BENCHMARK(ExportWithNothingChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
