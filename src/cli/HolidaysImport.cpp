@@ -84,7 +84,10 @@ int RunHolidaysImport(const HolidaysImport& request) {
     Tell(from + ": " + fault->Message);
     return 1;
   }
-  auto read = holidays::ReadNotice(std::get<holidays::NoticeText>(decoded), request.Source);
+  // An amendment alone changes what stands for its year now.
+  holidays::HolidayCalendar standing;
+  auto read = holidays::ReadNotice(std::get<holidays::NoticeText>(decoded), request.Source,
+                                   [&standing](int year) { return standing.ArrangementOf(year); });
   if (auto* fault = std::get_if<holidays::NoticeError>(&read)) {
     Tell(fault->Message + (fault->NeedsAddress ? " (give it with --source URL)" : ""));
     return 1;

@@ -862,24 +862,60 @@ std::variant<NoticeText, NoticeError> DecodeNotice(std::string_view bytes) {
   return result;
 }
 
-std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, std::string_view source) {
+std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, std::string_view source, const BaseOf& baseOf) {
   const std::string s = Normalised(notice.Text);
   const auto sections = SectionsOf(s);
   const auto main = std::find_if(sections.begin(), sections.end(), [](const Section& x) { return x.Kind == Section::Kind::Main; });
-  if (main == sections.end())
-    return NoticeError{"not a notice: no title \"国务院办公厅关于YYYY年部分节假日安排的通知\" in the text"};
-  const int year = main->Year;
-  if (year < 2 || year > 9999) return NoticeError{main->Title + ": the year is outside 2..9999"};
-
   Arrangement a;
-  a.Year = year;
-  a.Title = main->Title;
-  auto mainItems = ItemsOf(s, *main, year);
-  if (auto* fault = std::get_if<NoticeError>(&mainItems)) return *fault;
-  std::vector<Item> items = std::move(std::get<std::vector<Item>>(mainItems));
-  if (items.empty()) return NoticeError{main->Title + ": no items (\"一、元旦：…\") in the notice"};
-  for (const Item& item : items)
-    if (!item.Period) return NoticeError{item.Label + ": no days off in the item"};
+  std::vector<Item> items;
+  int year = 0;
+  if (main == sections.end()) {
+    // An amendment alone changes the data the year has.
+    const auto amendment =
+        std::find_if(sections.begin(), sections.end(), [](const Section& x) { return x.Kind == Section::Kind::Amendment; });
+    if (amendment == sections.end())
+      return NoticeError{"not a notice: no title \"国务院办公厅关于YYYY年部分节假日安排的通知\" in the text"};
+    const Arrangement* base = baseOf ? baseOf(amendment->Year) : nullptr;
+    if (base == nullptr)
+      return NoticeError{amendment->Title + ": an amendment, but there is no holiday data of " +
+                         std::to_string(amendment->Year) + " to amend; give it with the notice it amends"};
+    year = base->Year;
+    a.Year = year;
+    a.Title = base->Title;
+    a.Published = base->Published;
+    a.Source = base->Source;
+    a.Amendments = base->Amendments;
+    a.OneTime = base->OneTime;
+    std::vector<bool> taken(base->WorkingDays.size(), false);
+    for (const Period& p : base->Periods) {
+      Item item;
+      item.Label = std::string(DisplayNameOf(p));
+      item.Name = p.Name;
+      item.OwnName = p.OwnName;
+      item.Period = {p.From, p.To};
+      for (std::size_t i = 0; i < base->WorkingDays.size(); ++i) {
+        const WorkingDay& w = base->WorkingDays[i];
+        if (taken[i] || w.Name != p.Name || w.OwnName != p.OwnName) continue;
+        taken[i] = true;
+        item.WorkingDays.push_back(w.Day);
+      }
+      items.push_back(std::move(item));
+    }
+    if (std::find(taken.begin(), taken.end(), false) != taken.end())
+      return NoticeError{amendment->Title + ": the data of " + std::to_string(year) +
+                         " has working days of no period; give the amendment with the notice it amends"};
+  } else {
+    year = main->Year;
+    if (year < 2 || year > 9999) return NoticeError{main->Title + ": the year is outside 2..9999"};
+    a.Year = year;
+    a.Title = main->Title;
+    auto mainItems = ItemsOf(s, *main, year);
+    if (auto* fault = std::get_if<NoticeError>(&mainItems)) return *fault;
+    items = std::move(std::get<std::vector<Item>>(mainItems));
+    if (items.empty()) return NoticeError{main->Title + ": no items (\"一、元旦：…\") in the notice"};
+    for (const Item& item : items)
+      if (!item.Period) return NoticeError{item.Label + ": no days off in the item"};
+  }
 
   // Amendments and one-time holidays, in the order the text gives them.
   for (const Section& section : sections) {
@@ -928,16 +964,17 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
     }
   }
 
-  if (!source.empty() && !IsNoticeAddress(source)) return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
-  a.Source = !source.empty() ? std::string(source) : AddressIn(s, main->Begin, main->End);
-  if (a.Source.empty()) a.Source = notice.PageAddress;
-  if (a.Source.empty()) return NoticeError{main->Title + ": no address of the notice in the text", true};
-  a.Published = LabelledDate(s, main->Begin, main->End, "发布日期");
-  if (a.Published.empty()) a.Published = notice.PagePublished;
-  if (a.Published.empty()) a.Published = SignatureDate(s, main->Begin, main->End, "国务院办公厅");
-  if (a.Published.empty()) a.Published = LabelledDate(s, main->Begin, main->End, "成文日期");
-  if (a.Published.empty()) return NoticeError{main->Title + ": no date of publication (发布日期, or the date under the signature) in the text"};
-
+  if (main != sections.end()) {
+    if (!source.empty() && !IsNoticeAddress(source)) return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
+    a.Source = !source.empty() ? std::string(source) : AddressIn(s, main->Begin, main->End);
+    if (a.Source.empty()) a.Source = notice.PageAddress;
+    if (a.Source.empty()) return NoticeError{main->Title + ": no address of the notice in the text", true};
+    a.Published = LabelledDate(s, main->Begin, main->End, "发布日期");
+    if (a.Published.empty()) a.Published = notice.PagePublished;
+    if (a.Published.empty()) a.Published = SignatureDate(s, main->Begin, main->End, "国务院办公厅");
+    if (a.Published.empty()) a.Published = LabelledDate(s, main->Begin, main->End, "成文日期");
+    if (a.Published.empty()) return NoticeError{main->Title + ": no date of publication (发布日期, or the date under the signature) in the text"};
+  }
 
   // Each day is named once, inside the year's range.
   struct Claim {
@@ -973,7 +1010,7 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
   // What is written is what the loader reads back: the file's own rules hold.
   const std::string file = YearFileTextOf(a, reading.ItemOfPeriod);
   auto parsed = ParseArrangement(file, year);
-  if (auto* error = std::get_if<ParseError>(&parsed)) return NoticeError{main->Title + ": " + error->Message};
+  if (auto* error = std::get_if<ParseError>(&parsed)) return NoticeError{a.Title + ": " + error->Message};
   reading.Result = std::move(std::get<Arrangement>(parsed));
   return reading;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,10 +40,13 @@ struct NoticeReading {
 // ("国务院办公厅关于延长2020年春节假期的通知", "…关于调整2019年劳动节假期安排的通知") changes its
 // festival's days, a notice of a one-time holiday ("国务院关于…纪念日调休放假的通知") adds the
 // holiday under its own name. `source` stands in for the notice's address when the text
-// has none. A text that is not a notice, a date that does not exist, a weekday in brackets
+// has none. A text that holds only an amendment changes the year's data that `baseOf`
+// gives (the user's file or the installed one), when there is such. A text that is not a notice, a date that does not exist, a weekday in brackets
 // that is not the date's, or items that contradict each other give the first fault, named
 // by its item.
-std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& text, std::string_view source = {});
+using BaseOf = std::function<const Arrangement*(int year)>;
+std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& text, std::string_view source = {},
+                                                    const BaseOf& baseOf = {});
 
 // Whether an address may stand in a year file: http or https, printable, without blanks.
 bool IsNoticeAddress(std::string_view address);

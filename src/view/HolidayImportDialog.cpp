@@ -129,7 +129,9 @@ void HolidayImportDialog::Reread() {
   } else {
     holidays::NoticeText notice;
     notice.Text = std::string(text.constData(), static_cast<std::size_t>(text.size()));
-    auto read = holidays::ReadNotice(notice, source);
+    // An amendment alone changes what stands for its year now.
+    holidays::HolidayCalendar standing(folders_, [](std::string_view) {});
+    auto read = holidays::ReadNotice(notice, source, [&standing](int year) { return standing.ArrangementOf(year); });
     if (auto* fault = std::get_if<holidays::NoticeError>(&read)) {
       problem = fault->NeedsAddress ? QStringLiteral("文字里没有通知的网址：请在“网址”一栏填写")
                                     : ToQString(fault->Message);

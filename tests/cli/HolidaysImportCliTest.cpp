@@ -231,6 +231,35 @@ TEST_F(HolidaysImport, ANoticeThatDiffersFromTheInstalledYearNeedsReplace) {
   EXPECT_EQ(Calvox({"day", "2024-06-08", "--format", "{holiday}"}).out, "法定节假日：端午节（放假第1天，共3天）\n");
 }
 
+// An amendment that comes weeks after the notice changes the year the user imported.
+TEST_F(HolidaysImport, AnAmendmentAloneChangesTheYearsDataWithReplace) {
+  const std::string all = Slurp(kNotices + "2030-amended.notice.txt");
+  const std::string notice = all.substr(0, all.find("国务院办公厅关于延长"));
+  const std::string extension = all.substr(all.find("国务院办公厅关于延长"), all.find("国务院办公厅关于调整") - all.find("国务院办公厅关于延长"));
+  const Result first = CalvoxWithInput(notice, {"holidays", "import"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Calvox({"day", "2030-02-09", "--format", "{holiday}"}).out, "调休上班（春节）\n");
+
+  const Result asked = CalvoxWithInput(extension, {"holidays", "import"});
+  EXPECT_EQ(asked.status, 1) << asked.err;
+  for (const char* line : {"\n+ amendment: 国务院办公厅关于延长2030年春节假期的通知 2030-01-30 "
+                           "https://www.gov.cn/zhengce/content/203001/content_0000005.htm\n",
+                           "\n- 休 2030-02-02 2030-02-08 春节\n", "\n+ 休 2030-02-02 2030-02-10 春节\n",
+                           "\n- 班 2030-02-09 春节\n"})
+    EXPECT_NE(asked.out.find(line), std::string::npos) << line << "\n" << asked.out;
+  const Result replaced = CalvoxWithInput(extension, {"holidays", "import", "--replace"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(Calvox({"day", "2030-02-09", "--format", "{holiday}"}).out, "法定节假日：春节（放假第8天，共9天）\n");
+  EXPECT_NE(Slurp(File("2030.txt")).find("班 2030-01-27 春节\n"), std::string::npos);  // the other working day stays
+
+  // Without data of its year there is nothing to amend.
+  std::string other = extension;
+  for (std::size_t at; (at = other.find("2030年")) != std::string::npos;) other.replace(at, 7, "2031年");
+  const Result nothing = CalvoxWithInput(other, {"holidays", "import"});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(nothing.err.find("there is no holiday data of 2031 to amend"), std::string::npos) << nothing.err;
+}
+
 TEST_F(HolidaysImport, AFolderThatCannotBeMadeIsReportedAndChangesNothing) {
   Write(root_ / "data/calvox", "a file where the folder would be");
   const Result r = Calvox({"holidays", "import", k2027});
