@@ -13,6 +13,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/SystemColors.h"
+#include "platform/Twips.h"
 
 namespace calvox::platform {
 
@@ -91,8 +92,18 @@ void Label::FitToText() {
   const QStringList lines = DisplayText().split(QLatin1Char('\n'));
   qreal width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-  AdoptPixelSize(static_cast<int>(std::ceil(width)),
-                 static_cast<int>(std::ceil(metrics.height())) * static_cast<int>(lines.size()));
+  int fitted = static_cast<int>(std::ceil(width));
+  const bool cut = max_width_ > 0 && fitted > max_width_;
+  if (cut) fitted = max_width_;
+  if (max_width_ > 0 && (cut || cut_)) setToolTip(cut ? caption_ : QString());
+  cut_ = cut;
+  AdoptPixelSize(fitted, static_cast<int>(std::ceil(metrics.height())) * static_cast<int>(lines.size()));
+}
+
+void Label::SetMaxWidth(int twips) {
+  max_width_ = std::max(0, ToPixels(twips));
+  if (auto_size_) FitToText();
+  update();
 }
 
 namespace {
@@ -248,6 +259,15 @@ void Label::SetBreakAfter(const QString& characters) {
 QStringList Label::Lines() const { return FirstLines(std::numeric_limits<qsizetype>::max(), nullptr); }
 
 QStringList Label::FirstLines(qsizetype count, bool* more) const {
+  if (cut_) {
+    // each of the caption's own lines on one line, cut where the width ends
+    const QFontMetricsF metrics(font());
+    QStringList lines;
+    for (const QString& line : DisplayText().split(QLatin1Char('\n')))
+      lines.append(metrics.elidedText(line, Qt::ElideRight, width()));
+    if (more != nullptr) *more = lines.size() > count;
+    return lines.size() > count ? lines.first(count) : lines;
+  }
   const bool same = broken_.width == width() && broken_.caption == caption_ && broken_.breakAfter == break_after_ &&
                     broken_.font == font();
   if (!same || (!broken_.complete && broken_.lines.size() < count)) {

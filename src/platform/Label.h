@@ -36,6 +36,12 @@ class Label : public Control {
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool auto_size);
 
+  // The widest an auto-size label grows, in twips; 0 for no limit. A longer line is cut
+  // with "…" at that width, and the label's tooltip then holds the whole caption.
+  void SetMaxWidth(int twips);
+  // Whether the caption is cut to the maximum width.
+  bool Cut() const { return cut_; }
+
   bool FontBold() const { return font().bold(); }
   void SetFontBold(bool bold);
   void SetFont(const QFont& font);
@@ -85,6 +91,8 @@ class Label : public Control {
   bool transparent_ = false;
   Alignment alignment_ = Alignment::LeftJustify;
   bool auto_size_ = false;
+  int max_width_ = 0;  // pixels, 0 for none
+  bool cut_ = false;
   QString break_after_;
 };
 

@@ -248,6 +248,10 @@ void frmMain::CreateControls() {
   take(lbldate, QStringLiteral("lbldate"));
   take(Label5, QStringLiteral("Label5"));
   take(Image3, QStringLiteral("Image3"));
+
+  // A long notice (the day's reminders) stops short of "今天" and the surround that
+  // restores its colour, cut with "…"; its tooltip holds all of it.
+  Label6->SetMaxWidth(Label9->Left() - Label6->Left());
 }
 
 // What a screen reader says of the controls that are not plain lines of text: the pictures

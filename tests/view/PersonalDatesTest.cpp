@@ -204,6 +204,34 @@ TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsOnceInTheNoticeLine)
   EXPECT_FALSE(form->Label6->Caption().contains(QStringLiteral("妈妈生日"))) << form->Label6->Caption().toStdString();
 }
 
+// Several reminders at once make a line longer than the room before "今天": it is cut
+// there with "…" and the whole line is its tooltip; the window's own notices fit whole.
+TEST_F(PersonalDatesTest, ALongReminderInTheNoticeLineStopsShortOfToday) {
+  std::vector<PersonalDate> due;
+  for (const char* name : {"妈妈生日", "外公外婆结婚五十周年纪念日", "小明的第一个生日"}) {
+    PersonalDate d = Lunar(name, 8, 15, 1966);
+    d.RemindDaysBefore = 1;
+    due.push_back(d);
+  }
+  frmMain& f = StartWith(QDate(2026, 9, 24), due);
+  ASSERT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("小明的第一个生日")); }));
+  const QString whole = f.Label6->Caption();
+  EXPECT_TRUE(whole.startsWith(QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日"))) << whole.toStdString();
+  EXPECT_LE(f.Label6->x() + f.Label6->width(), f.Label9->x()) << "under 今天's surround";
+  EXPECT_LT(f.Label6->x() + f.Label6->width(), f.Label10->x());
+  ASSERT_EQ(f.Label6->Lines().size(), 1);
+  EXPECT_TRUE(f.Label6->Lines().first().endsWith(QChar(0x2026))) << f.Label6->Lines().first().toStdString();
+  EXPECT_TRUE(whole.startsWith(f.Label6->Lines().first().chopped(1)));
+  EXPECT_EQ(f.Label6->toolTip(), whole);
+
+  // 今天 puts the window's own notice back: whole, and without the tooltip
+  QTest::mouseClick(f.Label10, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  ASSERT_EQ(f.Label6->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
+  EXPECT_EQ(f.Label6->Lines(), QStringList{f.Label6->Caption()});
+  EXPECT_EQ(f.Label6->toolTip(), QString());
+}
+
 TEST_F(PersonalDatesTest, RemindsWhenTheDayTurnsAtMidnight) {
   PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
   mother.RemindDaysBefore = 0;
