@@ -751,6 +751,30 @@ std::vector<bool> Store::MarkRemindersShown(const std::vector<Shown>& reminders)
   return added;
 }
 
+bool Store::Replaced() { return HasMoved(db_); }
+
+std::string Store::CloseReplaced(std::unique_ptr<Store> store) {
+  const fs::path path = store->path_;
+  const FolderLock lock(path.parent_path(), std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
+  const bool moved = HasMoved(store->db_);
+  // SQLite does not write a log back into a file that has moved, so the log stays behind.
+  store.reset();
+  if (!moved) return {};
+  const fs::path log = path.string() + "-wal";
+  std::error_code ec;
+  const auto size = fs::file_size(log, ec);
+  if (ec || size == 0 || fs::is_symlink(fs::symlink_status(log))) return {};
+  fs::path target = path.string() + ".replaced-" + LocalStamp() + "-wal";
+  for (int n = 2; fs::exists(fs::symlink_status(target)); ++n)
+    target = path.string() + ".replaced-" + LocalStamp() + "-" + std::to_string(n) + "-wal";
+  fs::rename(log, target, ec);
+  if (ec) return std::string(kWhat) + " " + Quoted(path) + " was replaced, and the old file's log " + Quoted(log) +
+                 " cannot be set aside: " + ec.message();
+  fs::remove(path.string() + "-shm", ec);
+  return std::string(kWhat) + " " + Quoted(path) + " was replaced by another file; the old file's last changes are kept in " +
+         Quoted(target);
+}
+
 bool Store::ChangedElsewhere() {
   Statement s(db_, "PRAGMA data_version");
   s.Step();

@@ -104,6 +104,15 @@ class Store {
   // True when another connection has committed a change since the last call: cheap enough
   // to ask a few times a second.
   bool ChangedElsewhere();
+  // True when the file at Path() is no longer the one this store has open: a backup moved
+  // into its place, or the file set aside or removed by another program. The store should
+  // then be closed with CloseReplaced and opened again.
+  bool Replaced();
+  // Closes a store whose file was replaced. Its last changes may still be in the
+  // write-ahead log, which goes by the same name as the new file's and must not be read as
+  // the new file's: a log that is not empty is set aside as calvox.db.replaced-YYYYMMDD-HHMMSS-wal.
+  // Returns one line saying so, or nothing.
+  static std::string CloseReplaced(std::unique_ptr<Store> store);
 
   static constexpr int kSchemaVersion = 3;
   // "CLVX", SQLite's application_id of a Calvox database.

@@ -1,5 +1,7 @@
 #include "view/PersonalDates.h"
 
+#include <filesystem>
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -31,6 +33,7 @@ using engine::DayNumber;
 constexpr int kPollIntervalMs = 400;
 // The integrity check reads the whole file: after start-up, when the window is idle.
 constexpr int kIntegrityCheckDelayMs = 1500;
+const QString kReplacedNotSaved = QStringLiteral("纪念日数据库已换成另一个文件，已重新读取；这次修改没有保存。");
 // How often a window that stays open asks whether the whole file's check is due.
 constexpr int kIntegrityCheckPollMs = 60 * 60 * 1000;
 
@@ -173,8 +176,40 @@ void PersonalDates::TellSetAside() {
                    platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }
 
+bool PersonalDates::ReopenIfReplaced() {
+  if (!store_ || !store_->Replaced()) return false;
+  const std::filesystem::path path = store_->Path();
+  // The old file is closed first: its log goes by the same name as the new file's.
+  try {
+    if (const std::string notice = dates::Store::CloseReplaced(std::move(store_)); !notice.empty()) Complain(notice);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+  }
+  store_.reset();
+  try {
+    store_ = dates::Store::Open(path, dates::Store::Check::Header);
+  } catch (const dates::StoreError& e) {
+    Complain(e.what());
+    platform::MsgBox(&form_, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+    dates_.clear();
+    index_ = dates::DayIndex();
+    heads_.clear();
+    Refresh();
+    emit Changed();
+    return true;
+  }
+  store_->ChangedElsewhere();
+  quickChecked_ = false;
+  TellSetAside();
+  Reload();
+  RemindDue();
+  return true;
+}
+
 void PersonalDates::Poll() {
   if (!store_) return;
+  if (ReopenIfReplaced()) return;
   bool changed = false;
   try {
     changed = store_->ChangedElsewhere();
@@ -383,6 +418,7 @@ void PersonalDates::RemindDue() {
 void PersonalDates::ShowNotice(const QString& text) { form_.Label6->SetCaption(text); }
 
 std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
+  ReopenIfReplaced();  // a new 纪念日 belongs in the file that is there now
   if (!store_) return 0;
   std::int64_t id = 0;
   try {
@@ -401,6 +437,11 @@ std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
 
 bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
   if (!store_) return false;
+  // The id names a record of the file that was replaced; in the new file it may be another's.
+  if (ReopenIfReplaced()) {
+    platform::MsgBox(owner, kReplacedNotSaved, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+    return false;
+  }
   try {
     store_->Update(date);
   } catch (const dates::StoreError& e) {
@@ -423,6 +464,10 @@ bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
   if (platform::MsgBox(owner, question, platform::MsgBoxButtons::YesNo, platform::MsgBoxIcon::Question,
                        platform::MsgBoxDefault::Second) != platform::MsgBoxResult::Yes)
     return false;
+  if (ReopenIfReplaced()) {
+    platform::MsgBox(owner, kReplacedNotSaved, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+    return false;
+  }
   try {
     store_->Remove(id);
   } catch (const dates::StoreError& e) {

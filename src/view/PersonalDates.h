@@ -48,6 +48,10 @@ class PersonalDates : public QObject {
   // SQLite's integrity check of the whole file when a day has passed since the last, else its
   // quick check once; a damaged file is set aside, a new one started and the user told.
   void CheckIntegrity();
+  // When another file has taken the store's place (a backup restored over it, a damaged
+  // file set aside by another program), closes the old one, opens what is there now and
+  // shows it; true then.
+  bool ReopenIfReplaced();
   bool Attached() const { return store_ != nullptr; }
 
   // Every 纪念日, by id.

@@ -188,6 +188,30 @@ TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
   EXPECT_NE(f.personalDates->ToolTipOf(f.lblnumber[24]).indexOf(QStringLiteral("妈妈生日")), -1);
 }
 
+// A backup moved into the store's place while the window runs: a 纪念日 added in the window
+// right after goes into that file, and the window shows the file within a second.
+TEST_F(PersonalDatesTest, AFileMovedIntoTheStoresPlaceIsTheOneReadAndWritten) {
+  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("旧的", 8, 15)});
+  ASSERT_EQ(f.personalDates->All().size(), 1U);
+  const auto restore = [this](const std::vector<PersonalDate>& entries) {
+    const fs::path backup = dir_ / "backup.db";
+    {
+      auto store = dates::Store::Open(backup);
+      for (const auto& e : entries) store->Add(e);
+    }
+    fs::rename(backup, Database());
+  };
+  restore({Lunar("备份一", 8, 16), Lunar("备份二", 8, 17)});
+  EXPECT_NE(f.personalDates->Add(Lunar("窗口里加的", 8, 18), &f), 0);
+  std::vector<std::string> onDisk;
+  for (const auto& d : dates::Store::Open(Database())->All()) onDisk.push_back(d.Name);
+  EXPECT_EQ(onDisk, (std::vector<std::string>{"备份一", "备份二", "窗口里加的"}));
+  EXPECT_EQ(f.personalDates->All().size(), 3U);
+
+  restore({Lunar("备份三", 9, 9)});
+  EXPECT_TRUE(WaitFor([&] { return f.personalDates->All().size() == 1U && f.personalDates->All()[0].Name == "备份三"; }, 1000));
+}
+
 TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsOnceInTheNoticeLine) {
   PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
   mother.RemindDaysBefore = 1;
