@@ -243,9 +243,36 @@ std::optional<QString> SetAside(const QString& path) {
   return std::nullopt;
 }
 
+// The snapshot in force on this thread: the application, its file and, once read, the
+// file's content.
+struct SnapshotState {
+  QString application;
+  QString path;
+  std::optional<FileContent> content;
+};
+thread_local std::optional<SnapshotState> snapshot;
+
+QString PathOf(const QString& application);
+
+FileContent ReadSettingsOf(const QString& application, QString* path) {
+  if (snapshot && snapshot->application == application) {
+    *path = snapshot->path;
+    if (!snapshot->content) snapshot->content = ReadFile(snapshot->path);
+    return *snapshot->content;
+  }
+  *path = PathOf(application);
+  return ReadFile(*path);
+}
+
 }  // namespace
 
 QString SettingsFile(const QString& application) {
+  if (snapshot && snapshot->application == application) return snapshot->path;
+  return PathOf(application);
+}
+
+namespace {
+QString PathOf(const QString& application) {
   // The folder QSettings would use for (application, application), honouring
   // QSettings::setPath and XDG_CONFIG_HOME. QSettings reads the file it is made for, which
   // waits for good on a FIFO, so the probe asks for a file of its own format that exists
@@ -256,10 +283,23 @@ QString SettingsFile(const QString& application) {
   const QSettings probe(probe_format, QSettings::UserScope, application, application);
   return QFileInfo(probe.fileName()).absolutePath() + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
+}  // namespace
+
+SettingsSnapshot::SettingsSnapshot(const QString& application) {
+  if (snapshot) return;
+  owner_ = true;
+  snapshot.emplace();
+  snapshot->application = application;
+  snapshot->path = PathOf(application);
+}
+
+SettingsSnapshot::~SettingsSnapshot() {
+  if (owner_) snapshot.reset();
+}
 
 std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& application) {
-  const QString path = SettingsFile(application);
-  const FileContent content = ReadFile(path);
+  QString path;
+  const FileContent content = ReadSettingsOf(application, &path);
   if (content.state == FileContent::State::Missing || content.state == FileContent::State::Read) return std::nullopt;
   const bool set_aside = content.state == FileContent::State::NotSettings;
   return UnusableSettingsFile{path, content.why, set_aside, set_aside ? NextAsideName(path) : QString()};
@@ -267,8 +307,8 @@ std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& applicat
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& fallback) {
-  const QString path = SettingsFile(application);
-  const FileContent content = ReadFile(path);
+  QString path;
+  const FileContent content = ReadSettingsOf(application, &path);
   if (content.state == FileContent::State::Missing) return fallback;
   if (content.state != FileContent::State::Read) {
     ReportUnusable(path, content);
@@ -286,6 +326,8 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
     return false;
   };
   const QString path = SettingsFile(application);
+  // whatever the save comes to, the file may have changed: the next read reads it
+  if (snapshot && snapshot->application == application) snapshot->content.reset();
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create %1").arg(folder));
   const std::optional<QString> target = FollowLinks(path, &why);

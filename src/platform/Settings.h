@@ -57,4 +57,19 @@ std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& applicat
 // Where the store of an application lives.
 QString SettingsFile(const QString& application);
 
+// While one lives, the reads of the application's settings on its thread (GetSetting,
+// FindUnusableSettings) share a single reading of the file: a start that asks for a
+// dozen keys opens the file once and sees one state of it, not a mix of two should
+// another program save meanwhile. A save in its lifetime is read again by the next read.
+class SettingsSnapshot {
+ public:
+  explicit SettingsSnapshot(const QString& application);
+  ~SettingsSnapshot();
+  SettingsSnapshot(const SettingsSnapshot&) = delete;
+  SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+
+ private:
+  bool owner_ = false;  // the outermost one; an inner one shares its reading
+};
+
 }  // namespace calvox::platform

@@ -77,8 +77,9 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
 
 // A settings file the window cannot use is otherwise told only on standard error, which a
 // start from the desktop's menu never shows.
-void TellUnusableSettings(view::frmMain& form) {
-  const auto unusable = platform::FindUnusableSettings(platform::App::Title);
+void TellUnusableSettings(view::frmMain& form) { TellUnusableSettings(form, platform::FindUnusableSettings(platform::App::Title)); }
+
+void TellUnusableSettings(view::frmMain& form, const std::optional<platform::UnusableSettingsFile>& unusable) {
   if (!unusable) return;
   const QString text =
       unusable->setAside
@@ -196,8 +197,14 @@ int Main(int argc, char** argv) {
   StartPlace place;
   AttachShell(form, place);
   auto* shutdown = new Shutdown(form);
-  LoadMainWindow(form, place);
-  QTimer::singleShot(0, &form, [&form] { TellUnusableSettings(form); });
+  std::optional<platform::UnusableSettingsFile> unusable;
+  {
+    // one reading of the settings file serves the whole start
+    const platform::SettingsSnapshot settings(platform::App::Title);
+    LoadMainWindow(form, place);
+    unusable = platform::FindUnusableSettings(platform::App::Title);
+  }
+  QTimer::singleShot(0, &form, [&form, unusable] { TellUnusableSettings(form, unusable); });
   // Once the grid's annotation pass and the panel's detail pass have filled the window:
   // reading a store of thousands takes longer than both, and their marks and line follow
   // a moment later instead of holding up the first look at today. Right after the detail

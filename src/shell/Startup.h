@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "platform/Settings.h"
 #include "shell/WindowPosition.h"
 
 namespace calvox::view {
@@ -29,6 +32,8 @@ void AttachPersonalDates(view::frmMain& form);
 // Tells in a message box when the settings file cannot be used (it is not a settings
 // file, or cannot be read): what was wrong, and what the next save does with it.
 void TellUnusableSettings(view::frmMain& form);
+// the same for what a reading made earlier found
+void TellUnusableSettings(view::frmMain& form, const std::optional<platform::UnusableSettingsFile>& unusable);
 
 // The caption: the title, one blank and the version, "Calvox 1.0.3".
 QString WindowCaption();

@@ -434,5 +434,36 @@ TEST_F(SettingsTest, EveryFileSetAsideIsKeptUnderANameOfItsOwn) {
   }
 }
 
+// A start asks for a dozen keys: they come from one reading of the file, which a later
+// change does not split into two states; a save of its own is seen at once, and once
+// the start is over every read reads the file again.
+TEST_F(SettingsTest, ASnapshotReadsTheFileOnceAndFollowsItsOwnSaves) {
+  const QString app = QStringLiteral("Calvox");
+  const auto left = [&app] { return platform::GetSetting(app, kSettingsSection, kLeftKey, QStringLiteral("none")); };
+  WriteSettingsFile("[SetLog]\nfrmMainX=100\n");
+  {
+    const platform::SettingsSnapshot snapshot(app);
+    EXPECT_EQ(left(), QStringLiteral("100"));
+    WriteSettingsFile("[SetLog]\nfrmMainX=200\n");
+    EXPECT_EQ(left(), QStringLiteral("100")) << "the first reading serves";
+    {
+      const platform::SettingsSnapshot inner(app);
+      EXPECT_EQ(left(), QStringLiteral("100")) << "an inner snapshot shares it";
+    }
+    EXPECT_EQ(left(), QStringLiteral("100")) << "and its end does not end the outer one";
+    ASSERT_TRUE(QFile::remove(SettingsPath()));
+    QDir().mkpath(SettingsPath());  // a folder where the file should be
+    EXPECT_FALSE(platform::FindUnusableSettings(app)) << "the state read is the one told";
+    ASSERT_TRUE(QDir().rmdir(SettingsPath()));
+    ASSERT_TRUE(SavePosition(QStringLiteral("300"), QStringLiteral("5")));
+    EXPECT_EQ(left(), QStringLiteral("300")) << "its own save is read again";
+    WriteSettingsFile("[SetLog]\nfrmMainX=400\n");
+    EXPECT_EQ(left(), QStringLiteral("300"));
+  }
+  EXPECT_EQ(left(), QStringLiteral("400")) << "after it, the file as it is now";
+  WriteSettingsFile("[SetLog]\nfrmMainX=500\n");
+  EXPECT_EQ(left(), QStringLiteral("500"));
+}
+
 }  // namespace
 }  // namespace calvox::shell::testing
