@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include <QImageReader>
 #include <QtCore/QDir>
 
 // Q_INIT_RESOURCE names a function in the global namespace.
@@ -10,6 +11,12 @@ namespace calvox::platform {
 void LoadResources() {
   static const bool loaded = (InitCalvoxResources(), true);
   (void)loaded;
+}
+
+QPixmap ResourcePixmap(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 }  // namespace calvox::platform

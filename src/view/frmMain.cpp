@@ -61,7 +61,7 @@ QPixmap PictureOf(const layout::Control& row, int index) {
   if (row.picture.empty()) return {};
   QString path = ToQString(row.picture);
   if (row.IsArray()) path.replace(QStringLiteral("%1"), QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0')));
-  return QPixmap(path);
+  return platform::ResourcePixmap(path);
 }
 
 platform::Label* MakeLabel(QWidget* parent, const layout::Control& row, int index) {
@@ -127,8 +127,8 @@ platform::Line* MakeLine(QWidget* parent, const layout::Control& row) {
 frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form(parent) {
   platform::LoadResources();
   setObjectName(QStringLiteral("frmMain"));
-  QIcon icon(QStringLiteral(":/pictures/icon-32.png"));
-  icon.addFile(QStringLiteral(":/pictures/icon-16.png"));
+  QIcon icon(platform::ResourcePixmap(QStringLiteral(":/pictures/icon-32.png")));
+  icon.addPixmap(platform::ResourcePixmap(QStringLiteral(":/pictures/icon-16.png")));
   setWindowIcon(icon);
   CreateControls();
   NameControlsForScreenReaders();
@@ -153,7 +153,7 @@ frmMain::~frmMain() = default;
 
 QCursor frmMain::HandCursor() {
   // The fingertip of the drawn hand.
-  static const QCursor cursor(QPixmap(QStringLiteral(":/cursors/hand.png")), 10, 1);
+  static const QCursor cursor(platform::ResourcePixmap(QStringLiteral(":/cursors/hand.png")), 10, 1);
   return cursor;
 }
 

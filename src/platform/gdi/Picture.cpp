@@ -10,11 +10,22 @@ namespace calvox::platform::gdi {
 Picture Picture::Load(const QString& path) {
   Picture p;
   if (path.isEmpty()) return p;
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  QImage image = reader.read();
-  if (image.isNull()) return p;
   const QString suffix = QFileInfo(path).suffix().toLower();
+  // The reader its name suggests comes first: finding the format from the content asks
+  // every image-format plugin installed in turn, loading each one. A file whose name
+  // misleads is still read by its content.
+  QImage image;
+  if (!suffix.isEmpty()) {
+    QImageReader named(path, suffix.toLatin1());
+    named.setAutoDetectImageFormat(false);
+    image = named.read();
+  }
+  if (image.isNull()) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    image = reader.read();
+  }
+  if (image.isNull()) return p;
   const bool icon = suffix == QLatin1String("ico") || suffix == QLatin1String("cur") || image.hasAlphaChannel();
   p = FromImage(image, icon ? kIcon : kBitmap);
   p.source = path;
