@@ -7,22 +7,35 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(calvox_add_test name)
-  cmake_parse_arguments(T "OFFSCREEN;X11" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "OFFSCREEN;X11" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env ${T_ENVIRONMENT})
+  # One variable a property: gtest_discover_tests writes a list's items as separate values,
+  # so a second item of ENVIRONMENT would be read as a property's name.
+  set(platform "")
+  set(sanitizer "")
   if(T_OFFSCREEN)
-    list(APPEND env QT_QPA_PLATFORM=offscreen)
+    set(platform QT_QPA_PLATFORM=offscreen)
   endif()
   if(T_X11)
-    list(APPEND env QT_QPA_PLATFORM=xcb)
+    set(platform QT_QPA_PLATFORM=xcb)
+    # libxkbcommon-x11 reads a keymap name with strndup past its end when Qt connects to X,
+    # which AddressSanitizer's strict string checks report; the rest of its checks stay on.
+    set(sanitizer "ASAN_OPTIONS=string_append::strict_string_checks=0")
     # gtest_discover_tests starts the executable, for listing and for every case, through
     # the target's emulator.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tools/with-xvfb")
   endif()
+  set(properties "")
+  if(platform)
+    list(APPEND properties ENVIRONMENT "${platform}")
+  endif()
+  if(sanitizer)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${sanitizer}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}"
+    PROPERTIES ${properties} LABELS "${T_LABELS}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()

@@ -35,20 +35,27 @@ class RingOverCell : public QWidget {
 
 }  // namespace
 
-KeyboardFocus::KeyboardFocus(frmMain& form) : QObject(&form), form_(form) {
+KeyboardFocus::KeyboardFocus(frmMain& form) : QObject(&form), form_(form), picture_(form.Picture1) {
   use_ = new platform::KeyboardUse(form_);
   ring_ = new RingOverCell(&form_);
   platform::SetAccessibleKind(ring_, platform::AccessibleKind::Ignored);
   connect(use_, &platform::KeyboardUse::Changed, this, [this](bool inUse) {
+    if (!FormAlive()) return;
     form_.cboyear->SetFocusRingShown(inUse);
     form_.cbomonth->SetFocusRingShown(inUse);
     Update();
   });
-  form_.Picture1->installEventFilter(this);
+  picture_->installEventFilter(this);
+}
+
+bool KeyboardFocus::FormAlive() const {
+  // While the window is being destroyed its type is a plain widget's again.
+  return picture_ != nullptr && qobject_cast<const frmMain*>(picture_->window()) != nullptr;
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_.Picture1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) Update();
+  if (watched == picture_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && FormAlive())
+    Update();
   return QObject::eventFilter(watched, event);
 }
 

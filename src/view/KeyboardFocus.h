@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/KeyboardUse.h"
@@ -28,7 +29,12 @@ class KeyboardFocus : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // False once the window has begun to be destroyed: its children still send focus events
+  // then, but the form's own parts are gone.
+  bool FormAlive() const;
+
   frmMain& form_;
+  QPointer<QWidget> picture_;  // the grid's focus sink, whose focus the ring follows
   platform::KeyboardUse* use_ = nullptr;
   QWidget* ring_ = nullptr;
 };
