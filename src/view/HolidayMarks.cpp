@@ -78,7 +78,7 @@ void HolidayMarks::MarkMonth(engine::DayNumber monthStart, int daysInMonth) {
 }
 
 QRect HolidayMarks::BadgeRect(const QWidget& dayNumber) {
-  return QRect(dayNumber.width() - kBadgeSize, 0, kBadgeSize, kBadgeSize);
+  return QRect(dayNumber.width() - kBadgeWidth, 0, kBadgeWidth, kBadgeHeight);
 }
 
 // The two faces are drawn once: laying out a Chinese glyph on every repaint of every badge
@@ -86,16 +86,19 @@ QRect HolidayMarks::BadgeRect(const QWidget& dayNumber) {
 const QPixmap& HolidayMarks::Face(DayKind kind, qreal ratio) {
   QPixmap& face = faces_[kind == DayKind::Off ? 0 : 1];
   if (face.isNull() || face.devicePixelRatio() != ratio) {
-    face = QPixmap(QSize(kBadgeSize, kBadgeSize) * ratio);
+    face = QPixmap(QSize(kBadgeWidth, kBadgeHeight) * ratio);
     face.setDevicePixelRatio(ratio);
-    const QRect all(0, 0, kBadgeSize, kBadgeSize);
+    const QRect all(0, 0, kBadgeWidth, kBadgeHeight);
     QPainter painter(&face);
     // face
     painter.fillRect(all, ToQColor(holidays::BadgeColourOf(kind)));
     // text: large enough to read, small enough to leave the day number free
     painter.setPen(ToQColor(holidays::kBadgeTextColour));
     painter.setFont(platform::Font(kSongTi, 7.5));
-    painter.drawText(all, Qt::AlignCenter, ToQString(holidays::BadgeTextOf(kind)));
+    // Laid out as in a square face a column wider on the left, so that the glyph falls on
+    // whole pixels and stays as sharp as in the square.
+    painter.drawText(all.adjusted(kBadgeWidth - kBadgeHeight, 0, 0, 0), Qt::AlignCenter,
+                     ToQString(holidays::BadgeTextOf(kind)));
   }
   return face;
 }

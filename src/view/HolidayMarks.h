@@ -51,8 +51,10 @@ class HolidayMarks : public QObject {
   // view anew.
   void Reload(int year);
 
-  // Badge size in pixels, at the layout's 15 twips to the pixel.
-  static constexpr int kBadgeSize = 13;
+  // Badge size in pixels, at the layout's 15 twips to the pixel: a pixel narrower than
+  // tall, so that a two-digit number's smoothed edge keeps a clear column before it.
+  static constexpr int kBadgeWidth = 12;
+  static constexpr int kBadgeHeight = 13;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -110,6 +110,20 @@ TEST_F(HolidayMarksTest, ABadgeSitsAtTheTopRightOfItsCellClearOfTheNumberAndTheA
   }
 }
 
+TEST_F(HolidayMarksTest, TheDayNumbersInkKeepsAClearColumnBeforeItsBadge) {
+  // The widest numbers with badges: two digits, the selected day's tinted back among them.
+  StartSettled(QDate(2026, 2, 16));
+  for (int day : {14, 15, 16, 20, 22, 23, 28}) {
+    const QImage image = Day(day)->grab().toImage();
+    const QRect badge = HolidayMarks::BadgeRect(*Day(day));
+    const QColor back = image.pixelColor(0, image.height() - 1);
+    // The number's smoothed edge may lighten one column; the next must be the cell's own.
+    for (int x : {badge.left() - 2, badge.left() - 1})
+      for (int y = badge.top(); y <= badge.bottom(); ++y)
+        EXPECT_EQ(image.pixelColor(x, y), back) << day << ": ink at " << x << "," << y << " touches the badge";
+  }
+}
+
 TEST_F(HolidayMarksTest, BadgesAreWhiteOnRedAndWhiteOnDarkGrey) {
   StartSettled(QDate(2026, 2, 16));
   const QImage off = Day(15)->grab(HolidayMarks::BadgeRect(*Day(15))).toImage();
