@@ -1,5 +1,6 @@
 #include "view/PersonalDates.h"
 
+#include <bit>
 #include <filesystem>
 
 #include <QEvent>
@@ -68,10 +69,10 @@ bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 31; ++i) {
       QWidget* annotation = form_.lblnumber[i + 31];
       if (watched != annotation) continue;
-      const auto& kind = marks_[static_cast<std::size_t>(i)];
-      if (!kind) return false;
-      return PaintWithPictureOver(*annotation, event, MarkRect(*annotation).topLeft(),
-                                  MarkFace(*kind, annotation->devicePixelRatioF()));
+      const std::uint8_t kinds = marks_[static_cast<std::size_t>(i)];
+      if (kinds == 0) return false;
+      return PaintWithPictureOver(*annotation, event, MarkRect(*annotation, std::popcount(kinds)).topLeft(),
+                                  MarkFace(kinds, annotation->devicePixelRatioF()));
     }
     return false;
   }
@@ -258,43 +259,61 @@ void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
   monthStart_ = monthStart;
   daysInMonth_ = daysInMonth;
   for (int i = 0; i < 31; ++i) {
-    std::optional<dates::Kind> kind;
+    std::uint8_t kinds = 0;
     if (i < daysInMonth && !index_.Empty()) {
-      if (const auto first = index_.FirstOn(monthStart + i)) kind = dates_[first->Index].DateKind;
+      for (const auto& hit : index_.On(monthStart + i))
+        kinds |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(dates_[hit.Index].DateKind));
     }
     auto& mark = marks_[static_cast<std::size_t>(i)];
-    if (mark == kind) continue;
-    mark = kind;
+    if (mark == kinds) continue;
     QWidget* annotation = form_.lblnumber[i + 31];
-    annotation->update(MarkRect(*annotation));
+    // the old marks' place and the new's
+    annotation->update(MarkRect(*annotation, std::max(std::popcount(mark), std::popcount(kinds))));
+    mark = kinds;
   }
 }
 
-std::optional<QColor> PersonalDates::MarkOf(int cell) const {
-  const auto& kind = marks_[static_cast<std::size_t>(cell)];
-  if (!kind) return std::nullopt;
-  return ToQColor(dates::KindColours[static_cast<std::size_t>(*kind)]);
+std::vector<QColor> PersonalDates::MarksOf(int cell) const {
+  std::vector<QColor> colours;
+  const std::uint8_t kinds = marks_[static_cast<std::size_t>(cell)];
+  for (std::size_t k = 0; k < dates::KindColours.size(); ++k)
+    if (kinds & (1U << k)) colours.push_back(ToQColor(dates::KindColours[k]));
+  return colours;
 }
 
-// Drawn once for each kind and kept: an antialiased circle on every repaint of every cell
-// that has one would cost a month change more than the rest of its painting.
-const QPixmap& PersonalDates::MarkFace(dates::Kind kind, qreal ratio) const {
-  QPixmap& face = markFaces_[static_cast<std::size_t>(kind)];
+std::optional<QColor> PersonalDates::MarkOf(int cell) const {
+  const auto colours = MarksOf(cell);
+  if (colours.empty()) return std::nullopt;
+  return colours.front();
+}
+
+// Drawn once for each set of kinds and kept: antialiased circles on every repaint of every
+// cell that has them would cost a month change more than the rest of its painting.
+const QPixmap& PersonalDates::MarkFace(std::uint8_t kinds, qreal ratio) const {
+  QPixmap& face = markFaces_[kinds];
   if (face.isNull() || face.devicePixelRatio() != ratio) {
-    face = QPixmap(QSize(kMarkSize, kMarkSize) * ratio);
+    face = QPixmap(QSize(MarksWidth(std::popcount(kinds)), kMarkSize) * ratio);
     face.setDevicePixelRatio(ratio);
     face.fill(Qt::transparent);
     QPainter painter(&face);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ToQColor(dates::KindColours[static_cast<std::size_t>(kind)]));
-    painter.drawEllipse(QRectF(0.5, 0.5, kMarkSize - 1.0, kMarkSize - 1.0));
+    qreal left = 0;
+    for (std::size_t k = 0; k < dates::KindColours.size(); ++k) {
+      if (!(kinds & (1U << k))) continue;
+      painter.setBrush(ToQColor(dates::KindColours[k]));
+      painter.drawEllipse(QRectF(left, 0, kMarkSize, kMarkSize));
+      left += kMarkSize + kMarkGap;
+    }
   }
   return face;
 }
 
-QRect PersonalDates::MarkRect(const QWidget& annotation) {
-  return QRect(annotation.width() - kMarkSize - 1, annotation.height() - kMarkSize - 1, kMarkSize, kMarkSize);
+int PersonalDates::MarksWidth(int count) { return count * kMarkSize + (count - 1) * kMarkGap; }
+
+QRect PersonalDates::MarkRect(const QWidget& annotation, int count) {
+  const int width = MarksWidth(count);
+  return QRect(annotation.width() - 1 - width, annotation.height() - kMarkSize, width, kMarkSize);
 }
 
 QString PersonalDates::ItemHead(const PersonalDate& date) { return ToQString(dates::ItemHead(date)); }

@@ -86,12 +86,17 @@ class PersonalDates : public QObject {
   // Gives the reminders whose day has come and that were not given yet.
   void RemindDue();
 
-  // The colour of the mark on the day cell `cell` (0 for the 1st), none without one.
+  // The colour of the first mark on the day cell `cell` (0 for the 1st), none without one.
   std::optional<QColor> MarkOf(int cell) const;
-  // Where a day's annotation label draws its mark: a small dot at its bottom right, inside
-  // the cell.
-  static QRect MarkRect(const QWidget& annotation);
-  static constexpr int kMarkSize = 5;  // pixels
+  // The colours of the cell's marks, one for each kind of 纪念日 on the day, in the order
+  // of the kinds, left to right.
+  std::vector<QColor> MarksOf(int cell) const;
+  // Where a day's annotation label draws its `count` marks: small dots side by side at its
+  // bottom right, inside the cell, under the text with a row of air above them.
+  static QRect MarkRect(const QWidget& annotation, int count = 1);
+  static constexpr int kMarkSize = 3;  // pixels
+  static constexpr int kMarkGap = 1;   // pixels between two marks
+  static int MarksWidth(int count);
 
   // For tests.
   platform::Label& Line() const { return *line_; }
@@ -133,10 +138,11 @@ class PersonalDates : public QObject {
   mutable std::vector<QString> heads_;  // ItemHead of each of dates_, once shown
   // The marks' colours, day by day: drawn by the cells themselves, as a widget of its own
   // for each would cost each month change more than the rest of its repaint.
-  std::array<std::optional<dates::Kind>, 31> marks_{};
-  // A mark of each kind, drawn once.
-  const QPixmap& MarkFace(dates::Kind kind, qreal ratio) const;
-  mutable std::array<QPixmap, dates::KindColours.size()> markFaces_;
+  // Each a set of kinds, bit k for dates::Kind k; 0 for none.
+  std::array<std::uint8_t, 31> marks_{};
+  // The marks of each set of kinds, drawn once.
+  const QPixmap& MarkFace(std::uint8_t kinds, qreal ratio) const;
+  mutable std::array<QPixmap, std::size_t{1} << dates::KindColours.size()> markFaces_;
   platform::Label* line_ = nullptr;
   QTimer* poll_ = nullptr;
   std::unique_ptr<Notifier> notifier_;

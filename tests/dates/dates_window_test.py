@@ -240,7 +240,7 @@ def scenario(s):
     # Its mark, at the bottom right of the 10th's cell, in the 生日 colour.
     x, y, w, h = cell_rect(10, first_weekday)
     note_bottom = wy + y + h + h  # the annotation lies under the day number
-    mark = (wx + x + w - 4, note_bottom - 4)
+    mark = (wx + x + w - 3, note_bottom - 2)  # the centre of the dot under the text
     wait_for("the mark", lambda: all(abs(a - b) <= 40 for a, b in zip(s.pixel(*mark), ORANGE)))
 
     # Its panel line once the day is selected.

@@ -88,7 +88,7 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   QWidget* note = f.lblnumber[24 + 31];
   const QRect mark = PersonalDates::MarkRect(*note);
   EXPECT_EQ(mark.right(), note->width() - 2);
-  EXPECT_EQ(mark.bottom(), note->height() - 2);
+  EXPECT_EQ(mark.bottom(), note->height() - 1);
   EXPECT_EQ(note->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
   EXPECT_EQ(f.lblnumber[10 + 31]->grab().toImage().pixelColor(mark.center()), QColor(96, 96, 96));
   EXPECT_NE(f.lblnumber[23 + 31]->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
@@ -108,6 +108,48 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   QToolTip::hideText();
   // The annotation itself is that of the calendar alone.
   EXPECT_EQ(f.lblnumber[24 + 31]->Caption(), QStringLiteral("中秋节"));
+}
+
+TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation) {
+  // September 2026: 八月十五 is the 25th (中秋节, three characters, the widest text a mark
+  // sits beside), 八月十七 the 27th, 教师节 the 10th.
+  PersonalDate teachers = Lunar("老师", 9, 10, std::nullopt, dates::Kind::Other);
+  teachers.Calendar = CalendarKind::Solar;
+  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("团圆", 8, 15, 2001, dates::Kind::Anniversary),
+                                            Lunar("爷爷忌日", 8, 15, 2001, dates::Kind::Memorial),
+                                            Lunar("外婆生日", 8, 17), Lunar("小明生日", 8, 17), teachers});
+  const struct {
+    int day;
+    std::vector<QColor> colours;
+  } cases[] = {
+      {25, {QColor(255, 128, 0), QColor(220, 0, 120), QColor(96, 96, 96)}},
+      {27, {QColor(255, 128, 0)}},  // two of one kind: one dot
+      {10, {QColor(0, 140, 140)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f.personalDates->MarksOf(c.day - 1), c.colours) << c.day;
+    platform::Label* note = f.lblnumber[c.day - 1 + 31];
+    const QImage image = note->grab().toImage();
+    const int count = static_cast<int>(c.colours.size());
+    const QRect marks = PersonalDates::MarkRect(*note, count);
+    EXPECT_TRUE(note->rect().contains(marks)) << c.day;
+    // each dot in its colour at its centre, left to right
+    for (int i = 0; i < count; ++i) {
+      const QPoint centre(marks.left() + i * (PersonalDates::kMarkSize + PersonalDates::kMarkGap) +
+                              PersonalDates::kMarkSize / 2,
+                          marks.center().y());
+      EXPECT_EQ(image.pixelColor(centre), c.colours[static_cast<std::size_t>(i)]) << c.day << " dot " << i;
+    }
+    // A ring a pixel wide around the dots is the cell's own back: no stroke of the text
+    // touches them.
+    const QColor back = image.pixelColor(0, image.height() - 1);
+    const QRect ring = marks.adjusted(-1, -1, 1, 1).intersected(note->rect());
+    for (int x = ring.left(); x <= ring.right(); ++x)
+      for (int y = ring.top(); y <= ring.bottom(); ++y)
+        if (!marks.contains(x, y)) {
+          EXPECT_EQ(image.pixelColor(x, y), back) << c.day << ": ink at " << x << "," << y;
+        }
+  }
 }
 
 TEST_F(PersonalDatesTest, ThePanelLineFollowsTheFestivalLineAndJoinsSeveral) {
