@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/LunarConversion.h"
 #include "engine/MonthGrid.h"
@@ -29,6 +32,29 @@ QString LunarMonthName(int month) {
   const int m = month < 0 ? -month : month;
   return (month < 0 ? QStringLiteral("闰") : QString()) + ToQString(engine::LunarMonthNames[static_cast<std::size_t>(m)]) +
          QStringLiteral("月");
+}
+
+// The lunar years, in the calendar's range, whose leap month is `month`.
+std::vector<int> YearsWithLeap(int month) {
+  std::vector<int> years;
+  for (int y = engine::kFirstLunarYear; y <= engine::kLastLunarYear; ++y)
+    if (engine::LeapMonthIn(y) == month) years.push_back(y);
+  return years;
+}
+
+// "闰四月（2001、2020、2039…）": a leap month offered for any year, with the three of its
+// years nearest `year`, so that a birthday in it can be told from the plain month; "…"
+// where it has more.
+QString LeapMonthWithYears(int month, const std::vector<int>& years, int year) {
+  constexpr std::size_t kShown = 3;
+  std::size_t first = 0;
+  while (first + kShown < years.size() &&
+         std::abs(years[first + kShown] - year) < std::abs(years[first] - year))
+    ++first;
+  QStringList shown;
+  for (std::size_t i = first; i < std::min(years.size(), first + kShown); ++i) shown << QString::number(years[i]);
+  return LunarMonthName(-month) + QStringLiteral("（") + shown.join(QStringLiteral("、")) +
+         (years.size() > kShown ? QStringLiteral("…") : QString()) + QStringLiteral("）");
 }
 
 // The reminder choices in the list's order; no value is 不提醒.
@@ -180,13 +206,19 @@ void PersonalDateDialog::FillMonths() {
   filling_ = true;
   month_->clear();
   if (LunarChosen()) {
+    // A first year offers only its own leap month. Without one, a 纪念日 may have been
+    // born in any leap month the calendar has, whatever the year of the day clicked: each
+    // is offered with the years it falls in.
+    const bool anyYear = firstYear_->value() == 0;
     const int leap = engine::LeapMonthIn(LeapYearForList());
-    // Without a first year a leap month chosen before stays choosable, whatever the
-    // year of the day has; a first year offers only its own.
-    const int kept = lunarMonth_ < 0 && firstYear_->value() == 0 ? -lunarMonth_ : 0;
     for (int m = 1; m <= 12; ++m) {
       month_->addItem(LunarMonthName(m), m);
-      if (m == leap || m == kept) month_->addItem(LunarMonthName(-m), -m);
+      if (anyYear) {
+        const std::vector<int> years = YearsWithLeap(m);
+        if (!years.empty()) month_->addItem(LeapMonthWithYears(m, years, referenceLunarYear_), -m);
+      } else if (m == leap) {
+        month_->addItem(LunarMonthName(-m), -m);
+      }
     }
     int index = month_->findData(lunarMonth_);
     if (index < 0) index = month_->findData(lunarMonth_ < 0 ? -lunarMonth_ : lunarMonth_);

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "ViewFixture.h"
 #include "dates/Store.h"
@@ -321,7 +322,8 @@ TEST_F(PersonalDatesTest, TheDialogIsPrefilledWithTheDayAndAcceptsOnlyAValidName
   QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 
   EXPECT_TRUE(lunar->isChecked());
-  EXPECT_EQ(month->currentText(), QStringLiteral("闰四月"));
+  EXPECT_EQ(month->currentData().toInt(), -4);
+  EXPECT_EQ(month->currentText(), QStringLiteral("闰四月（2001、2012、2020…）"));
   EXPECT_EQ(dayList->currentText(), QStringLiteral("十五"));
   EXPECT_EQ(dayList->count(), 30);
   EXPECT_FALSE(ok->isEnabled());
@@ -352,6 +354,49 @@ TEST_F(PersonalDatesTest, TheDialogIsPrefilledWithTheDayAndAcceptsOnlyAValidName
   EXPECT_EQ(result.Month, 4);
   EXPECT_FALSE(result.Leap);
   EXPECT_EQ(result.Day, 15);
+}
+
+TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedWithItsYears) {
+  // 2026-02-16 is 腊月廿九 of 2025, whose leap month is the sixth.
+  const engine::DayNumber day = engine::DayNumberOf(2026, 2, 16);
+  PersonalDateDialog dialog(nullptr, PersonalDateDialog::Prefilled(day), day, QStringLiteral("添加纪念日"));
+  auto* month = dialog.findChild<QComboBox*>(QStringLiteral("month"));
+  auto* firstYear = dialog.findChild<QSpinBox*>(QStringLiteral("firstYear"));
+  dialog.findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("舅舅生日"));
+  const auto leapEntries = [month] {
+    std::map<int, QString> entries;
+    for (int i = 0; i < month->count(); ++i)
+      if (month->itemData(i).toInt() < 0) entries[-month->itemData(i).toInt()] = month->itemText(i);
+    return entries;
+  };
+  // The years nearest 2025 of each leap month between 1900 and 2100, each after its month.
+  const std::map<int, QString> expected{
+      {2, QStringLiteral("闰二月（2004、2023、2042…）")}, {3, QStringLiteral("闰三月（1993、2031、2050…）")},
+      {4, QStringLiteral("闰四月（2001、2012、2020…）")}, {5, QStringLiteral("闰五月（2009、2028、2039…）")},
+      {6, QStringLiteral("闰六月（2017、2025、2036…）")}, {7, QStringLiteral("闰七月（2006、2044、2063…）")},
+      {8, QStringLiteral("闰八月（1995、2052、2071…）")}, {9, QStringLiteral("闰九月（2014）")},
+      {10, QStringLiteral("闰十月（1984）")},          {11, QStringLiteral("闰冬月（2033）")}};
+  EXPECT_EQ(leapEntries(), expected);
+  for (int i = 0; i < month->count(); ++i) {
+    const int m = month->itemData(i).toInt();
+    if (m < 0) {
+      EXPECT_EQ(month->itemData(i - 1).toInt(), -m) << "闰" << -m << " follows its month";
+    }
+  }
+
+  // A 闰四月 birthday from 2025's day: stored as the fourth month's leap.
+  month->setCurrentIndex(month->findData(-4));
+  PersonalDate result = dialog.Result();
+  EXPECT_EQ(result.Month, 4);
+  EXPECT_TRUE(result.Leap);
+  EXPECT_FALSE(result.FirstYear);
+
+  // A first year fixes the leap month to its own, named plainly.
+  firstYear->setValue(2020);
+  EXPECT_EQ(leapEntries(), (std::map<int, QString>{{4, QStringLiteral("闰四月")}}));
+  EXPECT_EQ(month->currentData().toInt(), -4);
+  firstYear->setValue(2026);
+  EXPECT_TRUE(leapEntries().empty());
 }
 
 TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
