@@ -78,11 +78,13 @@ std::optional<Key> KeyOf(std::string_view name) {
     return std::nullopt;
   for (std::size_t i = 0; i < middle.size(); ++i)
     if (i != dash && (middle[i] < '0' || middle[i] > '9')) return std::nullopt;
+  // a name with leading zeros is not one we write (checked here rather than by composing our
+  // name again: a run with nothing to do reads two names for each of thousands of files)
+  const std::size_t yearDigits = middle.size() - dash - 1;
+  if ((dash > 1 && middle[0] == '0') || (yearDigits > 1 && middle[dash + 1] == '0')) return std::nullopt;
   Key key;
   std::from_chars(middle.data(), middle.data() + dash, key.Id);
   std::from_chars(middle.data() + dash + 1, middle.data() + middle.size(), key.Year);
-  // a name with leading zeros is not one we write
-  if (NameOf(key) != name) return std::nullopt;
   return key;
 }
 
@@ -134,6 +136,33 @@ struct Noted {
   int Sequence = 0;
   std::uint64_t Fingerprint = 0;
 };
+
+// A line of the note, "date-ID-YEAR@calvox.ics INODE SEQUENCE FINGERPRINT" with the
+// fingerprint as 16 hex digits. Written with to_chars: a run with nothing to do composes the
+// whole note, a line for each of thousands of files, to see that it is unchanged.
+void AppendNoteLine(std::string& text, const Key& key, const Noted& noted) {
+  char number[24];  // the longest: a 64-bit number in decimal
+  const auto put = [&text, &number](auto value, int base = 10) {
+    const char* const end = std::to_chars(number, number + sizeof number, value, base).ptr;
+    text.append(number, static_cast<std::size_t>(end - number));
+    return static_cast<std::size_t>(end - number);
+  };
+  text.append("date-");
+  put(key.Id);
+  text.push_back('-');
+  put(key.Year);
+  text.append("@calvox.ics ");
+  put(static_cast<unsigned long long>(noted.Inode));
+  text.push_back(' ');
+  put(noted.Sequence);
+  text.push_back(' ');
+  // the fingerprint in 16 hex digits: the zeros it lacks go before it
+  const std::size_t at = text.size();
+  const std::size_t digits = put(noted.Fingerprint, 16);
+  text.insert(at, 16 - digits, '0');
+  text.push_back('\n');
+}
+
 
 struct Note {
   std::string Bytes;  // as read, to write nothing when nothing changed
@@ -404,12 +433,14 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
   const icaltimetype now = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
   // Which files to write, and with which sequence.
   std::vector<std::pair<Wanted*, int>> toWrite;
+  std::size_t presentWanted = 0;  // the files present that are still wanted
   for (Wanted& w : wanted) {
     const auto there = present.find(w.Of);
     if (there == present.end()) {
       toWrite.emplace_back(&w, 0);
       continue;
     }
+    ++presentWanted;
     const auto noted = note.Files.find(w.Of);
     const Noted old = noted != note.Files.end() && noted->second.Inode == there->second
                           ? noted->second
@@ -436,12 +467,16 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
   }
   if (auto problem = folder.Commit(renames, !eachDurable)) return Complain(*problem, 1);
 
-  // Ours, but no longer wanted: a removed 纪念日, or a year that left the span.
-  ByKey<bool> keep;
-  keep.reserve(occurrences);
-  for (const Wanted& w : wanted) keep.emplace(w.Of, true);
+  // Ours, but no longer wanted: a removed 纪念日, or a year that left the span. When every
+  // file present is wanted there is none, and no set of the wanted keys is made.
   int removed = 0;
+  ByKey<bool> keep;
+  if (presentWanted < present.size()) {
+    keep.reserve(occurrences);
+    for (const Wanted& w : wanted) keep.emplace(w.Of, true);
+  }
   for (const auto& [key, inode] : present) {
+    if (presentWanted == present.size()) break;
     if (keep.contains(key)) continue;
     if (::unlinkat(folder.Fd(), NameOf(key).c_str(), 0) != 0 && errno != ENOENT)
       return Complain("cannot remove " + path + "/" + NameOf(key) + ": " + std::strerror(errno), 1);
@@ -450,13 +485,7 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
 
   std::string noteText(kNoteHead);
   noteText.reserve(occurrences * 64);
-  for (const Wanted& w : wanted) {
-    char line[128];
-    const int n = std::snprintf(line, sizeof line, "date-%lld-%d@calvox.ics %llu %d %016llx\n",
-                                static_cast<long long>(w.Of.Id), w.Of.Year, static_cast<unsigned long long>(w.Now.Inode),
-                                w.Now.Sequence, static_cast<unsigned long long>(w.Now.Fingerprint));
-    noteText.append(line, static_cast<std::size_t>(n));
-  }
+  for (const Wanted& w : wanted) AppendNoteLine(noteText, w.Of, w.Now);
   if (noteText != note.Bytes) {
     std::string temporary;
     ino_t inode = 0;
