@@ -46,6 +46,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--calvox", required=True)
     args = parser.parse_args()
+    # The window runs on a faked date through Session.start_calvox, which sets NO_FAKE_STAT=1
+    # so that fontconfig does not rescan every font and rewrite the system cache.
     if not os.path.exists(FAKETIME_LIBRARY):
         print("SKIP: libfaketime is not installed")
         return SKIP
