@@ -13,11 +13,12 @@
 
 #include "cli/Cli.h"
 #include "cli/Parts.h"
+#include "locations/Locations.h"
 
 namespace {
 
 int OpenWindow(char** argv, const calvox::cli::Layout& layout) {
-  const std::string window = calvox::cli::PartPath(layout.PartsFolder, "calvox");
+  const std::string window = calvox::locations::PartPath(layout.PartsFolder, "calvox");
   if (!window.empty()) ::execv(window.c_str(), argv);
   const int error = errno;
   std::cerr << "calvox: the window is missing: cannot start "

@@ -2,24 +2,15 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <iostream>
 
+#include "locations/Locations.h"
+
 namespace calvox::cli {
 
-std::string PartPath(std::string_view relative, std::string_view name) {
-  std::string self(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= self.size()) return {};
-  self.resize(static_cast<std::size_t>(n));
-  self.erase(self.rfind('/') + 1);
-  if (!relative.empty()) self.append(relative).push_back('/');
-  return self.append(name);
-}
-
 void* ModuleEntry(const Layout& layout, std::string_view module, std::string_view what, const char* entry) {
-  const std::string path = PartPath(layout.PartsFolder, "calvox-" + std::string(module) + ".so");
+  const std::string path = locations::PartPath(layout.PartsFolder, "calvox-" + std::string(module) + ".so");
   // The loader reads whatever stands under the name and would wait for good on a FIFO.
   struct stat info{};
   if (!path.empty() && !layout.PartsFolder.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {

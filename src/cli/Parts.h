@@ -13,11 +13,6 @@ struct Layout {
   std::string_view PartsFolder;  // empty: the program has no parts (a test driver)
 };
 
-// The path of `name` in the folder `relative` to the running program's own folder, which
-// comes from /proc/self/exe (a symbolic link to the program still finds its parts). Empty
-// when the program's own path cannot be read.
-std::string PartPath(std::string_view relative, std::string_view name);
-
 // The function `entry` of the module calvox-MODULE.so, loaded on first use; nullptr after
 // one line on standard error that names what is missing ("what": "the iCalendar writer").
 void* ModuleEntry(const Layout& layout, std::string_view module, std::string_view what, const char* entry);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "locations/Locations.h"
+
 namespace calvox::holidays {
 namespace {
 
@@ -33,11 +35,6 @@ std::string YearFileName(int year) {
   return name;
 }
 
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return f == folder.end();
-}
-
 void WriteToStandardError(std::string_view line) {
   std::string text = "calvox: ";
   text.append(line).push_back('\n');
@@ -55,33 +52,14 @@ HolidayFolders DefaultHolidayFolders() {
     folders.User = *home / ".local" / "share" / "calvox" / "holidays";
   }
 
-  std::error_code error;
-  const fs::path program = fs::canonical("/proc/self/exe", error);
-  const fs::path buildTree = fs::weakly_canonical(CALVOX_BUILD_TREE, error);
-  if (!program.empty() && IsInside(program, buildTree)) {
+  const fs::path program = locations::ProgramPath();
+  if (!program.empty() && locations::IsInBuildTree(program)) {
     folders.Installed = CALVOX_SOURCE_HOLIDAYS;
   } else if (!program.empty()) {
     // An installation reads prefix/share/calvox/holidays, wherever the prefix is.
-    folders.Installed = InstallationPrefixOf(program) / CALVOX_INSTALLED_HOLIDAYS;
+    folders.Installed = locations::InstallationPrefixOf(program) / CALVOX_INSTALLED_HOLIDAYS;
   }
   return folders;
-}
-
-fs::path InstallationPrefixOf(const fs::path& program) {
-  const fs::path folder = program.parent_path();
-  const fs::path parts = CALVOX_PARTS_DIR;
-  const auto inFolder = std::distance(folder.begin(), folder.end());
-  const auto inParts = std::distance(parts.begin(), parts.end());
-  if (inFolder > inParts) {
-    auto start = folder.begin();
-    std::advance(start, inFolder - inParts);
-    if (std::equal(start, folder.end(), parts.begin(), parts.end())) {
-      fs::path prefix;
-      for (auto it = folder.begin(); it != start; ++it) prefix /= *it;
-      return prefix;
-    }
-  }
-  return folder.parent_path();
 }
 
 FileText ReadHolidayFile(const fs::path& path, std::size_t maxSize) {

@@ -35,10 +35,6 @@ struct HolidayFolders {
 // to the program (or the source tree's when the program runs from its build tree).
 HolidayFolders DefaultHolidayFolders();
 
-// The prefix of the installation a program of it lies in: the command prefix/bin/calvox
-// or the window prefix/libexec/calvox/calvox.
-std::filesystem::path InstallationPrefixOf(const std::filesystem::path& program);
-
 // The holiday arrangements by year, each year's file read when that year is first asked
 // for and kept for the rest of the run. A user's file that cannot be read or is not a
 // sound arrangement is left as it is and reported once, in one line naming the file and

@@ -1,10 +1,8 @@
 #include "shell/Links.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <system_error>
 
-#include "holidays/HolidayCalendar.h"
+#include "locations/Locations.h"
 #include "platform/App.h"
 #include "platform/Settings.h"
 
@@ -12,11 +10,6 @@ namespace calvox::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return f == folder.end();
-}
 
 QUrl ProductPageOf(QUrl manual) {
   manual.setFragment(kProductSection);
@@ -26,11 +19,9 @@ QUrl ProductPageOf(QUrl manual) {
 }  // namespace
 
 QString ManualFile() {
-  std::error_code error;
-  const fs::path program = fs::canonical("/proc/self/exe", error);
-  const fs::path buildTree = fs::weakly_canonical(CALVOX_BUILD_TREE, error);
-  if (program.empty() || IsInside(program, buildTree)) return QString::fromStdString(CALVOX_BUILT_MANUAL);
-  return QString::fromStdString((holidays::InstallationPrefixOf(program) / CALVOX_INSTALLED_MANUAL).string());
+  const fs::path program = locations::ProgramPath();
+  if (program.empty() || locations::IsInBuildTree(program)) return QString::fromStdString(CALVOX_BUILT_MANUAL);
+  return QString::fromStdString((locations::InstallationPrefixOf(program) / CALVOX_INSTALLED_MANUAL).string());
 }
 
 Links DefaultLinks() {

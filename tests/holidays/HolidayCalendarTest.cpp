@@ -277,17 +277,6 @@ TEST(DefaultHolidayFolders, TheUserFolderComesFromXdgDataHomeOrHome) {
   savedHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
 }
 
-TEST(DefaultHolidayFolders, TheCommandAndTheWindowProgramFindTheSamePrefix) {
-  const std::vector<std::pair<fs::path, fs::path>> rows{
-      {"/usr/bin/calvox", "/usr"},
-      {"/usr/libexec/calvox/calvox", "/usr"},
-      {"/opt/tree/usr/local/libexec/calvox/calvox", "/opt/tree/usr/local"},
-      {"/opt/calvox/bin/calvox", "/opt/calvox"},
-      {"/srv/libexec/other/calvox", "/srv/libexec"},
-  };
-  for (const auto& [program, prefix] : rows) EXPECT_EQ(InstallationPrefixOf(program), prefix) << program;
-}
-
 TEST(HolidayTexts, PanelLinesAndTheNoticeOfAYearWithoutData) {
   EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::National, 3, 8, {}}), "法定节假日：国庆节（放假第3天，共8天）");
   EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::MidAutumnNational, 1, 8, {}}), "法定节假日：中秋节、国庆节（放假第1天，共8天）");
