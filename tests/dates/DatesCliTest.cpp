@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -387,10 +390,21 @@ TEST_F(DatesCli, CommandsStartedTogetherOnANewDatabaseKeepEveryConfirmedAdd) {
   }
 }
 
+// The seed of a test's random choices: CALVOX_TEST_SEED when it is set, so that a failing
+// run can be repeated, a fresh one otherwise; printed either way.
+std::uint32_t TestSeed() {
+  const char* given = std::getenv("CALVOX_TEST_SEED");
+  const std::uint32_t seed =
+      given != nullptr && *given != '\0' ? static_cast<std::uint32_t>(std::stoul(given)) : std::random_device{}();
+  std::cout << "CALVOX_TEST_SEED=" << seed << std::endl;  // flushed, or every child would write it again
+  testing::Test::RecordProperty("seed", std::to_string(seed));
+  return seed;
+}
+
 // A burst of adds, each its own process, some killed with SIGKILL at a random moment of
 // their run: every add that had said "added" is there, and the file is sound.
 TEST_F(DatesCli, KeepsEveryConfirmedAddThroughKills) {
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random(TestSeed());
   std::uniform_int_distribution<int> killOne(0, 9);
   std::uniform_int_distribution<int> killAfterUs(0, 40000);
   std::set<std::string> confirmed;
