@@ -6,16 +6,13 @@
 #include "engine/MonthGrid.h"
 #include "holidays/HolidayTexts.h"
 #include "view/MainLayout.h"
+#include "view/QtText.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
 namespace {
 
 constexpr int kCellCount = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 

@@ -11,6 +11,7 @@
 #include "view/Options.h"
 #include "view/Palette.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -63,8 +64,7 @@ void AlmanacLine::PlaceLine() {
 QString AlmanacLine::CellTooltipOf(const engine::AlmanacDay& almanac) {
   QString text;
   if (almanac.Moon && almanac.Moon->OnPhase) {
-    const std::string_view name = almanac.Moon->Name();
-    text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + QLatin1Char(' ') +
+    text = ToQString(almanac.Moon->Name()) + QLatin1Char(' ') +
            QString::fromStdString(almanac.PhaseTime()) + QLatin1Char('\n');
   }
   return text + QString::fromStdString(almanac.WeekText());

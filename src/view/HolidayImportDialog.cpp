@@ -14,11 +14,10 @@
 #include "holidays/HolidayTexts.h"
 #include "platform/MsgBox.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 
 namespace calvox::view {
 namespace {
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString Escaped(std::string_view text) { return ToQString(text).toHtmlEscaped(); }
 

@@ -15,7 +15,9 @@
 #include "view/MainLayout.h"
 #include "view/Options.h"
 #include "view/PaintOver.h"
+#include "view/Palette.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -26,14 +28,10 @@ using holidays::DayKind;
 const QString kSongTi = QStringLiteral("宋体");
 
 using palette::ToQColor;
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// The panel line's colours: a day off in the red of the panel's lunar-year line, a
-// working day in the badge's grey, the notice of a year without data in the notice
-// line's grey.
-const QColor kOffLineColour(192, 0, 0);
+// The panel line's colours (a working day's is the badge's grey).
+const QColor kOffLineColour = ToQColor(palette::kHolidayOffLine);
 const QColor kWorkingLineColour = ToQColor(holidays::kWorkingBadgeColour);
-const QColor kNoticeColour(128, 128, 128);
+const QColor kNoticeColour = ToQColor(palette::kHolidayNotice);
 
 // The line's place in the panel, in twips: as wide as the festival line, from its left.
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;

@@ -17,6 +17,7 @@
 #include "view/MainLayout.h"
 #include "view/Palette.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -48,10 +49,6 @@ const QString kDatePrefix = QStringLiteral("公元:");
 using engine::kFirstListYear;
 using engine::kLastListYear;
 using palette::ToQColor;
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kRangeNotice = ToQString(engine::kRangeNotice);
 

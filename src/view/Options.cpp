@@ -4,6 +4,7 @@
 
 #include "platform/App.h"
 #include "platform/Settings.h"
+#include "view/QtText.h"
 
 namespace calvox::view {
 namespace {
@@ -19,10 +20,6 @@ std::string StoredWord(const QString& key) {
 
 bool Save(const QString& key, const QString& value, QString* error) {
   return platform::SaveSettings(platform::App::Title, kOptionsSection, {platform::SettingWrite{key, value}}, error);
-}
-
-QString ToQString(std::string_view word) {
-  return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
 }
 
 }  // namespace

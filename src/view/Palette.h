@@ -38,5 +38,10 @@ inline constexpr engine::Rgb kFestivalLine{128, 128, 255};   // Label5
 inline constexpr engine::Rgb kOnSkin{255, 255, 255};         // the title, LbBL and LbBR on the painted frame
 inline constexpr engine::Rgb kDialogHint{192, 0, 0};         // the 纪念日 dialog's hint line
 inline constexpr engine::Rgb kAlmanacLine{0, 96, 96};        // the panel's line of the Moon, 三伏 and 数九
+inline constexpr engine::Rgb kPersonalDatesLine{200, 0, 100};  // the panel's 纪念日 line
+// The panel's holiday line: a day off in the red of the stem-branch lines, the notice of
+// a year without data in the notice line's grey (a working day takes the badge's grey).
+inline constexpr engine::Rgb kHolidayOffLine = kStemBranches;
+inline constexpr engine::Rgb kHolidayNotice = kNotice;
 
 }  // namespace calvox::view::palette

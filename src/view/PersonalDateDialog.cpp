@@ -19,14 +19,13 @@
 #include "engine/Tables.h"
 #include "view/Palette.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 
 namespace calvox::view {
 namespace {
 
 using dates::CalendarKind;
 using dates::PersonalDate;
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString LunarMonthName(int month) {
   const int m = month < 0 ? -month : month;

@@ -12,13 +12,12 @@
 
 #include "dates/Occurrence.h"
 #include "view/PersonalDates.h"
+#include "view/QtText.h"
 
 namespace calvox::view {
 namespace {
 
 using dates::PersonalDate;
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 enum Column { kName, kKind, kDate, kNext, kDaysUntil, kCount, kReminder, kNote, kColumnCount };
 

@@ -21,7 +21,9 @@
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
+#include "view/Palette.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -40,12 +42,10 @@ constexpr int kIntegrityCheckPollMs = 60 * 60 * 1000;
 
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;  // twips, as the festival line
 constexpr int kLineWidth = layout::PlaceOf("Label5").width;
-const QColor kLineColour(200, 0, 100);
 const QString kLinePrefix = QStringLiteral("纪念日：");
 const QString kSeparator = QStringLiteral("；");
 const QString kReminderSummary = QStringLiteral("纪念日提醒");
 
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 using palette::ToQColor;
 
 void Complain(const std::string& message) { std::cerr << "calvox: " << message << std::endl; }
@@ -57,7 +57,7 @@ PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObj
   line_->setObjectName(QStringLiteral("LabelPersonalDates"));
   line_->SetTransparent(true);
   line_->SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
-  line_->SetForeColor(kLineColour);
+  line_->SetForeColor(ToQColor(palette::kPersonalDatesLine));
   line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
   line_->SetVisible(false);
   notifier_ = std::make_unique<Notifier>(this);

@@ -12,6 +12,7 @@
 #include "platform/SystemColors.h"
 #include "view/MainLayout.h"
 #include "view/QtColours.h"
+#include "view/QtText.h"
 
 namespace calvox::view {
 namespace {
@@ -19,10 +20,6 @@ namespace {
 using platform::Alignment;
 
 QColor WindowText() { return platform::SysColor(platform::SystemColor::WindowText); }
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString ObjectName(const layout::Control& row, int index) {
   const QString name = ToQString(row.name);
