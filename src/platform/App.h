@@ -12,12 +12,6 @@ struct App {
   static constexpr int Major = kVersionMajor;
   static constexpr int Minor = kVersionMinor;
   static constexpr int Revision = kVersionPatch;
-
-  // The directory the program was started from, without a trailing separator.
-  static QString Path();
-  // The application's help file, registered at start-up; nothing opens it on Linux.
-  static QString HelpFile();
-  static void SetHelpFile(const QString& path);
 };
 
 }  // namespace calvox::platform

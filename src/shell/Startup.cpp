@@ -105,9 +105,6 @@ void AttachPersonalDates(view::frmMain& form) {
 }
 
 void LoadMainWindow(view::frmMain& form, StartPlace& place) {
-  // the program's folder and its help file
-  platform::App::SetHelpFile(platform::App::Path() + QStringLiteral("/help.chm"));
-
   // the size
   form.SetSize(kWindowWidth, kWindowHeight);
 
