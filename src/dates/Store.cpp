@@ -751,6 +751,18 @@ std::vector<bool> Store::MarkRemindersShown(const std::vector<Shown>& reminders)
   return added;
 }
 
+std::vector<bool> Store::RemindersShown(const std::vector<Shown>& reminders) {
+  std::vector<bool> shown;
+  if (reminders.empty()) return shown;
+  Statement s(db_, "SELECT 1 FROM shown_reminders WHERE date_id = ?1 AND occurrence_day = ?2");
+  for (const Shown& r : reminders) {
+    s.Bind(1, r.Id).Bind(2, static_cast<std::int64_t>(r.OccurrenceDay));
+    shown.push_back(s.Step());
+    s.Reset();
+  }
+  return shown;
+}
+
 bool Store::Replaced() { return HasMoved(db_); }
 
 std::string Store::CloseReplaced(std::unique_ptr<Store> store) {

@@ -100,6 +100,8 @@ class Store {
     engine::DayNumber OccurrenceDay = 0;
   };
   std::vector<bool> MarkRemindersShown(const std::vector<Shown>& reminders);
+  // For each, whether its reminder was recorded as shown; records nothing.
+  std::vector<bool> RemindersShown(const std::vector<Shown>& reminders);
 
   // True when another connection has committed a change since the last call: cheap enough
   // to ask a few times a second.

@@ -15,7 +15,8 @@ constexpr int kReplyTimeoutMs = 5000;
 
 }  // namespace
 
-void Notifier::Send(const QString& summary, const QString& body, std::function<void()> unheard) {
+void Notifier::Send(const QString& summary, const QString& body, std::function<void()> heard,
+                    std::function<void()> unheard) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     unheard();
@@ -29,10 +30,15 @@ void Notifier::Send(const QString& summary, const QString& body, std::function<v
   call << QStringLiteral("Calvox") << 0U << QStringLiteral("calvox") << summary << body << QStringList() << hints
        << -1;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kReplyTimeoutMs), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, unheard = std::move(unheard)] {
-    if (watcher->isError()) unheard();
-    watcher->deleteLater();
-  });
+  connect(watcher, &QDBusPendingCallWatcher::finished, this,
+          [watcher, heard = std::move(heard), unheard = std::move(unheard)] {
+            watcher->deleteLater();
+            if (watcher->isError()) {
+              unheard();
+            } else {
+              heard();
+            }
+          });
 }
 
 }  // namespace calvox::view

@@ -1,8 +1,12 @@
 #include "view/PersonalDates.h"
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -50,6 +54,32 @@ using palette::ToQColor;
 
 void Complain(const std::string& message) { std::cerr << "calvox: " << message << std::endl; }
 
+// Calls `given` for each press of a mouse button or a key that reaches the window, installed
+// on the application so that it sees them whichever control takes them.
+class InputWatch : public QObject {
+ public:
+  InputWatch(const QWidget& window, std::function<void()> given, QObject* parent)
+      : QObject(parent), window_(window), given_(std::move(given)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_) given_();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  const QWidget& window_;
+  std::function<void()> given_;
+};
+
 }  // namespace
 
 PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObject(&form), form_(form), clock_(clock) {
@@ -61,6 +91,7 @@ PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObj
   line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
   line_->SetVisible(false);
   notifier_ = std::make_unique<Notifier>(this);
+  input_ = new InputWatch(form_, [this] { Seen(); }, this);
   for (int i = 0; i < 62; ++i) form_.lblnumber[i]->installEventFilter(this);
 }
 
@@ -102,7 +133,7 @@ bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-PersonalDates::~PersonalDates() = default;
+PersonalDates::~PersonalDates() { QCoreApplication::instance()->removeEventFilter(input_); }
 
 DayNumber PersonalDates::Today() const {
   const QDate today = clock_.Now().date();
@@ -224,8 +255,14 @@ void PersonalDates::Poll() {
     Reload();
     RemindDue();
   }
+  // A notice that something else put in the line while the reminders wait to be seen
+  // gives way to them again.
+  if (!unseen_.empty() && form_.Label6->Caption() != unseenText_) ShowNotice(unseenText_);
   if (const DayNumber today = Today(); today != lastToday_) {
     lastToday_ = today;
+    // Reminders in the line of a window on show all through the turn of the day had the
+    // day to be seen; those of a minimised window stay unseen, worded for the new day.
+    if (!form_.isHidden() && !form_.isMinimized()) Seen();
     RemindDue();
     emit Changed();  // the days until each one have changed
   }
@@ -403,35 +440,87 @@ QString PersonalDates::ReminderTextOf(const PersonalDate& date, DayNumber occurr
 void PersonalDates::RemindDue() {
   if (!store_) return;
   const DayNumber today = Today();
-  struct Due {
-    const PersonalDate* Date;
-    dates::Occurrence Next;
-  };
-  std::vector<Due> due;
-  std::vector<dates::Store::Shown> marks;
+  std::vector<Reminder> due;
   for (const PersonalDate& d : dates_) {
     if (!d.RemindDaysBefore) continue;
     const auto next = dates::NextOccurrence(d, today);
     // From its reminder day to the day itself, so that a reminder whose day passed while
     // the program was not running still comes before the day.
     if (!next || next->Day - today > *d.RemindDaysBefore) continue;
-    due.push_back({&d, *next});
-    marks.push_back({d.Id, next->Day});
+    due.push_back({d.Id, next->Day, next->Year});
   }
-  std::vector<bool> first;
+  const auto among = [](const std::vector<Reminder>& list, const Reminder& r) {
+    return std::find(list.begin(), list.end(), r) != list.end();
+  };
+  // One that is no longer due (its day has passed, the 纪念日 changed or went) leaves the
+  // line unrecorded; the others are worded for today.
+  std::erase_if(unseen_, [&](const Reminder& r) { return !among(due, r); });
+  if (!unseen_.empty()) ShowUnseen();
+  std::erase_if(due, [&](const Reminder& r) { return among(sending_, r) || among(unseen_, r); });
+  std::vector<dates::Store::Shown> asked;
+  for (const Reminder& r : due) asked.push_back({r.Id, r.Day});
+  std::vector<bool> shown;
   try {
-    first = store_->MarkRemindersShown(marks);
+    shown = store_->RemindersShown(asked);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
     return;
   }
-  QStringList lines;
+  std::vector<Reminder> fresh;
   for (std::size_t i = 0; i < due.size(); ++i)
-    if (first[i]) lines << ReminderTextOf(*due[i].Date, due[i].Next.Day, due[i].Next.Year);
-  if (lines.isEmpty()) return;
+    if (!shown[i]) fresh.push_back(due[i]);
+  if (fresh.empty()) return;
+  QStringList lines;
+  for (const Reminder& r : fresh) {
+    const auto it = std::find_if(dates_.begin(), dates_.end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    lines << ReminderTextOf(*it, r.Day, r.Year);
+  }
+  sending_.insert(sending_.end(), fresh.begin(), fresh.end());
+  const auto settle = [this, fresh] {
+    std::erase_if(sending_, [&fresh](const Reminder& r) { return std::find(fresh.begin(), fresh.end(), r) != fresh.end(); });
+  };
   // One notification for all that came due together, so that a busy day is no flood.
-  notifier_->Send(kReminderSummary, lines.join(QLatin1Char('\n')),
-                  [this, lines] { ShowNotice(kReminderSummary + QStringLiteral("：") + lines.join(kSeparator)); });
+  notifier_->Send(
+      kReminderSummary, lines.join(QLatin1Char('\n')),
+      [this, settle, fresh] {
+        settle();
+        Record(fresh);
+      },
+      [this, settle, fresh] {
+        settle();
+        unseen_.insert(unseen_.end(), fresh.begin(), fresh.end());
+        ShowUnseen();
+      });
+}
+
+void PersonalDates::Record(const std::vector<Reminder>& reminders) {
+  if (!store_ || reminders.empty()) return;
+  std::vector<dates::Store::Shown> shown;
+  for (const Reminder& r : reminders) shown.push_back({r.Id, r.Day});
+  try {
+    store_->MarkRemindersShown(shown);
+  } catch (const dates::StoreError& e) {
+    // Not recorded, they come again at the next start.
+    Complain(e.what());
+  }
+}
+
+void PersonalDates::ShowUnseen() {
+  QStringList lines;
+  for (const Reminder& r : unseen_) {
+    const auto it = std::find_if(dates_.begin(), dates_.end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    if (it != dates_.end()) lines << ReminderTextOf(*it, r.Day, r.Year);
+  }
+  unseenText_ = kReminderSummary + QStringLiteral("：") + lines.join(kSeparator);
+  ShowNotice(unseenText_);
+  QCoreApplication::instance()->removeEventFilter(input_);
+  QCoreApplication::instance()->installEventFilter(input_);
+}
+
+void PersonalDates::Seen() {
+  if (unseen_.empty()) return;
+  QCoreApplication::instance()->removeEventFilter(input_);
+  Record(std::exchange(unseen_, {}));
 }
 
 void PersonalDates::ShowNotice(const QString& text) { form_.Label6->SetCaption(text); }

@@ -83,8 +83,13 @@ class PersonalDates : public QObject {
 
   // Reads the store again and redraws the month, the panel and an open list.
   void Reload();
-  // Gives the reminders whose day has come and that were not given yet.
+  // Gives the reminders whose day has come and that were not given yet. A reminder counts
+  // as given, and is recorded in the store, once the notification service has taken it;
+  // without a service it stays in the notice line until the user has seen it there (see
+  // Seen) and counts only then, so that one the user never saw comes again next start.
   void RemindDue();
+  // Whether the notice line holds reminders the user has not yet seen.
+  bool RemindersUnseen() const { return !unseen_.empty(); }
 
   // The colour of the first mark on the day cell `cell` (0 for the 1st), none without one.
   std::optional<QColor> MarkOf(int cell) const;
@@ -123,6 +128,18 @@ class PersonalDates : public QObject {
   void Refresh();
   void PlaceLine();
   void ShowNotice(const QString& text);
+  // A reminder: the 纪念日 and the day and year of the occurrence it is for.
+  struct Reminder {
+    std::int64_t Id = 0;
+    engine::DayNumber Day = 0;
+    int Year = 0;
+    bool operator==(const Reminder& other) const { return Id == other.Id && Day == other.Day; }
+  };
+  void Record(const std::vector<Reminder>& reminders);
+  void ShowUnseen();
+  // The user has seen the notice line: a press of a mouse button or a key in the window,
+  // or the day turning while the window shows it. Its reminders are recorded as shown.
+  void Seen();
   void SetAside(const std::string& problem);
   void TellSetAside();
   QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
@@ -146,6 +163,10 @@ class PersonalDates : public QObject {
   platform::Label* line_ = nullptr;
   QTimer* poll_ = nullptr;
   std::unique_ptr<Notifier> notifier_;
+  std::vector<Reminder> sending_;  // with the notification service, not yet answered
+  std::vector<Reminder> unseen_;   // in the notice line, not yet recorded as shown
+  QString unseenText_;             // the notice line that shows them
+  QObject* input_ = nullptr;       // watches for the user's input while unseen_ has any
   std::optional<engine::DayNumber> monthStart_;
   int daysInMonth_ = 0;
   std::optional<engine::DayNumber> day_;

@@ -338,8 +338,11 @@ TEST_F(StoreTest, WaitsForAnotherWriterThenReportsTheLock) {
 TEST_F(StoreTest, RemembersEachShownReminderOnce) {
   auto store = Store::Open(path_);
   const auto id = store->Add(Mother());
+  EXPECT_EQ(store->RemindersShown({{id, 46290}}), std::vector<bool>{false});
+  EXPECT_EQ(store->RemindersShown({{id, 46290}}), std::vector<bool>{false}) << "asking records nothing";
   EXPECT_TRUE(store->MarkReminderShown(id, 46290));
   EXPECT_FALSE(store->MarkReminderShown(id, 46290));
+  EXPECT_EQ(store->RemindersShown({{id, 46290}, {id, 46645}}), (std::vector<bool>{true, false}));
   EXPECT_TRUE(store->MarkReminderShown(id, 46645));  // next year's occurrence
   store.reset();
   store = Store::Open(path_);

@@ -133,8 +133,9 @@ class Session:
                    DONT_FAKE_MONOTONIC="1")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
                                                      "strict_string_checks=0"]))
-        self.start([self.calvox], env=env)
+        program = self.start([self.calvox], env=env)
         self.main = wait_for("the main window", lambda: self.window(r"^Calvox 1\.0\.3$"))
+        return program
 
     def program_windows(self):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "calvox"], env=self.env,

@@ -255,20 +255,81 @@ TEST_F(PersonalDatesTest, AFileMovedIntoTheStoresPlaceIsTheOneReadAndWritten) {
   EXPECT_TRUE(WaitFor([&] { return f.personalDates->All().size() == 1U && f.personalDates->All()[0].Name == "备份三"; }, 1000));
 }
 
-TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsOnceInTheNoticeLine) {
+TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsInTheNoticeLineUntilSeen) {
   PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
   mother.RemindDaysBefore = 1;
   frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
-  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("妈妈生日")); }));
-  EXPECT_EQ(f.Label6->Caption(), QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日（农历八月十五，60岁）"));
+  const QString line = QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日（农历八月十五，60岁）");
+  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption() == line; })) << f.Label6->Caption().toStdString();
+  const dates::Store::Shown reminder{dates::Store::Open(Database())->All().at(0).Id, engine::DayNumberOf(2026, 9, 25)};
+  const auto recorded = [&]() -> bool { return dates::Store::Open(Database())->RemindersShown({reminder}).at(0); };
+  EXPECT_FALSE(recorded()) << "not seen yet";
+  EXPECT_TRUE(f.personalDates->RemindersUnseen());
 
-  // A second start on the same day gives no second reminder.
+  // Another notice put in the line meanwhile gives way to the reminder again.
+  f.Label6->SetCaption(QStringLiteral("日历文件夹没有更新"));
+  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption() == line; }));
+
+  // The program ends before the user saw it: the next start reminds again.
+  form.reset();
+  Start(QDate(2026, 9, 24));
+  form->personalDates->Attach(dates::Store::Open(Database()));
+  Settle();
+  EXPECT_TRUE(WaitFor([&] { return form->Label6->Caption() == line; })) << form->Label6->Caption().toStdString();
+  EXPECT_FALSE(recorded());
+
+  // A click in the window is the user's look at it: recorded, and the click has its way.
+  QTest::mouseClick(form->Label10, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_TRUE(recorded());
+  EXPECT_FALSE(form->personalDates->RemindersUnseen());
+  EXPECT_EQ(form->Label6->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
+  QTest::qWait(2 * 400);
+  EXPECT_NE(form->Label6->Caption(), line) << "a seen reminder does not come back";
+
+  // A start on the same day after that gives no second reminder.
   form.reset();
   Start(QDate(2026, 9, 24));
   form->personalDates->Attach(dates::Store::Open(Database()));
   Settle();
   QTest::qWait(50);
   EXPECT_FALSE(form->Label6->Caption().contains(QStringLiteral("妈妈生日"))) << form->Label6->Caption().toStdString();
+}
+
+// A key pressed in the window sees the line as a click does; the day turning sees it in a
+// window on show, while a minimised window keeps it unseen and words it for the new day.
+TEST_F(PersonalDatesTest, AReminderInTheNoticeLineIsSeenByAKeyOrTheTurnOfTheDayOnShow) {
+  struct Case {
+    const char* what;
+    bool minimised;  // when the day turns
+    bool key;        // a key pressed instead
+    bool seen;
+  };
+  for (const Case c : {Case{"a key", false, true, true}, Case{"the day turning on show", false, false, true},
+                       Case{"the day turning minimised", true, false, false}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Database());
+    PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
+    mother.RemindDaysBefore = 1;
+    frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
+    ASSERT_TRUE(WaitFor([&] { return f.personalDates->RemindersUnseen(); }));
+    const dates::Store::Shown reminder{f.personalDates->All().at(0).Id, engine::DayNumberOf(2026, 9, 25)};
+    if (c.key) {
+      QTest::keyClick(f.windowHandle(), Qt::Key_Shift);
+    } else {
+      if (c.minimised) f.showMinimized();
+      clock.now = QDateTime(QDate(2026, 9, 25), QTime(0, 0, 1));
+      ASSERT_TRUE(WaitFor([&] { return f.personalDates->Today() == engine::DayNumberOf(2026, 9, 25); }));
+      QTest::qWait(2 * 400);
+    }
+    EXPECT_EQ(dates::Store::Open(Database())->RemindersShown({reminder}).at(0), c.seen);
+    EXPECT_EQ(f.personalDates->RemindersUnseen(), !c.seen);
+    if (c.minimised) {
+      EXPECT_EQ(f.Label6->Caption(), QStringLiteral("纪念日提醒：今天：妈妈生日（农历八月十五，60岁）"));
+    }
+    form.reset();
+    clock.now = QDateTime(QDate(2026, 9, 24), QTime(9, 30));
+  }
 }
 
 // Several reminders at once make a line longer than the room before "今天": it is cut
