@@ -60,7 +60,7 @@ void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
     month = (month + 1) % 12;
     ChangeMonth(*form, month);
   }
-  benchmark::DoNotOptimize(form->cal.SelDate);
+  benchmark::DoNotOptimize(form->monthView->Model().Selected());
 }
 // With no 纪念日 and with 10,000 in the store.
 BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -75,7 +75,7 @@ void BM_MonthChangeAstronomical(benchmark::State& state) {
     month = (month + 1) % 12;
     ChangeMonth(*form, month);
   }
-  benchmark::DoNotOptimize(form->cal.SelDate);
+  benchmark::DoNotOptimize(form->monthView->Model().Selected());
 }
 BENCHMARK(BM_MonthChangeAstronomical)->Unit(benchmark::kMicrosecond);
 

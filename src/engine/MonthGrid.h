@@ -77,8 +77,18 @@ constexpr GridCell GridCellOf(DayNumber monthStart, int index) noexcept {
   return {slot % 7, slot / 7};
 }
 
+// The inverse of GridCellOf: the index of the day standing in `cell`, empty for a cell
+// before the 1st or after the 31st day.
+constexpr std::optional<int> DayIndexAt(DayNumber monthStart, GridCell cell) noexcept {
+  if (cell.Column < 0 || cell.Column > 6 || cell.Row < 0 || cell.Row > 5) return std::nullopt;
+  const int index = cell.Row * 7 + cell.Column - (WeekdayOf(monthStart) - 1);  // [-6, 41]
+  if (index < 0 || index > 30) return std::nullopt;
+  return index;
+}
+
 static_assert(DaysInMonth(2, 1900) == 28 && DaysInMonth(2, 2000) == 29 && DaysInMonth(13, 2006) == std::nullopt);
 static_assert(NextCivilDate({2024, 2, 28}) == CivilDate{2024, 2, 29} && NextCivilDate({1999, 12, 31}) == CivilDate{2000, 1, 1});
 static_assert(GridCellOf(DayNumberOf(2006, 4, 1), 1) == GridCell{0, 1});  // 1 April 2006 is a Saturday
+static_assert(DayIndexAt(DayNumberOf(2006, 4, 1), {0, 1}) == 1 && !DayIndexAt(DayNumberOf(2006, 4, 1), {5, 0}));
 
 }  // namespace calvox::engine

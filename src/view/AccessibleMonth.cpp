@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "engine/DayRecord.h"
-#include "engine/MonthGrid.h"
+#include "view/MonthModel.h"
 #include "holidays/HolidayTexts.h"
 #include "view/MainLayout.h"
 #include "view/QtText.h"
@@ -18,7 +18,7 @@ QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 
 }  // namespace
 
-AccessibleMonth::AccessibleMonth(frmMain& form) : form_(form) {
+AccessibleMonth::AccessibleMonth(frmMain& form, const MonthModel& model) : form_(form), model_(model) {
   QList<QWidget*> cells;
   for (int i = 0; i < kCellCount; ++i) cells.append(form_.lblnumber[i]);
   QList<QWidget*> headers;
@@ -37,25 +37,19 @@ AccessibleMonth::~AccessibleMonth() {
   platform::SetAccessibleGrid(form_.Picture1, nullptr, cells, headers);
 }
 
-int AccessibleMonth::DaysShown() const {
-  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
-  return engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
-}
-
 int AccessibleMonth::IndexOf(const QWidget* cell) const {
   for (int i = 0; i < kCellCount; ++i)
-    if (form_.lblnumber[i] == cell) return i < DaysShown() ? i : -1;
+    if (form_.lblnumber[i] == cell) return i < model_.DaysShown() ? i : -1;
   return -1;
 }
 
 QString AccessibleMonth::Name() const {
-  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
+  const engine::YearMonth shown = model_.Shown();
   return QStringLiteral("%1年%2月").arg(shown.Year).arg(shown.Month);
 }
 
 int AccessibleMonth::RowCount() const {
-  const int days = DaysShown();
-  return days > 0 ? engine::GridCellOf(form_.cal.MonthStart, days - 1).Row + 1 : 0;
+  return model_.RowsShown();
 }
 
 QWidget* AccessibleMonth::HeaderAt(int column) const {
@@ -63,25 +57,21 @@ QWidget* AccessibleMonth::HeaderAt(int column) const {
 }
 
 QWidget* AccessibleMonth::CellAt(int row, int column) const {
-  const int days = DaysShown();
-  for (int i = 0; i < days; ++i) {
-    const engine::GridCell place = engine::GridCellOf(form_.cal.MonthStart, i);
-    if (place.Row == row && place.Column == column) return form_.lblnumber[i];
-  }
-  return nullptr;
+  const auto index = model_.IndexAt({column, row});
+  return index ? form_.lblnumber[*index] : nullptr;
 }
 
 bool AccessibleMonth::PlaceOf(const QWidget* cell, int* row, int* column) const {
   const int i = IndexOf(cell);
   if (i < 0) return false;
-  const engine::GridCell place = engine::GridCellOf(form_.cal.MonthStart, i);
+  const engine::GridCell place = *model_.CellOf(i);
   if (row) *row = place.Row;
   if (column) *column = place.Column;
   return true;
 }
 
 QString AccessibleMonth::NameOfDay(int index) const {
-  const engine::DayNumber day = form_.cal.MonthStart + index;
+  const engine::DayNumber day = model_.MonthStart() + index;
   const engine::DayRecord record = engine::DayRecordOf(day, form_.monthView->DayOptions());
   QStringList parts;
   parts << QStringLiteral("%1月%2日 %3").arg(record.Date.Month).arg(record.Date.Day).arg(ToQString(record.WeekdayName));
@@ -109,9 +99,8 @@ QRect AccessibleMonth::CellRect(const QWidget* cell) const {
 }
 
 const QWidget* AccessibleMonth::SelectedCell() const {
-  const engine::DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
-  if (index < 0 || index >= DaysShown()) return nullptr;
-  return form_.lblnumber[index];
+  const auto index = model_.SelectedIndex();
+  return index ? form_.lblnumber[*index] : nullptr;
 }
 
 void AccessibleMonth::SelectCell(QWidget* cell) {

@@ -4,6 +4,7 @@
 namespace calvox::view {
 
 class frmMain;
+class MonthModel;
 
 // The month grid as a screen reader reads it: a table of seven columns under the weekday
 // headers, a cell for every day on show, named with what the grid and the panel would show
@@ -12,7 +13,7 @@ class frmMain;
 // the holiday marks and the 纪念日, as the cells' own texts do.
 class AccessibleMonth final : public platform::AccessibleGrid {
  public:
-  explicit AccessibleMonth(frmMain& form);
+  AccessibleMonth(frmMain& form, const MonthModel& model);
   ~AccessibleMonth() override;
 
   AccessibleMonth(const AccessibleMonth&) = delete;
@@ -33,10 +34,10 @@ class AccessibleMonth final : public platform::AccessibleGrid {
   void SelectCell(QWidget* cell) override;
 
  private:
-  int DaysShown() const;
   int IndexOf(const QWidget* cell) const;
 
   frmMain& form_;
+  const MonthModel& model_;
 };
 
 }  // namespace calvox::view

@@ -70,7 +70,7 @@ void DayMenu::AddSection(Section section) { sections_.push_back(std::move(sectio
 
 void DayMenu::Open(int cell, const QPoint& at) {
   if (open_) open_->close();
-  const engine::DayNumber day = form_.cal.MonthStart + cell % kCellCount;
+  const engine::DayNumber day = form_.monthView->Model().MonthStart() + cell % kCellCount;
   auto* menu = new QMenu(&form_);
   menu->setObjectName(QStringLiteral("DayMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);

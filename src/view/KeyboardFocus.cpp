@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "engine/MonthGrid.h"
+#include "view/MonthModel.h"
 #include "platform/Accessibility.h"
 #include "view/MainLayout.h"
 #include "view/frmMain.h"
@@ -35,7 +35,8 @@ class RingOverCell : public QWidget {
 
 }  // namespace
 
-KeyboardFocus::KeyboardFocus(frmMain& form) : QObject(&form), form_(form), picture_(form.Picture1) {
+KeyboardFocus::KeyboardFocus(frmMain& form, const MonthModel& model)
+    : QObject(&form), form_(form), model_(model), picture_(form.Picture1) {
   use_ = new platform::KeyboardUse(form_);
   ring_ = new RingOverCell(&form_);
   platform::SetAccessibleKind(ring_, platform::AccessibleKind::Ignored);
@@ -60,16 +61,13 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyboardFocus::Update() {
-  const engine::CivilDate shown = engine::CivilDateOf(form_.cal.MonthStart);
-  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
-  const engine::DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
-  const bool show = use_->InUse() && form_.Picture1->hasFocus() && index >= 0 && index < days;
-  if (!show) {
+  const auto index = model_.SelectedIndex();
+  if (!index || !use_->InUse() || !form_.Picture1->hasFocus()) {
     ring_->hide();
     return;
   }
-  const QWidget* day = form_.lblnumber[index];
-  const QWidget* note = form_.lblnumber[index + kCellCount];
+  const QWidget* day = form_.lblnumber[*index];
+  const QWidget* note = form_.lblnumber[*index + kCellCount];
   ring_->setGeometry(day->geometry() | note->geometry());
   ring_->raise();
   ring_->show();

@@ -8,6 +8,7 @@
 namespace calvox::view {
 
 class frmMain;
+class MonthModel;
 
 // Where the keyboard is, shown while the window is used from it: a dotted ring around the
 // selected day when the grid has the keyboard, and inside a list's border when a list has
@@ -15,7 +16,7 @@ class frmMain;
 class KeyboardFocus : public QObject {
   Q_OBJECT
  public:
-  explicit KeyboardFocus(frmMain& form);
+  KeyboardFocus(frmMain& form, const MonthModel& model);
 
   // Places the grid's ring on the selected day, or hides it; the month view calls it after
   // every change of the selection and of the grid.
@@ -34,6 +35,7 @@ class KeyboardFocus : public QObject {
   bool FormAlive() const;
 
   frmMain& form_;
+  const MonthModel& model_;
   QPointer<QWidget> picture_;  // the grid's focus sink, whose focus the ring follows
   platform::KeyboardUse* use_ = nullptr;
   QWidget* ring_ = nullptr;

@@ -77,13 +77,13 @@ MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form),
   // The header strip over the grid is the grid's one label without a tooltip of its own.
   form_.Label7->SetToolTipText(KeyboardHelpText());
   form_.installEventFilter(this);
-  accessible_ = std::make_unique<AccessibleMonth>(form_);
-  keyboardFocus_ = new KeyboardFocus(form_);
+  accessible_ = std::make_unique<AccessibleMonth>(form_, model_);
+  keyboardFocus_ = new KeyboardFocus(form_, model_);
 }
 
 MonthView::~MonthView() = default;
 
-// ---- today ----
+// ---- the clock ----
 
 CivilDate MonthView::Today() const {
   const QDate today = clock_.Now().date();
@@ -92,87 +92,31 @@ CivilDate MonthView::Today() const {
 
 void MonthView::WriteClockLine() { form_.LbBL->SetCaption(kClockPrefix + GeneralDateTimeText(clock_.Now())); }
 
-void MonthView::WriteTodayDateLine(const CivilDate& today) {
-  form_.lbldate->SetCaption(kDatePrefix + LongDateText(today.Year, today.Month, today.Day));
-}
-
-void MonthView::WriteTodayWeekdayLine(const CivilDate& today) {
-  // The weekday line alone of SetPanelHeader, for the start-up and the return to today.
-  const DayNumber day = engine::DayNumberOf(today.Year, today.Month, today.Day);
-  const int weekday = engine::WeekdayOf(day);
-  form_.lblday->SetForeColor(WeekdayColourOf(day));
-  form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(weekday)]));
-}
-
-// Today becomes the selected date and its month is laid out: the part that the start-up
-// and "今天" share, before each goes on with the lists.
-CivilDate MonthView::SelectTodayAndLayOut() {
-  const CivilDate today = Today();
-  auto& cal = form_.cal;
-  cal.SelYear = static_cast<std::int16_t>(today.Year);
-  cal.SelMonth = static_cast<std::int16_t>(today.Month);
-  cal.SelDay = static_cast<std::int16_t>(today.Day);
-  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
-  form_.Timer4->start();
-
-  cal.MonthStart = engine::DayNumberOf(today.Year, today.Month, 1);
-  LayOutMonthGrid();
-  WriteTodayDateLine(today);
-  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
-  return today;
-}
+// ---- today ----
 
 void MonthView::LoadToday() {
-  const CivilDate today = SelectTodayAndLayOut();
-
+  ShowToday();
   FillMonthList();
   FillYearList();
-  SelectTodayInLists();
-  // The start-up's own pass over the year list is behind us, also when today's year
-  // has no entry and the list was never set: the user's first choice counts.
-  yearListArmed_ = true;
-  KeepTodaySelected(today);
-
-  form_.Frame1->SetCaption(kTodayCaption);
-  form_.Label6->SetCaption(kTodayNotice);
+  MirrorLists();
 }
 
 void MonthView::GoToToday() {
-  // The stem-branch line too: a today outside the lunar range would keep the last
-  // selected day's pairs on show.
-  form_.Frame1->SetVisible(false);
-  form_.Label3->SetVisible(false);
-  form_.Label14->SetVisible(false);
-  form_.Label4->SetVisible(false);
-  form_.Label11->SetVisible(false);
-  form_.Image2[0]->SetVisible(false);
-
-  const CivilDate today = SelectTodayAndLayOut();
-  SelectTodayInLists();
-  KeepTodaySelected(today);
-
-  form_.Frame1->SetCaption(kTodayCaption);
-  form_.Label6->SetCaption(kTodayNotice);
+  const engine::YearMonth before = model_.Shown();
+  ShowToday();
+  // As a month chosen in the lists does, a change of month takes the focus off them.
+  if (model_.Shown() != before) MoveFocusOffTheLists();
+  MirrorLists();
 }
 
-// Setting the lists year first passes through the old month of today's year, and the
-// list handlers select a day there (one less when that month lacks it). Whatever they
-// did on the way, today is the one selected day and the panel describes it.
-void MonthView::KeepTodaySelected(const CivilDate& today) {
-  auto& cal = form_.cal;
-  for (int i = 0; i < 2 * kCellCount; ++i) form_.lblnumber[i]->SetBackColor(kWhite);
-  form_.lblnumber[today.Day - 1]->SetBackColor(kHighlight);
-  form_.lblnumber[today.Day - 1 + kAnnotationBase]->SetBackColor(kHighlight);
-  cal.SelYear = static_cast<std::int16_t>(today.Year);
-  cal.SelMonth = static_cast<std::int16_t>(today.Month);
-  cal.SelDay = static_cast<std::int16_t>(today.Day);
-  cal.SelDate = engine::DayNumberOf(today.Year, today.Month, today.Day);
-  cal.GridSelDay = static_cast<std::int16_t>(today.Day);
-  form_.Timer4->start();
-  WriteTodayDateLine(today);
-  WriteTodayWeekdayLine(today);
-  platform::NotifyGridSelection(form_.Picture1);
-  keyboardFocus_->Update();
+void MonthView::ShowToday() {
+  // Laid out and described anew even when today is already the shown, selected day: "今天"
+  // reruns both passes.
+  model_.ShowAndSelect(Today());
+  LayOutMonthGrid();
+  ShowSelection();
+  form_.Frame1->SetCaption(kTodayCaption);
+  form_.Label6->SetCaption(kTodayNotice);
 }
 
 void MonthView::Label10_MouseMove() {
@@ -194,44 +138,40 @@ void MonthView::FillYearList() {
   for (int y = kFirstListYear; y <= kLastListYear; ++y) form_.cboyear->AddItem(QLatin1Char(' ') + QString::number(y));
 }
 
-int MonthView::ListMonth() const { return form_.cbomonth->ListIndex() + 1; }
-
-int MonthView::ListYear() const {
-  if (form_.cboyear->ListIndex() < 0) return 0;
-  return form_.cboyear->Text().remove(QLatin1Char(' ')).toInt();
-}
-
-void MonthView::SelectTodayInLists() {
-  const CivilDate today = Today();
+void MonthView::MirrorLists() {
   // A clock outside the list's years: the year list has no entry for today and shows
   // none, the month list shows today's month, and the grid today's month of that year.
-  const bool listed = engine::IsListYear(today.Year);
-  form_.cboyear->SetListIndex(listed ? today.Year - kFirstListYear : -1);
-  form_.cbomonth->SetListIndex(today.Month - 1);
-  RefreshDayCells();
-  const int cell = today.Day - 1;
-  form_.lblnumber[cell]->SetBackColor(kHighlight);
-  form_.lblnumber[cell + kAnnotationBase]->SetBackColor(kHighlight);
-  form_.cal.GridSelDay = static_cast<std::int16_t>(today.Day);
+  const engine::YearMonth shown = model_.Shown();
+  form_.cboyear->SetListIndex(engine::IsListYear(shown.Year) ? shown.Year - kFirstListYear : -1);
+  form_.cbomonth->SetListIndex(shown.Month - 1);
 }
 
+// Each list changes its own part of the month on show; a list that only follows the model
+// reports the month the model already shows, which changes nothing.
 void MonthView::cboyear_Click() {
-  form_.Label6->SetCaption(kRangeNotice);
-  // The first selection of a run comes from start-up before a month is chosen.
-  if (yearListArmed_) {
-    ShowSelectedMonth();
-  } else {
-    yearListArmed_ = true;
-  }
+  if (form_.cboyear->ListIndex() < 0) return;
+  ChooseMonth({kFirstListYear + form_.cboyear->ListIndex(), model_.Shown().Month});
+}
+
+void MonthView::cbomonth_Click() {
+  if (form_.cbomonth->ListIndex() < 0) return;
+  ChooseMonth({model_.Shown().Year, form_.cbomonth->ListIndex() + 1});
+}
+
+void MonthView::ChooseMonth(engine::YearMonth month) {
+  if (!model_.ShowMonth(month)) return;
+  LayOutMonthGrid();
+  LeaveTodayMode();
+  MoveFocusOffTheLists();
+  ShowSelection();
+  MirrorLists();
 }
 
 // ---- grid ----
 
 void MonthView::LayOutMonthGrid() {
   form_.Frame1->SetCaption(kSelectedCaption);
-  form_.Label12->SetCaption(QString());
-  form_.Label12->SetToolTipText(QString());
-  form_.Label5->SetTop(kFestivalLineTop);
+  ResetTermAndFestivalLines();
   form_.Label13->SetCaption(QString());
 
   form_.Label2[0]->SetLeft(kFirstColumnLeft);
@@ -239,7 +179,8 @@ void MonthView::LayOutMonthGrid() {
 
   // A day number starts in its weekday's colour, which the annotation pass keeps or
   // covers with a festival's.
-  const DayNumber monthStart = form_.cal.MonthStart;
+  const DayNumber monthStart = model_.MonthStart();
+  const int days = model_.DaysShown();
   for (int i = 0; i < kCellCount; ++i) {
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
@@ -266,100 +207,78 @@ void MonthView::LayOutMonthGrid() {
     form_.lblnumber[i]->Move(left, top);
     form_.lblnumber[i + kAnnotationBase]->Move(left, top + kAnnotationOffset);
   }
-  const CivilDate shown = engine::CivilDateOf(monthStart);
-  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
-  form_.holidayMarks->MarkMonth(monthStart, days);
-  form_.personalDates->MarkMonth(monthStart, days);
-  keyboardFocus_->Update();
-}
-
-void MonthView::ShowDayCells(int count) {
   // The cells of the days every month has stay shown.
   for (int i = engine::kShortestMonthLength; i < kCellCount; ++i) {
-    form_.lblnumber[i]->SetVisible(false);
-    form_.lblnumber[i + kAnnotationBase]->SetVisible(false);
+    form_.lblnumber[i]->SetVisible(i < days);
+    form_.lblnumber[i + kAnnotationBase]->SetVisible(i < days);
   }
-  for (int i = engine::kShortestMonthLength; i < count && i < kCellCount; ++i) {
-    form_.lblnumber[i]->SetVisible(true);
-    form_.lblnumber[i + kAnnotationBase]->SetVisible(true);
-  }
-}
-
-void MonthView::RefreshDayCells() {
-  const CivilDate shown = ShownMonth();
-  if (const auto days = engine::DaysInMonth(shown.Month, shown.Year)) ShowDayCells(*days);
-}
-
-CivilDate MonthView::ShownMonth() const { return engine::CivilDateOf(form_.cal.MonthStart); }
-
-void MonthView::ShowSelectedMonth() {
-  // Every step runs even when an earlier one had nothing to work on.
-  form_.Label6->SetCaption(kRangeNotice);
-  // A list without a selection (the year list while today lies beyond its years) keeps
-  // the shown month's year or month, so the grid is always the month the lists name.
-  const CivilDate shown = ShownMonth();
-  const int month = form_.cbomonth->ListIndex() >= 0 ? ListMonth() : shown.Month;
-  const int year = form_.cboyear->ListIndex() >= 0 ? ListYear() : shown.Year;
-  form_.cal.MonthStart = engine::DayNumberOf(year, month, 1);
-  LayOutMonthGrid();
-  RefreshDayCells();
-  SelectDay(form_.cal.GridSelDay - 1);
+  form_.holidayMarks->MarkMonth(monthStart, days);
+  form_.personalDates->MarkMonth(monthStart, days);
 }
 
 void MonthView::SelectDay(int index) {
-  auto& cal = form_.cal;
+  if (index >= kAnnotationBase) index -= kAnnotationBase;
+  if (index < 0 || index >= model_.DaysShown()) return;
+  LeaveTodayMode();
+  MoveFocusOffTheLists();
+  // A click on the selected day keeps it selected and its panel as it is.
+  if (model_.Select(index)) ShowSelection();
+}
+
+void MonthView::MoveFocusOffTheLists() {
+  // Fails only while the window is hidden, when no list has the focus to lose.
+  static_cast<void>(form_.Picture1->SetFocus());
+}
+
+void MonthView::LeaveTodayMode() {
   form_.Frame1->SetCaption(kSelectedCaption);
   form_.Label6->SetCaption(kRangeNotice);
-  if (index > 30) index -= kAnnotationBase;
+}
 
+void MonthView::ShowSelection() {
+  HidePanel();
+  MarkSelectedCell();
+  if (model_.SelectedIndex()) {
+    form_.Timer4->start();
+    WritePanelHeader(model_.Selected());
+    platform::NotifyGridSelection(form_.Picture1);
+  }
+  keyboardFocus_->Update();
+}
+
+void MonthView::HidePanel() {
+  // The stem-branch line too: a day outside the lunar range would keep the last day's pairs.
   form_.Frame1->SetVisible(false);
   form_.Label3->SetVisible(false);
   form_.Label14->SetVisible(false);
   form_.Label4->SetVisible(false);
   form_.Label11->SetVisible(false);
   form_.Image2[0]->SetVisible(false);
+  ResetTermAndFestivalLines();
+}
+
+// The detail pass writes the term line only on a term's day, and moves the festival line up
+// into it on the other days.
+void MonthView::ResetTermAndFestivalLines() {
   form_.Label12->SetCaption(QString());
   form_.Label12->SetToolTipText(QString());
   form_.Label5->SetTop(kFestivalLineTop);
-
-  if (index < 0 || index >= kCellCount) {
-    keyboardFocus_->Update();
-    return;
-  }
-  for (int i = 0; i < 2 * kCellCount; ++i) form_.lblnumber[i]->SetBackColor(kWhite);
-  form_.lblnumber[index]->SetBackColor(kHighlight);
-  form_.lblnumber[index + kAnnotationBase]->SetBackColor(kHighlight);
-
-  // Moving the focus off the lists needs a shown window; during start-up it does not
-  // exist yet and the load sequence sets the rest of the selection itself.
-  if (!form_.Picture1->SetFocus()) return;
-
-  cal.GridSelDay = static_cast<std::int16_t>(index + 1);
-  // The day of the month on show, which is the month the lists name whenever they name one.
-  const CivilDate shown = ShownMonth();
-  const int m = shown.Month;
-  const int y = shown.Year;
-  const int d = index + 1;
-  if (!engine::IsValidDate(y, m, d)) {
-    // The day the previous month had and this one lacks: the next month change tries one
-    // day less, and the panel stays hidden until a day is really selected.
-    cal.GridSelDay = static_cast<std::int16_t>(cal.GridSelDay - 1);
-    keyboardFocus_->Update();
-    return;
-  }
-  cal.SelDate = engine::DayNumberOf(y, m, d);
-  cal.SelYear = static_cast<std::int16_t>(y);
-  cal.SelMonth = static_cast<std::int16_t>(m);
-  cal.SelDay = static_cast<std::int16_t>(d);
-  form_.Timer4->start();
-  SetPanelHeader(y, m, d);
-  platform::NotifyGridSelection(form_.Picture1);
-  keyboardFocus_->Update();
 }
 
-void MonthView::SetPanelHeader(int year, int month, int day) {
-  WriteTodayWeekdayLine({year, month, day});
-  form_.lbldate->SetCaption(kDatePrefix + LongDateText(year, month, day));
+void MonthView::MarkSelectedCell() {
+  const int marked = model_.MarkedIndex();
+  for (int i = 0; i < kCellCount; ++i) {
+    const QColor back = i == marked ? kHighlight : kWhite;
+    form_.lblnumber[i]->SetBackColor(back);
+    form_.lblnumber[i + kAnnotationBase]->SetBackColor(back);
+  }
+}
+
+void MonthView::WritePanelHeader(DayNumber day) {
+  const CivilDate date = engine::CivilDateOf(day);
+  form_.lblday->SetForeColor(WeekdayColourOf(day));
+  form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(engine::WeekdayOf(day))]));
+  form_.lbldate->SetCaption(kDatePrefix + LongDateText(date.Year, date.Month, date.Day));
 }
 
 // ---- annotation ----
@@ -370,7 +289,7 @@ void MonthView::Timer9_Timer() {
 }
 
 void MonthView::AnnotateMonthGrid() {
-  const DayNumber start = form_.cal.MonthStart;
+  const DayNumber start = model_.MonthStart();
   for (int i = 0; i < kCellCount; ++i) {
     const DayNumber d = start + i;
     const engine::CellAnnotation cell = engine::CellAnnotationOf(d, dayOptions_);
@@ -399,7 +318,7 @@ void MonthView::Timer4_Timer() {
 }
 
 void MonthView::ShowDayDetails() {
-  const engine::DayRecord details = engine::DayRecordOf(form_.cal.SelDate, dayOptions_);
+  const engine::DayRecord details = engine::DayRecordOf(model_.Selected(), dayOptions_);
   // Outside the lunar range the stem-branches by the 节 still apply; a hidden label keeps no
   // other day's texts.
   const bool ganzhi = !details.YearText.empty();
@@ -423,7 +342,7 @@ void MonthView::ShowDayDetails() {
 }
 
 void MonthView::ShowGregorianFestivals() {
-  const DayNumber selected = form_.cal.SelDate;
+  const DayNumber selected = model_.Selected();
   const engine::DayRecord details = engine::DayRecordOf(selected, dayOptions_);
 
   if (details.Star.Number >= 1 && details.Star.Number <= 12) {
@@ -451,9 +370,7 @@ void MonthView::SetDayOptions(const engine::DayOptions& options) {
   if (!form_.Timer9->isActive()) AnnotateMonthGrid();
   // The panel as the selection's own pass leaves it: a term line that no longer applies goes.
   if (!form_.Timer4->isActive() && form_.Frame1->Visible()) {
-    form_.Label12->SetCaption(QString());
-    form_.Label12->SetToolTipText(QString());
-    form_.Label5->SetTop(kFestivalLineTop);
+    ResetTermAndFestivalLines();
     ShowDayDetails();
   }
 }
@@ -502,36 +419,22 @@ bool MonthView::HandleKey(const QKeyEvent& event) {
 }
 
 void MonthView::OpenSelectedDayMenu() {
-  const CivilDate shown = ShownMonth();
-  const int days = engine::DaysInMonth(shown.Month, shown.Year).value_or(0);
-  const DayNumber index = form_.cal.SelDate - form_.cal.MonthStart;
-  if (index < 0 || index >= days) return;  // the month on show lacks the selected day
+  const auto index = model_.SelectedIndex();
+  if (!index) return;  // the month on show lacks the selected day
   // Under the cell's annotation, so the menu leaves the day it belongs to in sight.
-  const platform::Label* note = form_.lblnumber[index + kAnnotationBase];
-  form_.dayMenu->Open(index, note->mapToGlobal(QPoint(0, note->height())));
+  const platform::Label* note = form_.lblnumber[*index + kAnnotationBase];
+  form_.dayMenu->Open(*index, note->mapToGlobal(QPoint(0, note->height())));
 }
 
 void MonthView::MoveMonthBy(int months) {
-  const int year = ListYear();
-  const auto target = engine::MonthMovedBy({year, ListMonth()}, months);
-  if (!target) return;
-  // The year goes first: its intermediate month is December or January, which has every
-  // day number, so the detour never changes the day that the month change keeps.
-  if (target->Year != year) form_.cboyear->SetListIndex(target->Year - kFirstListYear);
-  if (target->Month != ListMonth()) form_.cbomonth->SetListIndex(target->Month - 1);
+  if (const auto target = engine::MonthMovedBy(model_.Shown(), months)) ChooseMonth(*target);
 }
 
 void MonthView::MoveSelectionBy(int days) {
-  const int year = ListYear();
-  const int month = ListMonth();
-  const auto moved = engine::DayMovedBy({year, month}, form_.cal.GridSelDay, days);
-  if (!moved) return;
-  const CivilDate target = *moved;
-  if (target.Year != year || target.Month != month) {
-    if (target.Year != year) form_.cboyear->SetListIndex(target.Year - kFirstListYear);
-    if (target.Month != ListMonth()) form_.cbomonth->SetListIndex(target.Month - 1);
-  }
-  SelectDay(target.Day - 1);
+  const auto target = engine::DayMovedBy(model_.Shown(), model_.KeptDay(), days);
+  if (!target) return;
+  ChooseMonth({target->Year, target->Month});
+  SelectDay(target->Day - 1);
 }
 
 }  // namespace calvox::view

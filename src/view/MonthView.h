@@ -6,6 +6,7 @@
 #include "engine/DayNumber.h"
 #include "engine/DayOptions.h"
 #include "platform/Clock.h"
+#include "view/MonthModel.h"
 
 class QKeyEvent;
 
@@ -19,8 +20,9 @@ class frmMain;
 // annotation pass, the today panel with its clock, and the selected-day detail pass.
 // frmMain owns one MonthView; the start-up sequence runs the load steps below.
 //
-// The handlers talk to each other only through the form's controls and its calendar
-// state, as the form's own procedures would; every calendar fact comes from the engine.
+// Every action (a click, a list, a key, "今天") changes the model first; the grid, the
+// panel and the lists then mirror it, and no state is read back from a control. Every
+// calendar fact comes from the engine.
 class MonthView : public QObject {
   Q_OBJECT
  public:
@@ -33,22 +35,18 @@ class MonthView : public QObject {
   // panel header and today mode written, Timer4 armed.
   void LoadToday();
 
+  // The month on show and the selected day, which the grid, the panel and the lists mirror.
+  const MonthModel& Model() const { return model_; }
+
   // ---- grid, navigation and selection ----
   void FillMonthList();
   void FillYearList();
-  void LayOutMonthGrid();
-  void ShowDayCells(int count);
-  void RefreshDayCells();
-  void SelectTodayInLists();
-  void ShowSelectedMonth();
+  // A click on a cell's label: 0..30 the day numbers, 31..61 the lines under them.
   void SelectDay(int index);
-  void SetPanelHeader(int year, int month, int day);
 
-  // The list handlers (Click of cboyear and cbomonth).
+  // The list handlers (Click of cboyear and cbomonth): a month the user chose.
   void cboyear_Click();
-  void cbomonth_Click() { ShowSelectedMonth(); }
-
-  bool YearListArmed() const { return yearListArmed_; }
+  void cbomonth_Click();
 
   // ---- annotation, details, today ----
   void AnnotateMonthGrid();
@@ -83,15 +81,27 @@ class MonthView : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  int ListMonth() const;
-  int ListYear() const;
   engine::CivilDate Today() const;
-  engine::CivilDate SelectTodayAndLayOut();
-  void KeepTodaySelected(const engine::CivilDate& today);
-  // The year and month of MonthStart.
-  engine::CivilDate ShownMonth() const;
-  void WriteTodayDateLine(const engine::CivilDate& today);
-  void WriteTodayWeekdayLine(const engine::CivilDate& today);
+  // The month on show changes as the user asked (a list, a key): the grid is laid out
+  // and the kept day number selected in it.
+  void ChooseMonth(engine::YearMonth month);
+  // Today's month laid out and today selected, in today mode, as start-up and "今天" leave it.
+  void ShowToday();
+  // The grid for the model's month: every cell reset and placed, the days the month
+  // lacks hidden, Timer9 armed.
+  void LayOutMonthGrid();
+  // The selection as the model holds it: the panel emptied and hidden until Timer4's
+  // detail pass, the mark on its cell, the panel header, the lists.
+  void ShowSelection();
+  // The panel's lines that the detail pass fills, emptied and hidden.
+  void HidePanel();
+  void ResetTermAndFestivalLines();
+  void MarkSelectedCell();
+  void WritePanelHeader(engine::DayNumber day);
+  // The lists name the model's month; their handlers then find nothing to change.
+  void MirrorLists();
+  void LeaveTodayMode();
+  void MoveFocusOffTheLists();
   void MoveSelectionBy(int days);
   void MoveMonthBy(int months);
   // The day menu of the selected day, at its cell, as a right-click on the cell opens it.
@@ -99,7 +109,7 @@ class MonthView : public QObject {
 
   frmMain& form_;
   const platform::Clock& clock_;
-  bool yearListArmed_ = false;
+  MonthModel model_;
   engine::DayOptions dayOptions_;
   std::unique_ptr<AccessibleMonth> accessible_;
   KeyboardFocus* keyboardFocus_ = nullptr;

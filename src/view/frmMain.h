@@ -2,7 +2,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "engine/CalendarState.h"
 #include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/Form.h"
@@ -46,9 +45,6 @@ class frmMain : public platform::Form {
  public:
   explicit frmMain(const platform::Clock& clock = platform::SystemClock(), QWidget* parent = nullptr);
   ~frmMain() override;
-
-  // The month on show and the selected day, which the month-view handlers share.
-  engine::CalendarState cal;
 
   // ---- timers (the month view connects their ticks) ----
   QTimer* Timer1 = nullptr;  // 1000 ms, repeating, enabled: rewrites the clock line

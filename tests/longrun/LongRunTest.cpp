@@ -153,18 +153,18 @@ class LongRunTest : public ::testing::Test {
     const int days = DaysShown();
     ASSERT_GE(days, 28) << after;
     ASSERT_LE(days, 31) << after;
-    const engine::CivilDate start = engine::CivilDateOf(form->cal.MonthStart);
+    const engine::CivilDate start = engine::CivilDateOf(form->monthView->Model().MonthStart());
     ASSERT_EQ(start.Year, ListYear()) << after;
     ASSERT_EQ(start.Month, ListMonth()) << after;
     ASSERT_EQ(start.Day, 1) << after;
-    ASSERT_GE(form->cal.GridSelDay, 1) << after;
-    ASSERT_LE(form->cal.GridSelDay, 31) << after;
+    ASSERT_GE(form->monthView->Model().KeptDay(), 1) << after;
+    ASSERT_LE(form->monthView->Model().KeptDay(), 31) << after;
     if (form->Frame1->isHidden()) {
       // the selected day is one the month lacks: nothing visible carries the highlight
       ASSERT_EQ(HighlightedVisibleCells(), 0) << after;
     } else {
       ASSERT_EQ(HighlightedVisibleCells(), 1) << after;
-      const engine::CivilDate selected = engine::CivilDateOf(form->cal.SelDate);
+      const engine::CivilDate selected = engine::CivilDateOf(form->monthView->Model().Selected());
       ASSERT_EQ(selected.Year, ListYear()) << after;
       ASSERT_EQ(selected.Month, ListMonth()) << after;
       ASSERT_EQ(form->lblnumber[selected.Day - 1]->BackColor(), kHighlight) << after;

@@ -105,10 +105,10 @@ TEST_F(DayMenuTest, RightClickLeavesTheSelectionAndTheWindowWhereTheyAre) {
   StartSettled();
   ClickDay(5);
   Settle();
-  const auto selected = form->cal.SelDate;
+  const auto selected = form->monthView->Model().Selected();
   const QPoint place = form->pos();
   ASSERT_NE(RightClick(Day(12)), nullptr);
-  EXPECT_EQ(form->cal.SelDate, selected);
+  EXPECT_EQ(form->monthView->Model().Selected(), selected);
   EXPECT_EQ(Day(5)->BackColor(), kHighlight);
   EXPECT_EQ(Day(12)->BackColor(), kWhite);
   EXPECT_FALSE(form->Timer4->isActive()) << "no new detail pass";

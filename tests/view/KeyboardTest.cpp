@@ -18,9 +18,9 @@ class KeyboardTest : public MonthViewTest {
   void ExpectSelected(int year, int month, int day) {
     EXPECT_EQ(form->cboyear->Text().trimmed().toInt(), year);
     EXPECT_EQ(form->cbomonth->Text().toInt(), month);
-    EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(year, month, day))
-        << "selected " << form->cal.SelYear << '-' << form->cal.SelMonth << '-' << form->cal.SelDay;
-    EXPECT_EQ(form->cal.GridSelDay, day);
+    EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(year, month, day))
+        << "selected " << engine::CivilDateOf(form->monthView->Model().Selected()).Day;
+    EXPECT_EQ(form->monthView->Model().KeptDay(), day);
     EXPECT_EQ(Day(day)->BackColor(), kHighlight);
     EXPECT_EQ(Text(form->Frame1), "所选日期信息");
   }
@@ -60,8 +60,8 @@ TEST_F(KeyboardTest, PageKeysChangeTheMonthAndKeepTheDayAsTheListsDo) {
   QTest::keyClick(form->Picture1, Qt::Key_PageDown);
   // February lacks the 31st: as after choosing February in the list.
   EXPECT_EQ(form->cbomonth->Text(), "2");
-  EXPECT_EQ(form->cal.GridSelDay, 30);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 1, 31));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 1, 31));
   Settle();
   EXPECT_FALSE(form->Frame1->Visible());
   QTest::keyClick(form->Picture1, Qt::Key_PageDown);
@@ -78,7 +78,7 @@ TEST_F(KeyboardTest, AfterADayTheMonthLacksTheArrowsStartFromItsLastDay) {
   ChooseMonth(2006, 1);
   ClickDay(31);
   ChooseMonth(2006, 2);  // no visible selection, GridSelDay 30
-  ASSERT_EQ(form->cal.GridSelDay, 30);
+  ASSERT_EQ(form->monthView->Model().KeptDay(), 30);
   Press(Qt::Key_Left);
   ExpectSelected(2006, 2, 27);
   ChooseMonth(2006, 1);
@@ -112,7 +112,7 @@ TEST_F(KeyboardTest, HomeGoesToTodayAndEscapeMinimises) {
   ChooseMonth(1999, 3);
   ClickDay(5);
   QTest::keyClick(form->Picture1, Qt::Key_Home);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 30));
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 30));
   EXPECT_EQ(form->cboyear->Text(), " 2006");
   EXPECT_EQ(Day(30)->BackColor(), kHighlight);
   EXPECT_EQ(Text(form->Frame1), "今天(本机日期)信息");
@@ -125,7 +125,7 @@ TEST_F(KeyboardTest, TheListsKeepTheirOwnKeysAndTheGridTellsTheKeys) {
   form->cbomonth->setFocus();
   QTest::keyClick(form->cbomonth, Qt::Key_Down);
   EXPECT_EQ(form->cbomonth->Text(), "11") << "the month list moves, the day does not";
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 11, 30));
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 11, 30));
   EXPECT_TRUE(form->Label7->ToolTipText().contains("PageUp"));
 }
 

@@ -167,11 +167,8 @@ TEST_F(MonthViewTest, ClickingADaySelectsItAndMovesTheFocusOffTheLists) {
   ClickDay(12);
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Day(12)->BackColor(), kHighlight);
-  EXPECT_EQ(form->cal.GridSelDay, 12);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 12));
-  EXPECT_EQ(form->cal.SelYear, 2006);
-  EXPECT_EQ(form->cal.SelMonth, 10);
-  EXPECT_EQ(form->cal.SelDay, 12);
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 12);
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
   EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
   EXPECT_EQ(Text(form->lblday), "星期四");
   EXPECT_EQ(form->lblday->ForeColor(), kBlack);
@@ -205,8 +202,8 @@ TEST_F(MonthViewTest, ClickingAnAnnotationSelectsItsDay) {
   Settle();
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Note(12)->BackColor(), kHighlight);
-  EXPECT_EQ(form->cal.GridSelDay, 12);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 12));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 12);
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
   EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
   EXPECT_EQ(Text(form->Label4), "八月廿一");
 }
@@ -216,26 +213,25 @@ TEST_F(MonthViewTest, ADayTheNewMonthLacksLeavesTheSelectionAndTriesOneDayLessNe
   ChooseMonth(2006, 1);
   ClickDay(31);
   Settle();
-  const auto selected = form->cal.SelDate;
+  const auto selected = form->monthView->Model().Selected();
   ASSERT_EQ(selected, engine::DayNumberOf(2006, 1, 31));
 
   ChooseMonth(2006, 2);
-  EXPECT_EQ(form->cal.GridSelDay, 30);
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
   EXPECT_FALSE(form->Timer4->isActive());
   Settle();
   EXPECT_FALSE(form->Frame1->Visible());
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Day(31)->BackColor(), kHighlight) << "the highlight sits on the hidden cell";
   EXPECT_FALSE(Day(31)->Visible());
-  EXPECT_EQ(form->cal.SelDate, selected);
-  EXPECT_EQ(form->cal.SelDay, 31);
+  EXPECT_EQ(form->monthView->Model().Selected(), selected);
   EXPECT_EQ(Text(form->lbldate), "公元:2006年1月31日");
   EXPECT_EQ(VisibleDayCells(*form), 28);
 
   ChooseMonth(2006, 3);
   Settle();
-  EXPECT_EQ(form->cal.GridSelDay, 30);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 3, 30));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 3, 30));
   EXPECT_EQ(Day(30)->BackColor(), kHighlight);
   EXPECT_EQ(Text(form->lbldate), "公元:2006年3月30日");
   EXPECT_TRUE(form->Frame1->Visible());
@@ -249,29 +245,23 @@ TEST_F(MonthViewTest, EveryFailedMonthChangeTakesOneMoreDayOff) {
   ChooseMonth(2007, 2);  // 30 fails: 29
   ChooseMonth(2008, 2);  // 29 exists in 2008
   Settle();
-  EXPECT_EQ(form->cal.GridSelDay, 29);
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2008, 2, 29));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 29);
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2008, 2, 29));
 }
 
-TEST_F(MonthViewTest, OnlyTheFirstYearListEventIsSwallowed) {
-  clock.now = QDateTime(QDate(2006, 10, 30), QTime(12, 0));
-  form = std::make_unique<frmMain>(clock);
-  MonthView& view = *form->monthView;
-  view.FillMonthList();
-  view.FillYearList();
-  EXPECT_FALSE(view.YearListArmed());
-  form->cbomonth->SetListIndex(4);
-  Settle();
-  const auto monthStart = form->cal.MonthStart;
-  form->cboyear->SetListIndex(2006 - 1900);
-  EXPECT_TRUE(view.YearListArmed());
-  EXPECT_FALSE(form->Timer9->isActive()) << "the first year event lays out nothing";
-  EXPECT_EQ(form->cal.MonthStart, monthStart);
-  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
-
+// Start-up sets the lists to the month it shows; the user's first choice of a year then
+// counts, with the month on show.
+TEST_F(MonthViewTest, TheListsFollowTheMonthOnShowAndTheFirstYearChoiceCounts) {
+  StartSettled();
+  EXPECT_EQ(form->cboyear->Text(), " 2006");
+  EXPECT_EQ(form->cbomonth->Text(), "10");
   form->cboyear->SetListIndex(2007 - 1900);
   EXPECT_TRUE(form->Timer9->isActive());
-  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2007, 5, 1)) << "later ones use the month list's month";
+  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2007, 10, 1));
+  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
+  Settle();
+  form->cbomonth->SetListIndex(4);
+  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2007, 5, 1)) << "the year on show kept";
 }
 
 TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
@@ -280,7 +270,7 @@ TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
   ChooseMonth(2006, 11);
   EXPECT_EQ(Text(form->Frame1), "所选日期信息");
   EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
 }
 
 }  // namespace

@@ -154,11 +154,12 @@ TEST_F(PanelTest, StartUpEndsInTodayMode) {
   EXPECT_EQ(Text(form->lbldate), "公元:2006年10月30日");
   EXPECT_EQ(Text(form->lblday), "星期一");
   EXPECT_EQ(Text(form->LbBL), "现在(本机时间)是：2006/10/30 14:05:09");
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 30));
-  EXPECT_EQ(form->cal.GridSelDay, 30);
-  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2006, 10, 1));
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 30));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
+  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2006, 10, 1));
   EXPECT_EQ(Day(30)->BackColor(), kHighlight);
-  EXPECT_TRUE(form->monthView->YearListArmed());
+  EXPECT_EQ(form->cboyear->Text(), " 2006");
+  EXPECT_EQ(form->cbomonth->Text(), "10");
   Settle();
   EXPECT_TRUE(form->Frame1->Visible());
   EXPECT_EQ(Text(form->Frame1), "今天(本机日期)信息");
@@ -175,9 +176,9 @@ TEST_F(PanelTest, TodayTakesTheViewBackFromAnotherMonth) {
   EXPECT_FALSE(form->Frame1->Visible());
   EXPECT_EQ(form->cboyear->Text(), " 2006");
   EXPECT_EQ(form->cbomonth->Text(), "10");
-  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2006, 10, 1));
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2006, 10, 30));
-  EXPECT_EQ(form->cal.GridSelDay, 30);
+  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2006, 10, 1));
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 30));
+  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
   EXPECT_EQ(Day(30)->BackColor(), kHighlight);
   EXPECT_EQ(Text(form->Frame1), "今天(本机日期)信息");
   EXPECT_EQ(Text(form->Label6), kTodayNotice);
@@ -262,8 +263,8 @@ namespace {
 
 TEST_F(MonthViewTest, AClockBeyondTheYearListStillShowsTodaysMonth) {
   StartSettled(QDate(2101, 2, 10));
-  EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(2101, 2, 1));
-  EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(2101, 2, 10));
+  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2101, 2, 1));
+  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2101, 2, 10));
   EXPECT_EQ(form->cboyear->ListIndex(), -1);
   EXPECT_TRUE(Day(28)->Visible());
   EXPECT_FALSE(Day(29)->Visible());

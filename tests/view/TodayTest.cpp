@@ -18,20 +18,20 @@ class TodayTest : public MonthViewTest {
  protected:
   void ExpectPanelFor(int year, int month, int day, const char* weekday) {
     const QString date = QStringLiteral("公元:%1年%2月%3日").arg(year).arg(month).arg(day);
-    EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(year, month, day));
-    EXPECT_EQ(form->cal.GridSelDay, day);
+    EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(year, month, day));
+    EXPECT_EQ(form->monthView->Model().KeptDay(), day);
     EXPECT_EQ(Text(form->lbldate), date);
     EXPECT_EQ(Text(form->lblday), QString::fromUtf8(weekday));
     EXPECT_EQ(HighlightedDays(*form), std::vector<int>{day});
     Settle();
     EXPECT_TRUE(form->Frame1->Visible());
     // the detail pass ran for the same day as the header
-    EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(year, month, day));
+    EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(year, month, day));
     EXPECT_EQ(Text(form->lbldate), date);
   }
 
   void ExpectShownMonth(int year, int month, int days) {
-    EXPECT_EQ(form->cal.MonthStart, engine::DayNumberOf(year, month, 1));
+    EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(year, month, 1));
     EXPECT_EQ(form->cbomonth->Text(), QString::number(month));
     if (year >= 1900 && year <= 2100) {
       EXPECT_EQ(form->cboyear->Text(), QStringLiteral(" %1").arg(year));
@@ -110,7 +110,7 @@ TEST_F(TodayTest, AClockOutsideTheYearListKeepsEveryChoiceConsistent) {
 
     form->cboyear->SetListIndex(row.near_year - 1900);  // the first year chosen counts
     ExpectShownMonth(row.near_year, 2, 28);
-    EXPECT_EQ(form->cal.SelDate, engine::DayNumberOf(row.near_year, 2, 5));
+    EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(row.near_year, 2, 5));
     Settle();
     EXPECT_TRUE(form->Frame1->Visible());
 
