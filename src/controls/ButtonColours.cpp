@@ -29,27 +29,27 @@ ColorRef ShiftColor(ColorRef c, int* shift, unsigned options) {
 }
 
 void DeriveColors(ButtonRecord& rec) {
-  rec.FaceColor = rec.ShadeColor = ResolveColor(rec.BackColor);
-  rec.HoverFaceColor = ResolveColor(rec.HoverBackColor);
-  switch (rec.ButtonStyle) {
+  rec.Derived.FaceColor = rec.Derived.ShadeColor = ResolveColor(rec.Props.BackColor);
+  rec.Derived.HoverFaceColor = ResolveColor(rec.Props.HoverBackColor);
+  switch (rec.Props.ButtonStyle) {
     case StyleRoundedBlue:
-      rec.FaceColor = ShiftColor(rec.FaceColor, 48, ShiftTint);
-      rec.ShadeColor = ShiftColor(rec.FaceColor, -32, ShiftTint);
-      rec.HoverFaceColor = ShiftColor(rec.HoverFaceColor, 48, ShiftTint);
-      rec.CheckedFaceColor = ShiftColor(kWhite, -32, ShiftTint);
+      rec.Derived.FaceColor = ShiftColor(rec.Derived.FaceColor, 48, ShiftTint);
+      rec.Derived.ShadeColor = ShiftColor(rec.Derived.FaceColor, -32, ShiftTint);
+      rec.Derived.HoverFaceColor = ShiftColor(rec.Derived.HoverFaceColor, 48, ShiftTint);
+      rec.Derived.CheckedFaceColor = ShiftColor(kWhite, -32, ShiftTint);
       break;
     case StyleLavender:
-      rec.ShadeColor = ShiftColor(kGrey, 12);
-      rec.CheckedFaceColor = ShiftColor(rec.ShadeColor, 31);
+      rec.Derived.ShadeColor = ShiftColor(kGrey, 12);
+      rec.Derived.CheckedFaceColor = ShiftColor(rec.Derived.ShadeColor, 31);
       break;
     case StyleBlackRim:
-      rec.FaceColor = ShiftColor(rec.FaceColor, 31);
-      rec.ShadeColor = ShiftColor(kGrey, -16);
-      rec.HoverFaceColor = ShiftColor(rec.HoverFaceColor, 31);
-      rec.CheckedFaceColor = ShiftColor(kGrey, 16, ShiftTint);
+      rec.Derived.FaceColor = ShiftColor(rec.Derived.FaceColor, 31);
+      rec.Derived.ShadeColor = ShiftColor(kGrey, -16);
+      rec.Derived.HoverFaceColor = ShiftColor(rec.Derived.HoverFaceColor, 31);
+      rec.Derived.CheckedFaceColor = ShiftColor(kGrey, 16, ShiftTint);
       break;
     default:
-      rec.CheckedFaceColor = ShiftColor(kWhite, -32);
+      rec.Derived.CheckedFaceColor = ShiftColor(kWhite, -32);
       break;
   }
 }

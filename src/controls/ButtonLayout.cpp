@@ -13,20 +13,20 @@ QString CaptionDisplayText(const QString& caption) {
 
 CaptionSpace CaptionSpaceOf(const ButtonRecord& rec, int W) {
   CaptionSpace sp;
-  switch (rec.ButtonShape) {
+  switch (rec.Props.ButtonShape) {
     case ShapeSlantLeft:
-      sp.r = rec.LeftSlant - rec.LeftSlant / 3;
+      sp.r = rec.Derived.LeftSlant - rec.Derived.LeftSlant / 3;
       sp.u = W - sp.r;
       break;
     case ShapeSlantRight:
-      sp.u = rec.RightEdge + (W - rec.RightEdge) / 3;
+      sp.u = rec.Derived.RightEdge + (W - rec.Derived.RightEdge) / 3;
       break;
     case ShapeSlantBoth:
-      sp.r = rec.LeftSlant - rec.LeftSlant / 3;
-      sp.u = rec.RightEdge + (W - rec.RightEdge) / 3 - sp.r;
+      sp.r = rec.Derived.LeftSlant - rec.Derived.LeftSlant / 3;
+      sp.u = rec.Derived.RightEdge + (W - rec.Derived.RightEdge) / 3 - sp.r;
       break;
     default:
-      sp.u = rec.RightEdge;
+      sp.u = rec.Derived.RightEdge;
       break;
   }
   return sp;
@@ -36,23 +36,23 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
   const CaptionSpace sp = CaptionSpaceOf(rec, W);
   if (!measure) return sp;
   const int u = sp.u, r = sp.r;
-  const bool picture = rec.HasPicture() && rec.PicturePixels > 0;
-  const int S = picture && rec.PicturePixels <= 32 ? rec.PicturePixels : 0;
-  const int picL = (rec.PictureAlign == PictureLeftEdge || rec.PictureAlign == PictureLeftOfCaption) ? S : 0;
-  const int picR = (rec.PictureAlign == PictureRightEdge || rec.PictureAlign == PictureRightOfCaption) ? S : 0;
-  const int picT = rec.PictureAlign == PictureTopCenter ? S : 0;
-  const int picB = rec.PictureAlign == PictureBottomCenter ? S : 0;
+  const bool picture = rec.Derived.HasPicture() && rec.Props.PicturePixels > 0;
+  const int S = picture && rec.Props.PicturePixels <= 32 ? rec.Props.PicturePixels : 0;
+  const int picL = (rec.Props.PictureAlign == PictureLeftEdge || rec.Props.PictureAlign == PictureLeftOfCaption) ? S : 0;
+  const int picR = (rec.Props.PictureAlign == PictureRightEdge || rec.Props.PictureAlign == PictureRightOfCaption) ? S : 0;
+  const int picT = rec.Props.PictureAlign == PictureTopCenter ? S : 0;
+  const int picB = rec.Props.PictureAlign == PictureBottomCenter ? S : 0;
 
   int tw = 0, th = -3;  // without a caption the text counts as 3 pixels less than nothing
   int x = 0;
-  const bool caption = !rec.Caption.isEmpty();
+  const bool caption = !rec.Props.Caption.isEmpty();
   if (caption) {
     const Rect box{0, 0, u - (picL + picR) - 2 * kContentMargin, H - 2 * kContentMargin - (picT + picB)};
-    const Rect m = surface.MeasureText(box, CaptionDisplayText(rec.Caption), platform::gdi::kTextWordBreak);
+    const Rect m = surface.MeasureText(box, CaptionDisplayText(rec.Props.Caption), platform::gdi::kTextWordBreak);
     tw = m.Width();
     th = m.Height();
-    if (rec.CaptionStyle == CaptionEmbossed || rec.CaptionStyle == CaptionEngraved) { tw += 2; th += 2; }
-    switch (rec.CaptionAlign) {
+    if (rec.Props.CaptionStyle == CaptionEmbossed || rec.Props.CaptionStyle == CaptionEngraved) { tw += 2; th += 2; }
+    switch (rec.Props.CaptionAlign) {
       case AlignLeft:
         x = r + kContentMargin + picL + (picL > 0 ? kContentMargin : 0);
         break;
@@ -60,9 +60,9 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
         x = u - picR - tw - kContentMargin - (picR > 0 ? kContentMargin : 0);
         break;
       default:
-        if (picL > 0 && rec.PictureAlign == PictureLeftOfCaption)
+        if (picL > 0 && rec.Props.PictureAlign == PictureLeftOfCaption)
           x = r + (u - (tw + picL + kContentMargin)) / 2 + picL + kContentMargin;
-        else if (picR > 0 && rec.PictureAlign == PictureRightOfCaption)
+        else if (picR > 0 && rec.Props.PictureAlign == PictureRightOfCaption)
           x = r + (u - (tw + picR + kContentMargin)) / 2;
         else
           x = r + (u - picL - picR - tw) / 2 + picL;
@@ -74,9 +74,9 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
   if (!picture) {
     cap = cap.Moved(0, (H - th) / 2);
   } else {
-    const int Sp = rec.PicturePixels;
+    const int Sp = rec.Props.PicturePixels;
     int px = 0, py = 0;
-    switch (rec.PictureAlign) {
+    switch (rec.Props.PictureAlign) {
       case PictureLeftEdge: px = r + kContentMargin; break;
       case PictureLeftOfCaption: px = caption ? cap.left - Sp - kContentMargin : r + kContentMargin; break;
       case PictureRightEdge: px = u - picR - kContentMargin; break;
@@ -84,10 +84,10 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
       default: px = r + (u - Sp) / 2; break;
     }
     const int g = (H - (th + Sp)) / 2;
-    if (rec.PictureAlign == PictureTopCenter) {
+    if (rec.Props.PictureAlign == PictureTopCenter) {
       py = g;
       cap = cap.Moved(0, g + Sp + 2);
-    } else if (rec.PictureAlign == PictureBottomCenter) {
+    } else if (rec.Props.PictureAlign == PictureBottomCenter) {
       cap = cap.Moved(0, g + 1);
       py = th + g + 3;
     } else {
@@ -106,8 +106,8 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
   };
   clamp(cap);
   clamp(pic);
-  rec.CaptionRect = cap;
-  rec.PictureRect = pic;
+  rec.Derived.CaptionRect = cap;
+  rec.Derived.PictureRect = pic;
   return sp;
 }
 

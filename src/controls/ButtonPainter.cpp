@@ -18,61 +18,63 @@ Painter::Painter(const ButtonRecord& rec, const PaintHost& host, Surface& s)
     : rec_(rec), host_(host), s_(s), W_(s.Width()), H_(s.Height()) {}
 
 ColorRef Painter::DefaultFace() const {
-  return rec_.Value && CheckMode() ? rec_.CheckedFaceColor : rec_.FaceColor;
+  return rec_.Props.Value && CheckMode() ? rec_.Derived.CheckedFaceColor : rec_.Derived.FaceColor;
 }
 
 ColorRef Painter::StandardFocusColor(ColorRef face) const {
   if (LookPressed()) return kBlack;
-  return rec_.IsSlanted() ? ShiftColor(face, -48) : kBlack;
+  return rec_.Props.IsSlanted() ? ShiftColor(face, -48) : kBlack;
 }
 
 ColorRef Painter::StandardDisabledCaption() const { return CheckMode() ? kGrey : kNoColor; }
 
-int Painter::FillBackground(ColorRef face, ColorRef second, ColorRef hover) {
-  const bool ph = rec_.PressedAndHovered();
-  const int state = ph ? 2 : rec_.Has(ShownAsDefault) ? 1 : 0;
+FaceState Painter::FillBackground(ColorRef face, ColorRef second, ColorRef hover) {
+  const bool ph = rec_.Input.PressedAndHovered();
+  const FaceState state = ph                                 ? FaceState::Pushed
+                          : rec_.Input.Has(ShownAsDefault) ? FaceState::Default
+                                                           : FaceState::Normal;
   if (IsNegative(hover)) hover = face;
   ColorRef fill = face;
-  if (rec_.HoverTracking && ((rec_.Mode == ModeCommand && !ph) || (rec_.Mode != ModeCommand && !rec_.Value)))
+  if (rec_.Input.HoverTracking && ((rec_.Props.Mode == ModeCommand && !ph) || (rec_.Props.Mode != ModeCommand && !rec_.Props.Value)))
     fill = hover;
 
   // oval surround
-  if (rec_.IsOval()) {
+  if (rec_.Props.IsOval()) {
     s_.ClearClip();
-    if (rec_.ButtonStyle == StyleFlatHover && !rec_.HoverTracking && !ph) {
+    if (rec_.Props.ButtonStyle == StyleFlatHover && !rec_.Input.HoverTracking && !ph) {
       // At rest the flat look has no surround: the container shows between the shape and
       // the oval clip instead of what the surface held before.
-      s_.FillRectangle(0, 0, W_, H_, ResolveColor(rec_.ContainerBackColor));
+      s_.FillRectangle(0, 0, W_, H_, ResolveColor(rec_.Container.BackColor));
     } else {
-      if (rec_.ButtonShape == ShapeOvalRimmed) {
+      if (rec_.Props.ButtonShape == ShapeOvalRimmed) {
         s_.SetPen(kBlack, 2);
         s_.EllipseOutline(0, 0, W_, H_);
       }
-      if (rec_.ButtonShape == ShapeOval || (rec_.ButtonShape == ShapeOvalStill && !ph))
-        FillGradient(ShiftColor(rec_.ContainerBackColor, 172), ShiftColor(rec_.ContainerBackColor, -32),
+      if (rec_.Props.ButtonShape == ShapeOval || (rec_.Props.ButtonShape == ShapeOvalStill && !ph))
+        FillGradient(ShiftColor(rec_.Container.BackColor, 172), ShiftColor(rec_.Container.BackColor, -32),
                      ph ? GradientBottomToTop : GradientTopToBottom);
     }
-    if (rec_.OvalClip) s_.SetClip(*rec_.OvalClip);
+    if (rec_.Derived.OvalClip) s_.SetClip(*rec_.Derived.OvalClip);
   }
 
   // face
-  if (rec_.Value || rec_.GradientMode == GradientNone) {
-    if (rec_.ButtonStyle == StyleRoundedBlue && (host_.Enabled || CheckMode())) {
+  if (rec_.Props.Value || rec_.Props.GradientMode == GradientNone) {
+    if (rec_.Props.ButtonStyle == StyleRoundedBlue && (host_.Enabled || CheckMode())) {
       // Darkens by up to 25 steps toward the bottom.
       for (int i = 1; i <= H_ - 1; ++i)
         s_.FillRectangle(1, i, W_ - 1, i + 1, ShiftColor(fill, -RoundEven(25.0 / H_ * i), ShiftTint));
     } else {
       s_.FillRectangle(0, 0, W_, H_, fill);
     }
-  } else if (!rec_.HoverTracking || ph || rec_.GradientColor == rec_.HoverBackColor) {
-    FillGradient(face, IsNegative(second) ? face : second, rec_.GradientMode);
+  } else if (!rec_.Input.HoverTracking || ph || rec_.Props.GradientColor == rec_.Props.HoverBackColor) {
+    FillGradient(face, IsNegative(second) ? face : second, rec_.Props.GradientMode);
   } else {
     s_.FillRectangle(0, 0, W_, H_, hover);
   }
   return state;
 }
 
-void Painter::FillGradient(ColorRef first, ColorRef second, int mode) {
+void Painter::FillGradient(ColorRef first, ColorRef second, GradientDirection mode) {
   const bool horizontal = mode == GradientLeftToRight || mode == GradientRightToLeft;
   const int extent = horizontal ? W_ : H_;
   if (extent <= 0) return;
@@ -99,9 +101,9 @@ void Painter::FillGradient(ColorRef first, ColorRef second, int mode) {
 }
 
 void Painter::DrawBorderRings(const RingColors& colors, PenStyle outerStyle) {
-  const int sL = (rec_.ButtonShape == ShapeSlantLeft || rec_.ButtonShape == ShapeSlantBoth) ? 1 : 0;
-  const int sR = (rec_.ButtonShape == ShapeSlantRight || rec_.ButtonShape == ShapeSlantBoth) ? 1 : 0;
-  const int L = rec_.LeftSlant, R = rec_.RightEdge, W = W_, H = H_;
+  const int sL = (rec_.Props.ButtonShape == ShapeSlantLeft || rec_.Props.ButtonShape == ShapeSlantBoth) ? 1 : 0;
+  const int sR = (rec_.Props.ButtonShape == ShapeSlantRight || rec_.Props.ButtonShape == ShapeSlantBoth) ? 1 : 0;
+  const int L = rec_.Derived.LeftSlant, R = rec_.Derived.RightEdge, W = W_, H = H_;
   const QPoint A0(L + 2 - 4 * sL, H - 3), A1(2 * sL + 2, 2), A2(R + 3 * sR - 3, 2), A3(W - 3 - 3 * sR, H - 3),
       A4(L - 4 * sL + 1, H - 3);
   const std::array<std::array<QPoint, 5>, 3> rings = {{
@@ -132,23 +134,23 @@ void Painter::DrawBorderRings(const RingColors& colors, PenStyle outerStyle) {
 }
 
 void Painter::DrawFocusIndicator(ColorRef color, bool solid, bool aroundCaption) {
-  if (!rec_.Has(ShownAsDefault)) return;
+  if (!rec_.Input.Has(ShownAsDefault)) return;
   const int W = W_, H = H_;
-  if (rec_.IsSlanted()) {
-    const int s1 = rec_.LeftSlant != 0 ? 1 : 0, s2 = W > rec_.RightEdge ? 1 : 0;
-    const std::array<QPoint, 5> pts = {QPoint(rec_.LeftSlant + 4 - 6 * s1, H - 5), QPoint(4 * s1 + 4, 4),
-                                       QPoint(rec_.RightEdge + 4 * s2 - 5, 4), QPoint(W - 5 - 6 * s2, H - 5),
-                                       QPoint(rec_.LeftSlant + 3 - 4 * s1, H - 5)};
+  if (rec_.Props.IsSlanted()) {
+    const int s1 = rec_.Derived.LeftSlant != 0 ? 1 : 0, s2 = W > rec_.Derived.RightEdge ? 1 : 0;
+    const std::array<QPoint, 5> pts = {QPoint(rec_.Derived.LeftSlant + 4 - 6 * s1, H - 5), QPoint(4 * s1 + 4, 4),
+                                       QPoint(rec_.Derived.RightEdge + 4 * s2 - 5, 4), QPoint(W - 5 - 6 * s2, H - 5),
+                                       QPoint(rec_.Derived.LeftSlant + 3 - 4 * s1, H - 5)};
     s_.SetPen(color);
     s_.Polyline(pts);
     return;
   }
-  if (rec_.IsOval()) {
+  if (rec_.Props.IsOval()) {
     s_.ClearClip();
     s_.SetPen(color);
-    if (rec_.ButtonShape == ShapeOvalRimmed) s_.EllipseOutline(2, 2, W - 2, H - 2);
+    if (rec_.Props.ButtonShape == ShapeOvalRimmed) s_.EllipseOutline(2, 2, W - 2, H - 2);
     else s_.EllipseOutline(3, 3, W - 3, H - 3);
-    if (rec_.OvalClip) s_.SetClip(*rec_.OvalClip);
+    if (rec_.Derived.OvalClip) s_.SetClip(*rec_.Derived.OvalClip);
     return;
   }
   auto closedLine = [&](Rect r) {
@@ -158,47 +160,47 @@ void Painter::DrawFocusIndicator(ColorRef color, bool solid, bool aroundCaption)
     s_.Polyline(pts);
   };
   if (aroundCaption) {
-    const Rect r = rec_.Caption.isEmpty() ? rec_.PictureRect : rec_.CaptionRect;
+    const Rect r = rec_.Props.Caption.isEmpty() ? rec_.Derived.PictureRect : rec_.Derived.CaptionRect;
     if (solid) {
       // 3 pixels outside the last caption pixel on every side.
       closedLine({r.left - 3, r.top - 3, r.right + 2, r.bottom + 2});
     } else {
-      const int shift = (rec_.Value || rec_.PressedAndHovered()) ? -2 : -3;
+      const int shift = (rec_.Props.Value || rec_.Input.PressedAndHovered()) ? -2 : -3;
       s_.DrawFocusRect({r.left + shift, r.top + shift, r.right + shift + 6, r.bottom + shift + 6});
     }
     return;
   }
-  const Rect r{rec_.LeftSlant + 4, 4, rec_.RightEdge - 4, H - 4};
+  const Rect r{rec_.Derived.LeftSlant + 4, 4, rec_.Derived.RightEdge - 4, H - 4};
   if (solid) closedLine(r);
   else s_.DrawFocusRect(r);
 }
 
-void Painter::DrawCaption(ColorRef face, ColorRef captionColor, bool shifted, bool noEtch, ColorRef hoverOverride) {
-  Rect cap = rec_.CaptionRect, pic = rec_.PictureRect;
+void Painter::DrawCaption(ColorRef face, ColorRef captionColor, ColorRef hoverOverride) {
+  Rect cap = rec_.Derived.CaptionRect, pic = rec_.Derived.PictureRect;
   int d = 0;
-  if ((shifted || rec_.PressedAndHovered()) && rec_.ButtonStyle != StyleLavender) {
-    const int dx = rec_.IsOval() ? 0 : 1;
+  if ((rec_.Props.Value || rec_.Input.PressedAndHovered()) && rec_.Props.ButtonStyle != StyleLavender) {
+    const int dx = rec_.Props.IsOval() ? 0 : 1;
     cap = cap.Moved(dx, 1);
     pic = pic.Moved(dx, 1);
     d = 1;
   }
   DrawPicture(pic, d);
-  if (rec_.Caption.isEmpty()) return;
-  const QString text = CaptionDisplayText(rec_.Caption);
-  const unsigned align = rec_.CaptionAlign == AlignLeft    ? platform::gdi::kTextLeft
-                         : rec_.CaptionAlign == AlignRight ? platform::gdi::kTextRight
+  if (rec_.Props.Caption.isEmpty()) return;
+  const QString text = CaptionDisplayText(rec_.Props.Caption);
+  const unsigned align = rec_.Props.CaptionAlign == AlignLeft    ? platform::gdi::kTextLeft
+                         : rec_.Props.CaptionAlign == AlignRight ? platform::gdi::kTextRight
                                                            : platform::gdi::kTextCenter;
   const unsigned flags = align | platform::gdi::kTextWordBreak;
   if (host_.Enabled) {
     ColorRef color;
-    if (rec_.HoverTracking && !rec_.PressedAndHovered())
-      color = hoverOverride != kNoColor ? hoverOverride : ResolveColor(rec_.HoverForeColor);
-    else if (rec_.ButtonStyle == StyleBlackRim && rec_.GradientMode == GradientNone)
+    if (rec_.Input.HoverTracking && !rec_.Input.PressedAndHovered())
+      color = hoverOverride != kNoColor ? hoverOverride : ResolveColor(rec_.Props.HoverForeColor);
+    else if (rec_.Props.ButtonStyle == StyleBlackRim && rec_.Props.GradientMode == GradientNone)
       color = captionColor;
     else
       color = ResolveColor(host_.ForeColor);
-    if (rec_.CaptionStyle == CaptionEmbossed || rec_.CaptionStyle == CaptionEngraved) {
-      const int e = rec_.CaptionStyle == CaptionEmbossed ? -40 : 40;
+    if (rec_.Props.CaptionStyle == CaptionEmbossed || rec_.Props.CaptionStyle == CaptionEngraved) {
+      const int e = rec_.Props.CaptionStyle == CaptionEmbossed ? -40 : 40;
       s_.DrawText(cap.Moved(-1, 0), text, flags, ShiftColor(face, e));
       s_.DrawText(cap.Moved(1, 2), text, flags, ShiftColor(face, -e));
       cap = cap.Moved(0, 1);
@@ -206,25 +208,24 @@ void Painter::DrawCaption(ColorRef face, ColorRef captionColor, bool shifted, bo
     s_.DrawText(cap, text, flags, color);
     return;
   }
-  if (IsNegative(captionColor) || rec_.GradientMode != GradientNone) {
+  if (IsNegative(captionColor) || rec_.Props.GradientMode != GradientNone) {
     s_.DrawText(cap.Moved(1, 1), text, flags, kWhite);
     s_.DrawText(cap, text, flags, kGrey);
   } else {
     s_.DrawText(cap, text, flags, captionColor);
-    if (!noEtch) s_.DrawText(cap.Moved(-1, -1), text, flags, kGrey);
   }
 }
 
 void Painter::DrawPicture(Rect rect, int d) {
-  if (!rec_.HasPicture() || rec_.Picture.IsNone()) return;
+  if (!rec_.Derived.HasPicture() || rec_.Props.Picture.IsNone()) return;
   const CaptionSpace sp = CaptionSpaceOf(rec_, W_);
-  const int pw = rec_.PictureWidth, ph = rec_.PictureHeight;
-  int w = rec_.PicturePixels, h = rec_.PicturePixels;
-  if (rec_.PicturePixels == 40) {
+  const int pw = rec_.Derived.PictureWidth, ph = rec_.Derived.PictureHeight;
+  int w = rec_.Props.PicturePixels, h = rec_.Props.PicturePixels;
+  if (rec_.Props.PicturePixels == 40) {
     rect = {d, d, W_, H_};
     w = W_ + d;
     h = H_ + d;
-  } else if (rec_.PicturePixels == 48) {
+  } else if (rec_.Props.PicturePixels == 48) {
     const double ratio = std::min(static_cast<double>(sp.u - 12) / pw, static_cast<double>(H_ - 12) / ph);
     w = RoundEven(ratio * pw);
     h = RoundEven(ratio * ph);
@@ -232,8 +233,8 @@ void Painter::DrawPicture(Rect rect, int d) {
     rect.top = (H_ - h) / 2 + d;
   }
   if (w <= 0 || h <= 0) return;
-  const bool icon = rec_.PictureKind == platform::gdi::Picture::kIcon;
-  const QImage scaled = rec_.Picture.image.scaled(w, h, Qt::IgnoreAspectRatio,
+  const bool icon = rec_.Derived.PictureKind == platform::gdi::Picture::kIcon;
+  const QImage scaled = rec_.Props.Picture.image.scaled(w, h, Qt::IgnoreAspectRatio,
                                                    icon ? Qt::SmoothTransformation : Qt::FastTransformation);
   if (scaled.isNull()) return;
   if (host_.Enabled) {
@@ -286,7 +287,7 @@ void Painter::DrawTransparentBitmap(const QImage& bitmap, Rect rect) {
 
 void Painter::Paint() {
   s_.ClearClip();
-  switch (rec_.ButtonStyle) {
+  switch (rec_.Props.ButtonStyle) {
     case StyleClassic: PaintClassic(); break;
     case StyleDoubleBevel: PaintDoubleBevel(); break;
     case StyleRoundedBlue: PaintRoundedBlue(); break;

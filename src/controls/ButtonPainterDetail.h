@@ -7,6 +7,16 @@
 
 namespace calvox::controls::detail {
 
+// The state a look draws its rings for. FillBackground tells the first three from the input;
+// a look may take its own view (a checked button, the pointer over it).
+enum class FaceState {
+  Normal,   // at rest
+  Default,  // shown as the default button
+  Pushed,   // held down with the pointer over it
+  Checked,  // checked, or held down in check or option mode
+  Hot,      // the pointer over it, not held down
+};
+
 // Twelve edge colours: inner, middle, outer ring, each left, top, right, bottom.
 using RingColors = std::array<ColorRef, 12>;
 
@@ -17,12 +27,14 @@ class Painter {
   void Paint();
 
   // The common steps, in the order the renderers run them.
-  int FillBackground(ColorRef face, ColorRef second, ColorRef hover);
-  void FillGradient(ColorRef first, ColorRef second, int mode);
+  FaceState FillBackground(ColorRef face, ColorRef second, ColorRef hover);
+  void FillGradient(ColorRef first, ColorRef second, GradientDirection mode);
   void DrawBorderRings(const RingColors& colors, platform::gdi::PenStyle outerStyle = platform::gdi::PenStyle::Solid);
   void DrawFocusIndicator(ColorRef color, bool solid, bool aroundCaption);
-  void DrawCaption(ColorRef face, ColorRef captionColor, bool shifted, bool noEtch,
-                   ColorRef hoverOverride = kNoColor);
+  // The caption (and the picture) in `captionColor` where the look chooses it, else in the
+  // host's colours; one pixel down and right while checked or pushed. A disabled caption of
+  // no colour of its own is etched. `hoverOverride` replaces the hover fore colour.
+  void DrawCaption(ColorRef face, ColorRef captionColor, ColorRef hoverOverride = kNoColor);
   void DrawPicture(Rect rect, int d);
   void DrawTransparentBitmap(const QImage& bitmap, Rect rect);
 
@@ -38,9 +50,9 @@ class Painter {
   void PaintBlackRim();
 
   ColorRef DefaultFace() const;
-  bool CheckMode() const { return rec_.Mode != ModeCommand; }
+  bool CheckMode() const { return rec_.Props.Mode != ModeCommand; }
   // "Pressed" as the looks use it: held down in check/option mode, or checked.
-  bool LookPressed() const { return (rec_.PressedLook && CheckMode()) || rec_.Value; }
+  bool LookPressed() const { return (rec_.Input.PressedLook && CheckMode()) || rec_.Props.Value; }
   ColorRef StandardFocusColor(ColorRef face) const;
   ColorRef StandardDisabledCaption() const;
 

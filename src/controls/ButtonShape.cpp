@@ -16,11 +16,11 @@ int SlantWidenedWidth(int shape, int width, int height) {
 }
 
 Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
-  rec.LeftSlant = 0;
-  rec.RightEdge = W;
-  rec.OvalClip.reset();
+  rec.Derived.LeftSlant = 0;
+  rec.Derived.RightEdge = W;
+  rec.Derived.OvalClip.reset();
   Region region;
-  const int shape = rec.ButtonShape;
+  const int shape = rec.Props.ButtonShape;
   if (shape <= ShapeSlantBoth) {
     if (shape == ShapeRectangle) {
       region = Region::FromRect(0, 0, W + 1, H + 1);
@@ -29,11 +29,11 @@ Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
       std::array<QPoint, 4> pts = {QPoint(0, 0), QPoint(0, H + 1), QPoint(W + 1, H + 1), QPoint(W + 1, 0)};
       if (shape == ShapeSlantLeft || shape == ShapeSlantBoth) {
         pts[1] = QPoint(slant, H + 1);
-        rec.LeftSlant = slant;
+        rec.Derived.LeftSlant = slant;
       }
       if (shape == ShapeSlantRight || shape == ShapeSlantBoth) {
         pts[3] = QPoint(W - slant + 1, 0);
-        rec.RightEdge = W - slant;
+        rec.Derived.RightEdge = W - slant;
       }
       region = Region::FromPolygon(pts);
     }
@@ -46,7 +46,7 @@ Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
       const std::array<QPoint, 3> p = {a, b, c};
       return Region::FromPolygon(p);
     };
-    switch (rec.ButtonStyle) {
+    switch (rec.Props.ButtonStyle) {
       case StyleDoubleBevel:
         if (leftStraight) cut = cut.United(pixel(0, 0)).United(pixel(0, H - 1));
         if (rightStraight) cut = cut.United(pixel(W - 1, H - 1)).United(pixel(W - 1, 0));
@@ -70,9 +70,9 @@ Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
     region = region.Subtracted(cut);
   } else {
     region = Region::FromEllipse(0, 0, W + 1, H + 1);
-    rec.OvalClip = shape == ShapeOvalRimmed ? Region::FromEllipse(2, 2, W - 1, H - 1) : Region::FromEllipse(1, 1, W, H);
+    rec.Derived.OvalClip = shape == ShapeOvalRimmed ? Region::FromEllipse(2, 2, W - 1, H - 1) : Region::FromEllipse(1, 1, W, H);
   }
-  if (rec.RightEdge == 0) rec.RightEdge = W;
+  if (rec.Derived.RightEdge == 0) rec.Derived.RightEdge = W;
   return region;
 }
 

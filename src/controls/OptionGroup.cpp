@@ -46,28 +46,29 @@ void OptionGroup::Store() {
   else gdi::SetWindowProp(container_, kCountName, count);
 }
 
-bool XPButton::OptionToggle(int operation) {
+bool XPButton::OptionToggle(OptionOperation operation) {
   QWidget* container = ContainerWindow();
   if (container == nullptr) return false;
   OptionGroup group(container);
 
   // A selected button clears the others of its group, whatever the operation.
-  if ((operation == 1 || !group.Members().isEmpty()) && rec_.Value) {
+  if ((operation == OptionOperation::Add || !group.Members().isEmpty()) && rec_.Props.Value) {
     for (XPButton* b : group.Members())
-      if (b != this && b->rec_.Value) b->SetValue(false);
+      if (b != this && b->rec_.Props.Value) b->SetValue(false);
   }
   switch (operation) {
-    case 1:
+    case OptionOperation::Add:
       group.Add(this);
       return false;
-    case -1:
+    case OptionOperation::Remove:
       group.Remove(this);
       return false;
-    case 2:
-      return std::any_of(group.Members().begin(), group.Members().end(), [](const XPButton* b) { return b->rec_.Value; });
-    default:
+    case OptionOperation::AnySelected:
+      return std::any_of(group.Members().begin(), group.Members().end(), [](const XPButton* b) { return b->rec_.Props.Value; });
+    case OptionOperation::ClearOthers:
       return false;
   }
+  return false;
 }
 
 }  // namespace calvox::controls

@@ -5,7 +5,6 @@
 
 #include "controls/ButtonColours.h"
 #include "controls/FormHost.h"
-#include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"
 
 namespace calvox::controls {
@@ -16,6 +15,8 @@ using gdi::ResolveColor;
 namespace {
 
 constexpr int kCustomPointer = 99;
+// How often the hover timer looks whether the pointer has left.
+constexpr int kHoverPeriodMs = 50;
 
 // The character after the last "&" that is not part of a doubled "&&", scanning from the
 // end; nullopt when the caption has no such "&", an empty text for an "&" at the very end.
@@ -39,7 +40,13 @@ const QString kMsgFocusRect =
     QLatin1Char('\n') + QStringLiteral("but will not appear when the form is running.");
 const QString kMouseIconTitle = QStringLiteral("Select .ico Or .cur Files Only");
 
-bool InRange(qint64 v, int lo, int hi) { return v >= lo && v <= hi; }
+// The picture size codes 0..4 stand for 16, 24, 32, 40 (fill the button) and 48 (fit it)
+// pixels.
+constexpr int kLargestPictureSizeCode = 4;
+constexpr int PicturePixelsOfCode(int code) { return (code + 2) * 8; }
+constexpr std::int16_t kDefaultPicturePixels = 16;
+// A size in a form file beyond this is nonsense, not a picture to draw.
+constexpr qint64 kMostPicturePixels = 1024;
 
 }  // namespace
 
@@ -49,6 +56,8 @@ XPButton::XPButton(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   host_ = std::make_unique<FormHost>(this);
+  hoverTimer_.setInterval(kHoverPeriodMs);
+  connect(&hoverTimer_, &QTimer::timeout, this, &XPButton::LeaveCheck);
   InitProperties();
 }
 
@@ -63,24 +72,24 @@ void XPButton::Message(const QString& text, const QString& title) {
 }
 
 QWidget* XPButton::ContainerWindow() const {
-  if (QWidget* w = gdi::WindowFromHandleText(rec_.ContainerHandle)) return w;
+  if (QWidget* w = gdi::WindowFromHandleText(rec_.Container.Handle)) return w;
   return parentWidget();
 }
 
 // ---- lifecycle ----
 
 void XPButton::InitProperties() {
-  const bool wasOption = rec_.Mode == ModeOption;
-  if (wasOption) OptionToggle(-1);
+  const bool wasOption = rec_.Props.Mode == ModeOption;
+  if (wasOption) OptionToggle(OptionOperation::Remove);
   rec_ = ButtonRecord();
-  rec_.ContainerHandle = QString::number(gdi::WindowHandle(host_->Container()));
-  rec_.Caption = host_->DisplayName();
-  rec_.CaptionAlign = AlignCenter;
-  rec_.ShowFocusRect = true;
-  rec_.HoverForeColor = gdi::kSysButtonText;
-  rec_.HoverBackColor = gdi::kSysButtonFace;
-  rec_.ContainerBackColor = ResolveColor(host_->AmbientBackColor());
-  rec_.BackColor = gdi::kSysButtonFace;
+  rec_.Container.Handle = QString::number(gdi::WindowHandle(host_->Container()));
+  rec_.Props.Caption = host_->DisplayName();
+  rec_.Props.CaptionAlign = AlignCenter;
+  rec_.Props.ShowFocusRect = true;
+  rec_.Props.HoverForeColor = gdi::kSysButtonText;
+  rec_.Props.HoverBackColor = gdi::kSysButtonFace;
+  rec_.Container.BackColor = ResolveColor(host_->AmbientBackColor());
+  rec_.Props.BackColor = gdi::kSysButtonFace;
   BuildDrawingFont();
   DeriveColors(rec_);
   Notify("Caption");
@@ -92,68 +101,68 @@ void XPButton::InitProperties() {
 }
 
 void XPButton::WriteProperties(PropertyBag& bag) const {
-  bag.WriteText(QStringLiteral("Caption"), rec_.Caption, QString());
-  bag.WriteInteger(QStringLiteral("CapAlign"), rec_.CaptionAlign, AlignCenter);
-  bag.WriteInteger(QStringLiteral("BackStyle"), rec_.ButtonStyle, 0);
-  bag.WriteInteger(QStringLiteral("Shape"), rec_.ButtonShape, 0);
+  bag.WriteText(QStringLiteral("Caption"), rec_.Props.Caption, QString());
+  bag.WriteInteger(QStringLiteral("CapAlign"), rec_.Props.CaptionAlign, AlignCenter);
+  bag.WriteInteger(QStringLiteral("BackStyle"), rec_.Props.ButtonStyle, 0);
+  bag.WriteInteger(QStringLiteral("Shape"), rec_.Props.ButtonShape, 0);
   bag.WriteFont(QStringLiteral("Font"), host_->Font());
   bag.WriteColor(QStringLiteral("cFore"), host_->ForeColor(), gdi::kSysButtonText);
-  bag.WriteColor(QStringLiteral("cFHover"), rec_.HoverForeColor, gdi::kSysButtonText);
-  bag.WriteColor(QStringLiteral("cBhover"), rec_.HoverBackColor, rec_.BackColor);
-  bag.WriteBool(QStringLiteral("Focus"), rec_.ShowFocusRect, true);
-  bag.WriteInteger(QStringLiteral("LockHover"), rec_.HoverColorLocks, 0);
-  bag.WriteColor(QStringLiteral("cGradient"), rec_.GradientColor, gdi::kSysButtonFace);
-  bag.WriteInteger(QStringLiteral("Gradient"), rec_.GradientMode, 0);
-  bag.WriteInteger(QStringLiteral("CapStyle"), rec_.CaptionStyle, 0);
-  bag.WriteInteger(QStringLiteral("Mode"), rec_.Mode);
-  bag.WriteBool(QStringLiteral("Value"), rec_.Value);
-  bag.WriteInteger(QStringLiteral("ImgAlign"), rec_.PictureAlign, 0);
-  bag.WritePicture(QStringLiteral("Image"), rec_.Picture);
-  bag.WriteInteger(QStringLiteral("ImgSize"), rec_.PicturePixels, 16);
+  bag.WriteColor(QStringLiteral("cFHover"), rec_.Props.HoverForeColor, gdi::kSysButtonText);
+  bag.WriteColor(QStringLiteral("cBhover"), rec_.Props.HoverBackColor, rec_.Props.BackColor);
+  bag.WriteBool(QStringLiteral("Focus"), rec_.Props.ShowFocusRect, true);
+  bag.WriteInteger(QStringLiteral("LockHover"), rec_.Props.HoverColorLocks, 0);
+  bag.WriteColor(QStringLiteral("cGradient"), rec_.Props.GradientColor, gdi::kSysButtonFace);
+  bag.WriteInteger(QStringLiteral("Gradient"), rec_.Props.GradientMode, 0);
+  bag.WriteInteger(QStringLiteral("CapStyle"), rec_.Props.CaptionStyle, 0);
+  bag.WriteInteger(QStringLiteral("Mode"), rec_.Props.Mode);
+  bag.WriteBool(QStringLiteral("Value"), rec_.Props.Value);
+  bag.WriteInteger(QStringLiteral("ImgAlign"), rec_.Props.PictureAlign, 0);
+  bag.WritePicture(QStringLiteral("Image"), rec_.Props.Picture);
+  bag.WriteInteger(QStringLiteral("ImgSize"), rec_.Props.PicturePixels, 16);
   bag.WriteBool(QStringLiteral("Enabled"), host_->Enabled(), true);
-  bag.WriteColor(QStringLiteral("cBack"), rec_.BackColor);
+  bag.WriteColor(QStringLiteral("cBack"), rec_.Props.BackColor);
   bag.WriteInteger(QStringLiteral("mPointer"), static_cast<std::int16_t>(host_->MousePointer()), 0);
   bag.WritePicture(QStringLiteral("mIcon"), host_->MouseIcon());
 }
 
 void XPButton::ReadProperties(const PropertyBag& bag) {
-  if (rec_.Mode == ModeOption) OptionToggle(-1);
+  if (rec_.Props.Mode == ModeOption) OptionToggle(OptionOperation::Remove);
   rec_ = ButtonRecord();
-  rec_.ContainerHandle = QString::number(gdi::WindowHandle(host_->Container()));
-  rec_.ContainerBackColor = ResolveColor(host_->AmbientBackColor());
-  rec_.DelayDrawing = true;
+  rec_.Container.Handle = QString::number(gdi::WindowHandle(host_->Container()));
+  rec_.Container.BackColor = ResolveColor(host_->AmbientBackColor());
+  drawingDelayed_ = true;
 
   // An enumeration out of its range is refused as its setter refuses it: the default stays.
-  auto ranged = [&](const char* key, int lo, int hi, int def) {
-    const qint64 v = bag.ReadInteger(QLatin1String(key), def);
-    return InRange(v, lo, hi) ? static_cast<int>(v) : def;
+  auto ranged = [&]<typename E>(const char* key, E def) {
+    return EnumOf<E>(bag.ReadInteger(QLatin1String(key), def)).value_or(def);
   };
   const QString caption = bag.ReadText(QStringLiteral("Caption"), QString());
-  rec_.Caption = caption;
-  rec_.CaptionAlign = ranged("CapAlign", 0, 2, AlignCenter);
-  rec_.ButtonStyle = ranged("BackStyle", 0, 7, 0);
-  rec_.ButtonShape = ranged("Shape", 0, 6, 0);
-  rec_.GradientMode = ranged("Gradient", 0, 4, 0);
-  rec_.GradientColor = bag.ReadColor(QStringLiteral("cGradient"), gdi::kSysButtonFace);
+  rec_.Props.Caption = caption;
+  rec_.Props.CaptionAlign = ranged("CapAlign", AlignCenter);
+  rec_.Props.ButtonStyle = ranged("BackStyle", StyleClassic);
+  rec_.Props.ButtonShape = ranged("Shape", ShapeRectangle);
+  rec_.Props.GradientMode = ranged("Gradient", GradientNone);
+  rec_.Props.GradientColor = bag.ReadColor(QStringLiteral("cGradient"), gdi::kSysButtonFace);
   host_->SetForeColor(bag.ReadColor(QStringLiteral("cFore"), gdi::kSysButtonText));
   host_->SetFont(bag.ReadFont(QStringLiteral("Font"), host_->Font()));
-  rec_.ShowFocusRect = bag.ReadBool(QStringLiteral("Focus"), true);
-  rec_.Mode = ranged("Mode", 0, 2, ModeCommand);
+  rec_.Props.ShowFocusRect = bag.ReadBool(QStringLiteral("Focus"), true);
+  rec_.Props.Mode = ranged("Mode", ModeCommand);
   // A command button is never checked, whatever the file says.
-  rec_.Value = rec_.Mode != ModeCommand && bag.ReadBool(QStringLiteral("Value"), false);
-  rec_.Picture = bag.ReadPicture(QStringLiteral("Image"));
+  rec_.Props.Value = rec_.Props.Mode != ModeCommand && bag.ReadBool(QStringLiteral("Value"), false);
+  rec_.Props.Picture = bag.ReadPicture(QStringLiteral("Image"));
   {
     // Sizes other than the five codes are drawn as given; nonsense falls back to 16.
-    const qint64 size = bag.ReadInteger(QStringLiteral("ImgSize"), 16);
-    rec_.PicturePixels = static_cast<std::int16_t>(InRange(size, 0, 1024) ? size : 16);
+    const qint64 size = bag.ReadInteger(QStringLiteral("ImgSize"), kDefaultPicturePixels);
+    rec_.Props.PicturePixels =
+        size >= 0 && size <= kMostPicturePixels ? static_cast<std::int16_t>(size) : kDefaultPicturePixels;
   }
-  rec_.PictureAlign = ranged("ImgAlign", 0, 5, 0);
-  rec_.HoverForeColor = bag.ReadColor(QStringLiteral("cFHover"), gdi::kSysButtonText);
+  rec_.Props.PictureAlign = ranged("ImgAlign", PictureLeftEdge);
+  rec_.Props.HoverForeColor = bag.ReadColor(QStringLiteral("cFHover"), gdi::kSysButtonText);
   host_->SetEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
-  rec_.BackColor = bag.ReadColor(QStringLiteral("cBack"), rec_.ContainerBackColor);
-  rec_.HoverBackColor = bag.ReadColor(QStringLiteral("cBHover"), rec_.BackColor);
-  rec_.HoverColorLocks = ranged("LockHover", 0, 3, 0);
-  rec_.CaptionStyle = ranged("CapStyle", 0, 2, 0);
+  rec_.Props.BackColor = bag.ReadColor(QStringLiteral("cBack"), rec_.Container.BackColor);
+  rec_.Props.HoverBackColor = bag.ReadColor(QStringLiteral("cBHover"), rec_.Props.BackColor);
+  rec_.Props.HoverColorLocks = ranged("LockHover", LockNone);
+  rec_.Props.CaptionStyle = ranged("CapStyle", CaptionFlat);
 
   SetMouseIcon(bag.ReadPicture(QStringLiteral("mIcon")));
   SetMousePointer(static_cast<int>(bag.ReadInteger(QStringLiteral("mPointer"), 0)));
@@ -162,32 +171,33 @@ void XPButton::ReadProperties(const PropertyBag& bag) {
   BuildDrawingFont();
   DeriveColors(rec_);
   SetCaption(caption);
-  if (rec_.Mode == ModeOption) OptionToggle(1);
-  rec_.DelayDrawing = false;
+  if (rec_.Props.Mode == ModeOption) OptionToggle(OptionOperation::Add);
+  drawingDelayed_ = false;
   ResizeSequence();
 }
 
 void XPButton::Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  if (rec_.HoverTracking) gdi::KillWindowTimer(this, modZkTimer::kHoverTimerId);
-  rec_.HoverTracking = false;
+  hoverTimer_.stop();
+  rec_.Input.HoverTracking = false;
   // The registry must never lead to a destroyed button.
-  if (rec_.Mode == ModeOption) {
-    const bool selected = rec_.Value;
-    rec_.Value = false;  // leaving clears nobody
-    OptionToggle(-1);
-    rec_.Value = selected;
+  if (rec_.Props.Mode == ModeOption) {
+    const bool selected = rec_.Props.Value;
+    rec_.Props.Value = false;  // leaving clears nobody
+    OptionToggle(OptionOperation::Remove);
+    rec_.Props.Value = selected;
   }
-  rec_.OvalClip.reset();
+  rec_.Derived.OvalClip.reset();
   surface_.ReleaseBitmap();
 }
 
 // ---- properties ----
 
 void XPButton::SetButtonStyle(int style) {
-  if (!InRange(style, 0, 7)) return;
-  rec_.ButtonStyle = style;
+  const std::optional<ButtonLook> look = EnumOf<ButtonLook>(style);
+  if (!look) return;
+  rec_.Props.ButtonStyle = *look;
   BuildShapeRegion();
   Relayout();
   DeriveColors(rec_);
@@ -195,24 +205,26 @@ void XPButton::SetButtonStyle(int style) {
   Notify("BackStyle");
 }
 
-void XPButton::SetMode(int mode) {
-  if (!InRange(mode, 0, 2)) return;
-  if (rec_.Mode == ModeOption && mode != ModeOption) OptionToggle(-1);
-  const bool entering = mode == ModeOption && rec_.Mode != ModeOption;
-  if (mode == ModeCommand && rec_.Mode != ModeCommand) rec_.Value = false;
-  rec_.Mode = mode;
-  if (entering) OptionToggle(1);
+void XPButton::SetMode(int number) {
+  const std::optional<ButtonMode> given = EnumOf<ButtonMode>(number);
+  if (!given) return;
+  const ButtonMode mode = *given;
+  if (rec_.Props.Mode == ModeOption && mode != ModeOption) OptionToggle(OptionOperation::Remove);
+  const bool entering = mode == ModeOption && rec_.Props.Mode != ModeOption;
+  if (mode == ModeCommand && rec_.Props.Mode != ModeCommand) rec_.Props.Value = false;
+  rec_.Props.Mode = mode;
+  if (entering) OptionToggle(OptionOperation::Add);
   Redraw();
   Notify("Mode");
 }
 
 void XPButton::SetValue(bool value) {
-  if (value && rec_.Mode == ModeCommand) {
+  if (value && rec_.Props.Mode == ModeCommand) {
     Message(kMsgCommandValue);
     return;
   }
-  rec_.Value = value;
-  if (value && rec_.Mode == ModeOption) OptionToggle(0);
+  rec_.Props.Value = value;
+  if (value && rec_.Props.Mode == ModeOption) OptionToggle(OptionOperation::ClearOthers);
   Redraw();
   Notify("Value");
 }
@@ -223,58 +235,62 @@ void XPButton::SetCaption(const QString& caption) {
   const std::optional<QString> key = AccessKeyOf(caption);
   accessKey_ = key.value_or(QString());
   host_->SetAccessKeys(accessKey_);
-  rec_.Caption = caption;
+  rec_.Props.Caption = caption;
   Relayout();
   Redraw();
   Notify("Caption");
 }
 
-void XPButton::SetCaptionAlign(int align) {
-  if (!InRange(align, 0, 2)) return;
-  if (align != AlignCenter &&
-      (rec_.PictureAlign == PictureTopCenter || rec_.PictureAlign == PictureBottomCenter) &&
-      rec_.HasPicture() && rec_.PicturePixels > 0) {
+void XPButton::SetCaptionAlign(int number) {
+  const std::optional<CaptionAlignment> align = EnumOf<CaptionAlignment>(number);
+  if (!align) return;
+  if (*align != AlignCenter &&
+      (rec_.Props.PictureAlign == PictureTopCenter || rec_.Props.PictureAlign == PictureBottomCenter) &&
+      rec_.Derived.HasPicture() && rec_.Props.PicturePixels > 0) {
     Message(kMsgCenterOnly);
     return;
   }
-  rec_.CaptionAlign = align;
+  rec_.Props.CaptionAlign = *align;
   Relayout();
   Redraw();
   Notify("CapAlign");
 }
 
-void XPButton::SetCaptionStyle(int style) {
-  if (!InRange(style, 0, 2)) return;
-  rec_.CaptionStyle = style;
+void XPButton::SetCaptionStyle(int number) {
+  const std::optional<CaptionEffect> style = EnumOf<CaptionEffect>(number);
+  if (!style) return;
+  rec_.Props.CaptionStyle = *style;
   Notify("CapStyle");
-  if (!rec_.Caption.isEmpty()) {
+  if (!rec_.Props.Caption.isEmpty()) {
     Relayout();
     Redraw();
   }
 }
 
-void XPButton::SetButtonShape(int shape) {
-  if (!InRange(shape, 0, 6)) return;
-  rec_.ButtonShape = shape;
-  if (shape == ShapeSlantBoth) rec_.CaptionAlign = AlignCenter;
-  rec_.DelayDrawing = false;
+void XPButton::SetButtonShape(int number) {
+  const std::optional<ButtonOutline> shape = EnumOf<ButtonOutline>(number);
+  if (!shape) return;
+  rec_.Props.ButtonShape = *shape;
+  if (*shape == ShapeSlantBoth) rec_.Props.CaptionAlign = AlignCenter;
+  drawingDelayed_ = false;
   ResizeSequence();
   Notify("Shape");
 }
 
 void XPButton::SetPicture(const Picture& picture) {
-  rec_.Picture = picture;
-  if (rec_.PicturePixels == 0) rec_.PicturePixels = 16;
+  rec_.Props.Picture = picture;
+  if (rec_.Props.PicturePixels == 0) rec_.Props.PicturePixels = kDefaultPicturePixels;
   ReadPictureInfo();
   Relayout();
   Redraw();
   Notify("Image");
 }
 
-void XPButton::SetPictureAlign(int align) {
-  if (!InRange(align, 0, 5)) return;
-  rec_.PictureAlign = align;
-  if (align == PictureTopCenter || align == PictureBottomCenter) SetCaptionAlign(AlignCenter);
+void XPButton::SetPictureAlign(int number) {
+  const std::optional<PictureAlignment> align = EnumOf<PictureAlignment>(number);
+  if (!align) return;
+  rec_.Props.PictureAlign = *align;
+  if (*align == PictureTopCenter || *align == PictureBottomCenter) SetCaptionAlign(AlignCenter);
   Relayout();
   Redraw();
   Notify("ImgAlign");
@@ -284,11 +300,11 @@ void XPButton::SetEnabled(bool enabled) {
   const bool changed = host_->Enabled() != enabled;
   host_->SetEnabled(enabled);
   if (changed) {
-    if (rec_.ButtonStyle == StyleLavender && rec_.Mode == ModeCommand) {
+    if (rec_.Props.ButtonStyle == StyleLavender && rec_.Props.Mode == ModeCommand) {
       // Look 3 trims its corners only while enabled.
-      rec_.DelayDrawing = true;
+      drawingDelayed_ = true;
       BuildShapeRegion();
-      rec_.DelayDrawing = false;
+      drawingDelayed_ = false;
       Relayout();
     }
     Redraw();
@@ -297,10 +313,10 @@ void XPButton::SetEnabled(bool enabled) {
 }
 
 void XPButton::SetShowFocusRect(bool show) {
-  rec_.ShowFocusRect = show;
-  if (rec_.Has(ShownAsDefault)) {
+  rec_.Props.ShowFocusRect = show;
+  if (rec_.Input.Has(ShownAsDefault)) {
     if (host_->UserMode()) {
-      rec_.Set(ShownAsDefault, false);
+      rec_.Input.Set(ShownAsDefault, false);
       Redraw();
     } else {
       Message(kMsgFocusRect);
@@ -312,14 +328,14 @@ void XPButton::SetShowFocusRect(bool show) {
 }
 
 int XPButton::PictureSize() {
-  if (rec_.PicturePixels == 0) rec_.PicturePixels = 16;
-  // The inverse of the setter's (code + 2) x 8: 16 pixels are code 0, 48 are code 4.
-  return rec_.PicturePixels / 8 - 2;
+  if (rec_.Props.PicturePixels == 0) rec_.Props.PicturePixels = kDefaultPicturePixels;
+  // The inverse of PicturePixelsOfCode: 16 pixels are code 0, 48 are code 4.
+  return rec_.Props.PicturePixels / 8 - 2;
 }
 
 void XPButton::SetPictureSize(int size) {
-  if (!InRange(size, 0, 4)) return;
-  rec_.PicturePixels = static_cast<std::int16_t>((size + 2) * 8);
+  if (size < 0 || size > kLargestPictureSizeCode) return;
+  rec_.Props.PicturePixels = static_cast<std::int16_t>(PicturePixelsOfCode(size));
   Relayout();
   Redraw();
   Notify("ImgSize");
@@ -371,35 +387,37 @@ void XPButton::SetFontStyle(int bits) {
 void XPButton::SetForeColor(ColorRef color) {
   if (color == host_->ForeColor()) return;
   host_->SetForeColor(color);
-  if (rec_.HoverColorLocks == LockNone || rec_.HoverColorLocks == LockHoverBack) SetHoverForeColor(color);
-  rec_.DelayDrawing = false;
+  if (rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverBack) SetHoverForeColor(color);
+  drawingDelayed_ = false;
   Redraw();
   Notify("cFore");
 }
 
 void XPButton::SetBackColor(ColorRef color) {
-  rec_.BackColor = ResolveColor(color);
-  if (rec_.HoverColorLocks == LockNone || rec_.HoverColorLocks == LockHoverFore)
-    SetHoverBackColor(rec_.GradientMode != GradientNone ? rec_.GradientColor : color);
+  rec_.Props.BackColor = ResolveColor(color);
+  if (rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverFore)
+    SetHoverBackColor(rec_.Props.GradientMode != GradientNone ? rec_.Props.GradientColor : color);
   DeriveColors(rec_);
   Redraw();
   Notify("cBack");
 }
 
 void XPButton::SetGradientColor(ColorRef color) {
-  if ((rec_.HoverColorLocks == LockNone || rec_.HoverColorLocks == LockHoverFore) && rec_.GradientMode > 0)
-    rec_.HoverBackColor = color;
-  rec_.GradientColor = color;
+  if ((rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverFore) && rec_.Props.GradientMode != GradientNone)
+    rec_.Props.HoverBackColor = color;
+  rec_.Props.GradientColor = color;
   DeriveColors(rec_);
-  if (rec_.GradientMode != GradientNone) Redraw();
+  if (rec_.Props.GradientMode != GradientNone) Redraw();
   Notify("cGradient");
 }
 
-void XPButton::SetGradientMode(int mode) {
-  if (!InRange(mode, 0, 4)) return;
-  rec_.GradientMode = mode;
-  if (rec_.HoverColorLocks == LockNone || rec_.HoverColorLocks == LockHoverFore) {
-    rec_.HoverBackColor = mode == GradientNone ? rec_.BackColor : rec_.GradientColor;
+void XPButton::SetGradientMode(int number) {
+  const std::optional<GradientDirection> given = EnumOf<GradientDirection>(number);
+  if (!given) return;
+  const GradientDirection mode = *given;
+  rec_.Props.GradientMode = mode;
+  if (rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverFore) {
+    rec_.Props.HoverBackColor = mode == GradientNone ? rec_.Props.BackColor : rec_.Props.GradientColor;
     DeriveColors(rec_);
   }
   Redraw();
@@ -408,8 +426,8 @@ void XPButton::SetGradientMode(int mode) {
 
 void XPButton::SetResetDefaultColors(bool reset) {
   if (!reset || host_->UserMode()) return;
-  rec_.DelayDrawing = true;
-  rec_.BackColor = gdi::kSysButtonFace;
+  drawingDelayed_ = true;
+  rec_.Props.BackColor = gdi::kSysButtonFace;
   SetForeColor(gdi::kSysButtonText);
   SetGradientColor(gdi::kSysButtonFace);
   SetGradientMode(GradientNone);
@@ -420,14 +438,17 @@ void XPButton::SetResetDefaultColors(bool reset) {
   Notify("cBack");
 }
 
-void XPButton::SetHoverColorLocks(int locks) {
-  rec_.HoverColorLocks = locks;
+void XPButton::SetHoverColorLocks(int number) {
+  const std::optional<HoverLocks> given = EnumOf<HoverLocks>(number);
+  if (!given) return;
+  const HoverLocks locks = *given;
+  rec_.Props.HoverColorLocks = locks;
   if (locks == LockNone || locks == LockHoverFore) {
-    rec_.HoverBackColor = rec_.GradientMode != GradientNone ? rec_.GradientColor : rec_.BackColor;
+    rec_.Props.HoverBackColor = rec_.Props.GradientMode != GradientNone ? rec_.Props.GradientColor : rec_.Props.BackColor;
     Notify("cBHover");
   }
   if (locks == LockNone || locks == LockHoverBack) {
-    rec_.HoverForeColor = host_->ForeColor();
+    rec_.Props.HoverForeColor = host_->ForeColor();
     Notify("cFHover");
   }
   DeriveColors(rec_);
@@ -435,31 +456,31 @@ void XPButton::SetHoverColorLocks(int locks) {
 }
 
 void XPButton::SetHoverForeColor(ColorRef color) {
-  if (color == rec_.HoverForeColor) return;
-  rec_.HoverForeColor = color;
+  if (color == rec_.Props.HoverForeColor) return;
+  rec_.Props.HoverForeColor = color;
   Notify("cFHover");
   if (color != host_->ForeColor()) {
-    if (rec_.HoverColorLocks == LockNone) rec_.HoverColorLocks = LockHoverFore;
-    else if (rec_.HoverColorLocks == LockHoverBack) rec_.HoverColorLocks = LockBoth;
+    if (rec_.Props.HoverColorLocks == LockNone) rec_.Props.HoverColorLocks = LockHoverFore;
+    else if (rec_.Props.HoverColorLocks == LockHoverBack) rec_.Props.HoverColorLocks = LockBoth;
     Notify("cFHover");
   }
 }
 
 void XPButton::SetHoverBackColor(ColorRef color) {
-  if (color == rec_.HoverBackColor) return;
-  rec_.HoverBackColor = color;
-  if (color != rec_.BackColor) {
-    if (rec_.HoverColorLocks == LockNone) rec_.HoverColorLocks = LockHoverBack;
-    else if (rec_.HoverColorLocks == LockHoverFore) rec_.HoverColorLocks = LockBoth;
+  if (color == rec_.Props.HoverBackColor) return;
+  rec_.Props.HoverBackColor = color;
+  if (color != rec_.Props.BackColor) {
+    if (rec_.Props.HoverColorLocks == LockNone) rec_.Props.HoverColorLocks = LockHoverBack;
+    else if (rec_.Props.HoverColorLocks == LockHoverFore) rec_.Props.HoverColorLocks = LockBoth;
   }
   DeriveColors(rec_);
   Notify("cBHover");
 }
 
 void XPButton::PreviewState(std::uint8_t flags, bool hoverTracking, bool pressedLook) {
-  rec_.StateFlags = flags;
-  rec_.HoverTracking = hoverTracking;
-  rec_.PressedLook = pressedLook;
+  rec_.Input.StateFlags = flags;
+  rec_.Input.HoverTracking = hoverTracking;
+  rec_.Input.PressedLook = pressedLook;
   Redraw();
 }
 
@@ -467,18 +488,18 @@ std::uintptr_t XPButton::hDC() const { return reinterpret_cast<std::uintptr_t>(&
 std::uintptr_t XPButton::hwnd() const { return gdi::WindowHandle(this); }
 
 void XPButton::DelayDrawing(bool delay) {
-  rec_.DelayDrawing = delay;
+  drawingDelayed_ = delay;
   if (!delay) Redraw();
 }
 
 void XPButton::ReadPictureInfo() {
-  if (rec_.Picture.IsNone()) {
-    rec_.PictureWidth = rec_.PictureHeight = 0;
+  if (rec_.Props.Picture.IsNone()) {
+    rec_.Derived.PictureWidth = rec_.Derived.PictureHeight = 0;
     return;
   }
-  rec_.PictureKind = rec_.Picture.kind;
-  rec_.PictureWidth = rec_.Picture.Width();
-  rec_.PictureHeight = rec_.Picture.Height();
+  rec_.Derived.PictureKind = rec_.Props.Picture.kind;
+  rec_.Derived.PictureWidth = rec_.Props.Picture.Width();
+  rec_.Derived.PictureHeight = rec_.Props.Picture.Height();
 }
 
 }  // namespace calvox::controls

@@ -1,4 +1,5 @@
 #pragma once
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -35,28 +36,29 @@ class XPButton : public QWidget {
   void ReadProperties(const PropertyBag& bag);
   void WriteProperties(PropertyBag& bag) const;
 
-  // properties
-  int ButtonStyle() const { return rec_.ButtonStyle; }
+  // properties. The setters of the enumerated ones take the property's number, as the host
+  // and the form file give it, and refuse one that names no value.
+  ButtonLook ButtonStyle() const { return rec_.Props.ButtonStyle; }
   void SetButtonStyle(int style);
-  int Mode() const { return rec_.Mode; }
+  ButtonMode Mode() const { return rec_.Props.Mode; }
   void SetMode(int mode);
-  bool value() const { return rec_.Value; }
+  bool value() const { return rec_.Props.Value; }
   void SetValue(bool value);
-  QString caption() const { return rec_.Caption; }
+  QString caption() const { return rec_.Props.Caption; }
   void SetCaption(const QString& caption);
-  int CaptionAlign() const { return rec_.CaptionAlign; }
+  CaptionAlignment CaptionAlign() const { return rec_.Props.CaptionAlign; }
   void SetCaptionAlign(int align);
-  int CaptionStyle() const { return rec_.CaptionStyle; }
+  CaptionEffect CaptionStyle() const { return rec_.Props.CaptionStyle; }
   void SetCaptionStyle(int style);
-  int ButtonShape() const { return rec_.ButtonShape; }
+  ButtonOutline ButtonShape() const { return rec_.Props.ButtonShape; }
   void SetButtonShape(int shape);
-  const Picture& picture() const { return rec_.Picture; }
+  const Picture& picture() const { return rec_.Props.Picture; }
   void SetPicture(const Picture& picture);
-  int PictureAlign() const { return rec_.PictureAlign; }
+  PictureAlignment PictureAlign() const { return rec_.Props.PictureAlign; }
   void SetPictureAlign(int align);
   bool Enabled() const { return host_->Enabled(); }
   void SetEnabled(bool enabled);
-  bool ShowFocusRect() const { return rec_.ShowFocusRect; }
+  bool ShowFocusRect() const { return rec_.Props.ShowFocusRect; }
   void SetShowFocusRect(bool show);
   int PictureSize();
   void SetPictureSize(int size);
@@ -71,19 +73,19 @@ class XPButton : public QWidget {
   void SetFontStyle(int bits);
   ColorRef ForeColor() const { return host_->ForeColor(); }
   void SetForeColor(ColorRef color);
-  ColorRef BackColor() const { return rec_.BackColor; }
+  ColorRef BackColor() const { return rec_.Props.BackColor; }
   void SetBackColor(ColorRef color);
-  ColorRef GradientColor() const { return rec_.GradientColor; }
+  ColorRef GradientColor() const { return rec_.Props.GradientColor; }
   void SetGradientColor(ColorRef color);
-  int GradientMode() const { return rec_.GradientMode; }
+  GradientDirection GradientMode() const { return rec_.Props.GradientMode; }
   void SetGradientMode(int mode);
   bool ResetDefaultColors() const { return false; }
   void SetResetDefaultColors(bool reset);
-  int HoverColorLocks() const { return rec_.HoverColorLocks; }
+  HoverLocks HoverColorLocks() const { return rec_.Props.HoverColorLocks; }
   void SetHoverColorLocks(int locks);
-  ColorRef HoverForeColor() const { return rec_.HoverForeColor; }
+  ColorRef HoverForeColor() const { return rec_.Props.HoverForeColor; }
   void SetHoverForeColor(ColorRef color);
-  ColorRef HoverBackColor() const { return rec_.HoverBackColor; }
+  ColorRef HoverBackColor() const { return rec_.Props.HoverBackColor; }
   void SetHoverBackColor(ColorRef color);
   std::uintptr_t hDC() const;
   std::uintptr_t hwnd() const;
@@ -93,6 +95,7 @@ class XPButton : public QWidget {
   // reports the effect that happened.
   void OLEDrag();
   void DelayDrawing(bool delay);
+  bool DrawingDelayed() const { return drawingDelayed_; }
 
   // The access key derived from the caption (empty: none).
   QString AccessKey() const { return accessKey_; }
@@ -124,11 +127,12 @@ class XPButton : public QWidget {
   void HostGotFocus();
   void HostAmbientChanged(const QString& name);
 
-  // The option group kept on the container: -1 remove, 1 add, 0 clear the others,
-  // 2 ask whether any registered button is selected.
-  bool OptionToggle(int operation);
-  // Run by the hover timer: notices the pointer has left.
-  void LeaveCheck(int timerId);
+  // The option group kept on the container. Whatever the operation, a selected button
+  // clears the others of its group; AnySelected answers whether any member is selected.
+  enum class OptionOperation { Remove, Add, ClearOthers, AnySelected };
+  bool OptionToggle(OptionOperation operation);
+  // Whether the hover timer runs (while the pointer is tracked), for tests.
+  bool HoverTimerRunning() const { return hoverTimer_.isActive(); }
 
   QSize sizeHint() const override { return {73, 25}; }
 
@@ -182,6 +186,8 @@ class XPButton : public QWidget {
   PaintHost PaintHostNow() const;
   QWidget* ContainerWindow() const;
   void Terminate();
+  // Run by the hover timer: notices the pointer has left.
+  void LeaveCheck();
 
   std::unique_ptr<ControlHost> host_;
   ButtonRecord rec_;
@@ -190,6 +196,10 @@ class XPButton : public QWidget {
   bool surfaceFresh_ = false;        // the surface already shows the current state
   bool releaseEndsDoubleClick_ = false;  // the release after a double click raises no click
   bool terminated_ = false;
+  bool drawingDelayed_ = false;          // redraws wait until the drawing is released
+  // Ticks while the pointer is tracked over the button, since no leave event is sure to come
+  // when the pointer moves fast onto another window.
+  QTimer hoverTimer_{this};
 };
 
 }  // namespace calvox::controls

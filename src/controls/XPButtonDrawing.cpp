@@ -31,12 +31,12 @@ void XPButton::Relayout() { LayoutCaptionAndPicture(rec_, width(), height(), tru
 void XPButton::BuildShapeRegion() {
   int W = width();
   const int H = height();
-  const int wanted = SlantWidenedWidth(rec_.ButtonShape, W, H);
+  const int wanted = SlantWidenedWidth(rec_.Props.ButtonShape, W, H);
   if (wanted != W) {
-    rec_.DelayDrawing = true;
+    drawingDelayed_ = true;
     resize(wanted, H);
     W = width();
-    rec_.DelayDrawing = false;
+    drawingDelayed_ = false;
   }
   const gdi::Region region = controls::BuildShapeRegion(rec_, W, H, host_->Enabled());
   surface_.ClearClip();
@@ -51,7 +51,7 @@ void XPButton::PrepareSurface() {
 }
 
 void XPButton::ResizeSequence() {
-  if (rec_.DelayDrawing) return;
+  if (drawingDelayed_) return;
   BuildShapeRegion();
   surface_.ReleaseBitmap();
   PrepareSurface();
@@ -76,14 +76,14 @@ void XPButton::Render() {
 }
 
 void XPButton::Redraw() {
-  if (rec_.DelayDrawing) return;
+  if (drawingDelayed_) return;
   Render();
   surfaceFresh_ = true;
   update();
 }
 
 void XPButton::paintEvent(QPaintEvent*) {
-  rec_.DelayDrawing = false;
+  drawingDelayed_ = false;
   if (surface_.Width() != width() || surface_.Height() != height()) ResizeSequence();
   if (!surfaceFresh_) Render();
   surfaceFresh_ = false;

@@ -7,7 +7,6 @@
 
 #include "controls/InputCodes.h"
 #include "controls/XPButton.h"
-#include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"
 
 namespace calvox::controls {
@@ -71,11 +70,11 @@ short VirtualKey(int key) {
 }  // namespace
 
 void XPButton::HostMouseDown(short button, short shift, float x, float y) {
-  rec_.LastMouseButton = button;
+  rec_.Input.LastMouseButton = button;
   if (button == 1) {
-    rec_.Set(Pressed, true);
-    rec_.PressedLook = true;
-    rec_.DelayDrawing = false;
+    rec_.Input.Set(Pressed, true);
+    rec_.Input.PressedLook = true;
+    drawingDelayed_ = false;
     Redraw();
     gdi::SetCapture(this);
   }
@@ -85,52 +84,46 @@ void XPButton::HostMouseDown(short button, short shift, float x, float y) {
 void XPButton::HostMouseMove(short button, short shift, float x, float y) {
   // The edge itself still counts as inside.
   const bool outside = x < 0 || y < 0 || x > width() || y > height();
-  if (!rec_.HoverTracking && !outside) {
-    try {
-      rec_.Set(Hovering, true);
-      emit MouseOnButton(true);
-      gdi::SetWindowPropObject(this, "zk_ClassID", this);
-      gdi::SetWindowProp(this, "zk_TimerID", modZkTimer::kHoverTimerId);
-      if (gdi::SetWindowTimer(this, modZkTimer::kHoverTimerId, modZkTimer::kHoverPeriodMs, &modZkTimer::TimerProc))
-        rec_.HoverTracking = true;
-      rec_.DelayDrawing = false;
-      if (button == 1) rec_.PressedLook = true;
-      Redraw();
-    } catch (...) {
-      // A failed hover start leaves the button as it was; the move is still reported.
-    }
+  if (!rec_.Input.HoverTracking && !outside) {
+    rec_.Input.Set(Hovering, true);
+    emit MouseOnButton(true);
+    hoverTimer_.start();
+    rec_.Input.HoverTracking = true;
+    drawingDelayed_ = false;
+    if (button == 1) rec_.Input.PressedLook = true;
+    Redraw();
   }
   emit MouseMove(button, shift, x, y);
 }
 
-void XPButton::LeaveCheck(int timerId) {
+void XPButton::LeaveCheck() {
   if (gdi::WindowFromPoint(gdi::CursorPos()) == this) return;
-  gdi::KillWindowTimer(this, timerId);
-  rec_.Set(Hovering, false);
-  rec_.HoverTracking = false;
-  rec_.DelayDrawing = false;
+  hoverTimer_.stop();
+  rec_.Input.Set(Hovering, false);
+  rec_.Input.HoverTracking = false;
+  drawingDelayed_ = false;
   emit MouseOnButton(false);
-  rec_.PressedLook = false;
+  rec_.Input.PressedLook = false;
   Redraw();
 }
 
 void XPButton::HostMouseUp(short button, short shift, float x, float y) {
-  rec_.PressedLook = false;
+  rec_.Input.PressedLook = false;
   if (button == 1) {
     gdi::ReleaseCapture(this);
-    rec_.Set(Pressed, false);
-    rec_.DelayDrawing = false;
-    if (rec_.Mode == ModeCommand) Redraw();
+    rec_.Input.Set(Pressed, false);
+    drawingDelayed_ = false;
+    if (rec_.Props.Mode == ModeCommand) Redraw();
   }
   emit MouseUp(button, shift, x, y);
-  rec_.LastMouseButton = button;
+  rec_.Input.LastMouseButton = button;
 }
 
 void XPButton::HostClick() {
-  if (rec_.LastMouseButton != 1) return;
-  if (rec_.Mode != ModeCommand) {
-    if (rec_.Mode == ModeOption && rec_.Value) return;
-    SetValue(!rec_.Value);
+  if (rec_.Input.LastMouseButton != 1) return;
+  if (rec_.Props.Mode != ModeCommand) {
+    if (rec_.Props.Mode == ModeOption && rec_.Props.Value) return;
+    SetValue(!rec_.Props.Value);
   }
   emit Click();
 }
@@ -138,11 +131,11 @@ void XPButton::HostClick() {
 void XPButton::HostDoubleClick() {
   const QPoint p = mapFromGlobal(gdi::CursorPos());
   const float x = static_cast<float>(p.x()), y = static_cast<float>(p.y());
-  emit DoubleClick(rec_.LastMouseButton);
-  if (rec_.LastMouseButton == 1) {
+  emit DoubleClick(rec_.Input.LastMouseButton);
+  if (rec_.Input.LastMouseButton == 1) {
     // The second press of a double click looks and reports like a press.
     HostMouseDown(1, 0, x, y);
-    rec_.LastMouseButton = -1;
+    rec_.Input.LastMouseButton = -1;
   } else {
     emit MouseDown(1, 0, x, y);
   }
@@ -151,11 +144,11 @@ void XPButton::HostDoubleClick() {
 void XPButton::HostAccessKeyPress(int key) {
   if (key == kVkReturn || key == kVkEscape) {
     // Default and cancel keys only click command buttons.
-    if (rec_.Mode != ModeCommand) return;
-  } else if (!rec_.Has(ShownAsDefault)) {
+    if (rec_.Props.Mode != ModeCommand) return;
+  } else if (!rec_.Input.Has(ShownAsDefault)) {
     Redraw();
   }
-  rec_.LastMouseButton = 1;
+  rec_.Input.LastMouseButton = 1;
   HostClick();
 }
 
@@ -165,12 +158,12 @@ void XPButton::HostKeyDown(short keyCode, short shift) {
     gdi::PostKeyDown(ContainerWindow(), keyCode, ArrowKeyData(keyCode));
     return;
   }
-  if (keyCode == kVkSpace && !rec_.Has(Pressed)) {
-    rec_.Set(Hovering, true);
-    rec_.Set(Pressed, true);
-    rec_.PressedLook = true;
+  if (keyCode == kVkSpace && !rec_.Input.Has(Pressed)) {
+    rec_.Input.Set(Hovering, true);
+    rec_.Input.Set(Pressed, true);
+    rec_.Input.PressedLook = true;
     Redraw();
-    if (!rec_.HoverTracking) rec_.Set(Hovering, false);
+    if (!rec_.Input.HoverTracking) rec_.Input.Set(Hovering, false);
   }
   short code = keyCode;
   emit KeyDown(code, shift);
@@ -182,12 +175,12 @@ void XPButton::HostKeyPress(short keyAscii) {
 }
 
 void XPButton::HostKeyUp(short keyCode, short shift) {
-  rec_.PressedLook = false;
+  rec_.Input.PressedLook = false;
   short code = keyCode;
-  if (keyCode == kVkSpace && rec_.Has(Pressed)) {
-    rec_.Set(Pressed, false);
-    rec_.LastMouseButton = 1;
-    if (rec_.Mode == ModeCommand) {
+  if (keyCode == kVkSpace && rec_.Input.Has(Pressed)) {
+    rec_.Input.Set(Pressed, false);
+    rec_.Input.LastMouseButton = 1;
+    if (rec_.Props.Mode == ModeCommand) {
       Redraw();
       HostClick();
       emit KeyUp(code, shift);
@@ -199,8 +192,8 @@ void XPButton::HostKeyUp(short keyCode, short shift) {
   }
   if (IsArrow(keyCode)) {
     // Moving onto an option button with the arrow keys selects it.
-    if (rec_.Mode == ModeOption && !rec_.Value) {
-      rec_.LastMouseButton = 1;
+    if (rec_.Props.Mode == ModeOption && !rec_.Props.Value) {
+      rec_.Input.LastMouseButton = 1;
       HostClick();
     }
     return;
@@ -210,23 +203,19 @@ void XPButton::HostKeyUp(short keyCode, short shift) {
 }
 
 void XPButton::HostGotFocus() {
-  if (rec_.Mode == ModeOption && !rec_.Value && !OptionToggle(2)) {
-    rec_.LastMouseButton = 1;
+  if (rec_.Props.Mode == ModeOption && !rec_.Props.Value && !OptionToggle(OptionOperation::AnySelected)) {
+    rec_.Input.LastMouseButton = 1;
     HostClick();
   }
 }
 
 void XPButton::HostAmbientChanged(const QString& name) {
-  try {
-    if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
-      rec_.Set(ShownAsDefault, rec_.ShowFocusRect && host_->DisplayAsDefault());
-      Redraw();
-    } else if (name.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
-      rec_.ContainerBackColor = ResolveColor(host_->AmbientBackColor());
-      if (rec_.IsOval() || rec_.ButtonStyle == StyleFlatHover) Redraw();
-    }
-  } catch (...) {
-    // Ambient changes never fail the host.
+  if (name.compare(QLatin1String("DisplayAsDefault"), Qt::CaseInsensitive) == 0) {
+    rec_.Input.Set(ShownAsDefault, rec_.Props.ShowFocusRect && host_->DisplayAsDefault());
+    Redraw();
+  } else if (name.compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0) {
+    rec_.Container.BackColor = ResolveColor(host_->AmbientBackColor());
+    if (rec_.Props.IsOval() || rec_.Props.ButtonStyle == StyleFlatHover) Redraw();
   }
 }
 

@@ -28,15 +28,15 @@ std::string Hex(ColorRef c) {
 
 // A record as a button of the given look and size has it after its resize sequence.
 struct Fixture {
-  Fixture(int style, int W, int H, int shape = ShapeRectangle) {
-    rec.ButtonStyle = style;
-    rec.ButtonShape = shape;
-    rec.BackColor = Rgb(236, 233, 216);
-    rec.HoverBackColor = rec.BackColor;
-    rec.HoverForeColor = 0x000000;
-    rec.ShowFocusRect = true;
-    rec.CaptionAlign = AlignCenter;
-    rec.ContainerBackColor = Rgb(200, 200, 200);
+  Fixture(ButtonLook style, int W, int H, ButtonOutline shape = ShapeRectangle) {
+    rec.Props.ButtonStyle = style;
+    rec.Props.ButtonShape = shape;
+    rec.Props.BackColor = Rgb(236, 233, 216);
+    rec.Props.HoverBackColor = rec.Props.BackColor;
+    rec.Props.HoverForeColor = 0x000000;
+    rec.Props.ShowFocusRect = true;
+    rec.Props.CaptionAlign = AlignCenter;
+    rec.Container.BackColor = Rgb(200, 200, 200);
     host.ForeColor = 0x000000;
     surface.SelectBitmap(W, H);
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -88,7 +88,7 @@ TEST(ShiftColor, ScalesByItsDividersAndFollowsItsOptions) {
 // reads as 256; a tinted blue moves by shift x blue / 192, truncated).
 TEST(DeriveColors, EachLookDerivesItsFaceShadeHoverAndCheckedColours) {
   struct Row {
-    int style;
+    ButtonLook style;
     ColorRef face, shade, hover, checked;
   };
   const ColorRef back = Rgb(120, 140, 160), hoverBack = Rgb(200, 100, 50);
@@ -105,14 +105,14 @@ TEST(DeriveColors, EachLookDerivesItsFaceShadeHoverAndCheckedColours) {
   };
   for (const Row& r : rows) {
     ButtonRecord rec;
-    rec.ButtonStyle = r.style;
-    rec.BackColor = back;
-    rec.HoverBackColor = hoverBack;
+    rec.Props.ButtonStyle = r.style;
+    rec.Props.BackColor = back;
+    rec.Props.HoverBackColor = hoverBack;
     DeriveColors(rec);
-    EXPECT_EQ(Hex(rec.FaceColor), Hex(r.face)) << "look " << r.style << " face";
-    EXPECT_EQ(Hex(rec.ShadeColor), Hex(r.shade)) << "look " << r.style << " shade";
-    EXPECT_EQ(Hex(rec.HoverFaceColor), Hex(r.hover)) << "look " << r.style << " hover";
-    EXPECT_EQ(Hex(rec.CheckedFaceColor), Hex(r.checked)) << "look " << r.style << " checked";
+    EXPECT_EQ(Hex(rec.Derived.FaceColor), Hex(r.face)) << "look " << r.style << " face";
+    EXPECT_EQ(Hex(rec.Derived.ShadeColor), Hex(r.shade)) << "look " << r.style << " shade";
+    EXPECT_EQ(Hex(rec.Derived.HoverFaceColor), Hex(r.hover)) << "look " << r.style << " hover";
+    EXPECT_EQ(Hex(rec.Derived.CheckedFaceColor), Hex(r.checked)) << "look " << r.style << " checked";
   }
 }
 
@@ -121,10 +121,10 @@ TEST(DeriveColors, EachLookDerivesItsFaceShadeHoverAndCheckedColours) {
 TEST(LayoutCaptionAndPicture, PlacesThePictureAndTheCaptionByTheirAlignments) {
   constexpr int W = 100, H = 40, S = 16;
   struct Row {
-    int shape;
-    int pictureAlign;
+    ButtonOutline shape;
+    int pictureAlign;  // -1: no picture
     bool caption;
-    int captionAlign;
+    CaptionAlignment captionAlign;
     Rect picture;         // expected PictureRect; {} when there is no picture
     int captionLeft;      // expected CaptionRect.left, or -1 not checked
     int captionRight;     // expected CaptionRect.right, or -1 not checked
@@ -147,43 +147,43 @@ TEST(LayoutCaptionAndPicture, PlacesThePictureAndTheCaptionByTheirAlignments) {
   };
   for (const Row& row : rows) {
     Fixture f(StyleClassic, W, H, row.shape);
-    f.rec.Caption = row.caption ? QStringLiteral("OK") : QString();
-    f.rec.CaptionAlign = row.captionAlign;
+    f.rec.Props.Caption = row.caption ? QStringLiteral("OK") : QString();
+    f.rec.Props.CaptionAlign = row.captionAlign;
     if (row.pictureAlign >= 0) {
-      f.rec.Picture = Picture::FromImage(QImage(S, S, QImage::Format_RGB32), Picture::kBitmap);
-      f.rec.PictureWidth = f.rec.PictureHeight = S;
-      f.rec.PicturePixels = S;
-      f.rec.PictureAlign = row.pictureAlign;
+      f.rec.Props.Picture = Picture::FromImage(QImage(S, S, QImage::Format_RGB32), Picture::kBitmap);
+      f.rec.Derived.PictureWidth = f.rec.Derived.PictureHeight = S;
+      f.rec.Props.PicturePixels = S;
+      f.rec.Props.PictureAlign = static_cast<PictureAlignment>(row.pictureAlign);
     }
     f.Relayout();
     const std::string what = "shape " + std::to_string(row.shape) + " picture " + std::to_string(row.pictureAlign) +
                              (row.caption ? " caption " + std::to_string(row.captionAlign) : "");
     if (row.pictureAlign >= 0) {
-      const Rect p = f.rec.PictureRect;
+      const Rect p = f.rec.Derived.PictureRect;
       EXPECT_EQ((std::array{p.left, p.top, p.right, p.bottom}),
                 (std::array{row.picture.left, row.picture.top, row.picture.right, row.picture.bottom}))
           << what;
     }
     if (row.captionLeft >= 0) {
-      EXPECT_EQ(f.rec.CaptionRect.left, row.captionLeft) << what;
+      EXPECT_EQ(f.rec.Derived.CaptionRect.left, row.captionLeft) << what;
     }
     if (row.captionRight >= 0) {
-      EXPECT_EQ(f.rec.CaptionRect.right, row.captionRight) << what;
+      EXPECT_EQ(f.rec.Derived.CaptionRect.right, row.captionRight) << what;
     }
   }
 }
 
 // A picture above the caption sits 2 pixels over it; one below, 2 pixels under it.
 TEST(LayoutCaptionAndPicture, APictureAboveOrBelowKeepsTwoPixelsFromTheCaption) {
-  for (int align : {PictureTopCenter, PictureBottomCenter}) {
+  for (PictureAlignment align : {PictureTopCenter, PictureBottomCenter}) {
     Fixture f(StyleClassic, 100, 60);
-    f.rec.Caption = QStringLiteral("OK");
-    f.rec.Picture = Picture::FromImage(QImage(16, 16, QImage::Format_RGB32), Picture::kBitmap);
-    f.rec.PictureWidth = f.rec.PictureHeight = 16;
-    f.rec.PicturePixels = 16;
-    f.rec.PictureAlign = align;
+    f.rec.Props.Caption = QStringLiteral("OK");
+    f.rec.Props.Picture = Picture::FromImage(QImage(16, 16, QImage::Format_RGB32), Picture::kBitmap);
+    f.rec.Derived.PictureWidth = f.rec.Derived.PictureHeight = 16;
+    f.rec.Props.PicturePixels = 16;
+    f.rec.Props.PictureAlign = align;
     f.Relayout();
-    const Rect cap = f.rec.CaptionRect, pic = f.rec.PictureRect;
+    const Rect cap = f.rec.Derived.CaptionRect, pic = f.rec.Derived.PictureRect;
     ASSERT_GT(cap.Height(), 0);
     if (align == PictureTopCenter) {
       EXPECT_EQ(cap.top - pic.bottom, 2) << "picture above";
@@ -200,10 +200,10 @@ TEST(BuildShapeRegion, WidensASlantedButtonUntilFivePixelsRemain) {
   EXPECT_EQ(SlantWidenedWidth(ShapeSlantRight, 40, 20), 40);
 
   ButtonRecord rec;
-  rec.ButtonShape = ShapeSlantBoth;
+  rec.Props.ButtonShape = ShapeSlantBoth;
   const Region r = BuildShapeRegion(rec, 26, 20, true);
-  EXPECT_EQ(rec.LeftSlant, 21);
-  EXPECT_EQ(rec.RightEdge, 26 - 21);
+  EXPECT_EQ(rec.Derived.LeftSlant, 21);
+  EXPECT_EQ(rec.Derived.RightEdge, 26 - 21);
   // The left edge runs from (0, 0) to (21, 21): the bottom row starts near the slant.
   EXPECT_TRUE(r.Contains(0, 0));
   EXPECT_FALSE(r.Contains(0, 19));
@@ -215,7 +215,7 @@ TEST(BuildShapeRegion, TrimsTheCornersOfEachLook) {
   constexpr int W = 30, H = 20;
   using P = std::pair<int, int>;
   struct Row {
-    int style;
+    ButtonLook style;
     bool enabled;
     std::set<P> removed;
   };
@@ -234,7 +234,7 @@ TEST(BuildShapeRegion, TrimsTheCornersOfEachLook) {
   };
   for (const Row& row : rows) {
     ButtonRecord rec;
-    rec.ButtonStyle = row.style;
+    rec.Props.ButtonStyle = row.style;
     const Region r = BuildShapeRegion(rec, W, H, row.enabled);
     std::set<P> removed;
     for (int y = 0; y < H; ++y)
@@ -246,7 +246,7 @@ TEST(BuildShapeRegion, TrimsTheCornersOfEachLook) {
 
 TEST(BuildShapeRegion, OvalsFillTheControlAndClipInsideIt) {
   ButtonRecord rec;
-  rec.ButtonShape = ShapeOval;
+  rec.Props.ButtonShape = ShapeOval;
   const Region r = BuildShapeRegion(rec, 40, 20, true);
   EXPECT_TRUE(r.Contains(20, 0));
   EXPECT_TRUE(r.Contains(20, 19));
@@ -254,9 +254,9 @@ TEST(BuildShapeRegion, OvalsFillTheControlAndClipInsideIt) {
   EXPECT_TRUE(r.Contains(39, 10));
   EXPECT_FALSE(r.Contains(0, 0));
   EXPECT_FALSE(r.Contains(40, 10));
-  ASSERT_TRUE(rec.OvalClip.has_value());
-  EXPECT_FALSE(rec.OvalClip->Contains(20, 0));
-  EXPECT_TRUE(rec.OvalClip->Contains(20, 1));
+  ASSERT_TRUE(rec.Derived.OvalClip.has_value());
+  EXPECT_FALSE(rec.Derived.OvalClip->Contains(20, 0));
+  EXPECT_TRUE(rec.Derived.OvalClip->Contains(20, 1));
 }
 
 TEST(FillGradient, RunsFromTheSecondColourInModeTwoAndWidensBandsOnLargeButtons) {
@@ -277,9 +277,9 @@ TEST(FillGradient, RunsFromTheSecondColourInModeTwoAndWidensBandsOnLargeButtons)
 
 TEST(FillGradient, FaceOfAGradientButtonShowsBothColours) {
   Fixture f(StyleClassic, 100, 25);
-  f.rec.GradientMode = GradientRightToLeft;
-  f.rec.GradientColor = Rgb(0, 0, 255);
-  f.rec.Caption.clear();
+  f.rec.Props.GradientMode = GradientRightToLeft;
+  f.rec.Props.GradientColor = Rgb(0, 0, 255);
+  f.rec.Props.Caption.clear();
   f.Relayout();
   f.Paint();
   // Inside the rings: column 3 is near the gradient colour, column 96 near the face.
@@ -304,10 +304,10 @@ TEST(RoundedBlue, RingColoursFollowNormalHoverAndPressed) {
   };
   for (const RingCase& row : rows) {
     Fixture f(StyleRoundedBlue, 73, 25);
-    f.rec.Caption = QStringLiteral("Home");
-    f.rec.Set(Hovering, row.hovering);
-    f.rec.HoverTracking = row.hovering;
-    f.rec.Set(Pressed, row.pressed);
+    f.rec.Props.Caption = QStringLiteral("Home");
+    f.rec.Input.Set(Hovering, row.hovering);
+    f.rec.Input.HoverTracking = row.hovering;
+    f.rec.Input.Set(Pressed, row.pressed);
     f.Relayout();
     f.Paint();
     EXPECT_EQ(Hex(f.At(2, 12)), Hex(row.innerLeft)) << row.name << " inner left";
@@ -320,7 +320,7 @@ TEST(RoundedBlue, RingColoursFollowNormalHoverAndPressed) {
 
 TEST(RoundedBlue, DefaultButtonShowsTheBlueRingsAndDisabledOnlyTheOuterOne) {
   Fixture f(StyleRoundedBlue, 73, 25);
-  f.rec.Set(ShownAsDefault, true);
+  f.rec.Input.Set(ShownAsDefault, true);
   f.Paint();
   EXPECT_EQ(Hex(f.At(2, 12)), Hex(Rgb(181, 209, 240)));
   EXPECT_EQ(Hex(f.At(36, 23)), Hex(Rgb(107, 130, 239)));
@@ -337,12 +337,12 @@ TEST(RoundedBlue, DefaultButtonShowsTheBlueRingsAndDisabledOnlyTheOuterOne) {
 TEST(RoundedBlue, ACheckedDefaultButtonKeepsTheBlueRingsAndAPlainCheckedOneSinks) {
   for (const bool isDefault : {true, false}) {
     Fixture f(StyleRoundedBlue, 73, 25);
-    f.rec.Mode = ModeCheckBox;
-    f.rec.Value = true;
-    f.rec.Set(ShownAsDefault, isDefault);
+    f.rec.Props.Mode = ModeCheckBox;
+    f.rec.Props.Value = true;
+    f.rec.Input.Set(ShownAsDefault, isDefault);
     f.Relayout();
     f.Paint();
-    const ColorRef m = f.rec.CheckedFaceColor;
+    const ColorRef m = f.rec.Derived.CheckedFaceColor;
     EXPECT_EQ(Hex(f.At(2, 12)), Hex(isDefault ? Rgb(181, 209, 240) : ShiftColor(m, -22, ShiftTint)))
         << (isDefault ? "default" : "not default") << " inner left";
     EXPECT_EQ(Hex(f.At(36, 23)), Hex(isDefault ? Rgb(107, 130, 239) : ShiftColor(m, 16, ShiftTint)))
@@ -354,8 +354,8 @@ TEST(RoundedBlue, ACheckedDefaultButtonKeepsTheBlueRingsAndAPlainCheckedOneSinks
 // only; a command button held under the pointer keeps the raised ring.
 TEST(ThinAndFlatHover, OnlyACheckedButtonSinksTheOuterRing) {
   struct Row {
-    int style;
-    int mode;
+    ButtonLook style;
+    ButtonMode mode;
     bool held;
     bool value;
     bool sunken;
@@ -366,11 +366,11 @@ TEST(ThinAndFlatHover, OnlyACheckedButtonSinksTheOuterRing) {
                        Row{StyleFlatHover, ModeCommand, false, false, false},
                        Row{StyleFlatHover, ModeCheckBox, false, true, true}}) {
     Fixture f(r.style, 73, 25);
-    f.rec.Mode = r.mode;
-    f.rec.Value = r.value;
-    f.rec.Set(Hovering, true);
-    f.rec.HoverTracking = true;
-    f.rec.Set(Pressed, r.held);
+    f.rec.Props.Mode = r.mode;
+    f.rec.Props.Value = r.value;
+    f.rec.Input.Set(Hovering, true);
+    f.rec.Input.HoverTracking = true;
+    f.rec.Input.Set(Pressed, r.held);
     f.Relayout();
     f.Paint();
     const std::string what = "look " + std::to_string(r.style) + (r.held ? " held" : "") + (r.value ? " checked" : "");
@@ -385,22 +385,22 @@ TEST(ThinAndFlatHover, OnlyACheckedButtonSinksTheOuterRing) {
 // the surface held before (a fresh surface, or the surround of a hover).
 TEST(FlatHover, AnOvalAtRestShowsTheContainerAroundItsFace) {
   Fixture f(StyleFlatHover, 40, 20, ShapeOval);
-  ASSERT_TRUE(f.rec.OvalClip.has_value());
-  ASSERT_FALSE(f.rec.OvalClip->Contains(20, 0));
+  ASSERT_TRUE(f.rec.Derived.OvalClip.has_value());
+  ASSERT_FALSE(f.rec.Derived.OvalClip->Contains(20, 0));
   f.Paint();
   EXPECT_EQ(Hex(f.At(20, 0)), Hex(Rgb(200, 200, 200))) << "first paint";
-  f.rec.Set(Hovering, true);
-  f.rec.HoverTracking = true;
+  f.rec.Input.Set(Hovering, true);
+  f.rec.Input.HoverTracking = true;
   f.Paint();
-  f.rec.Set(Hovering, false);
-  f.rec.HoverTracking = false;
+  f.rec.Input.Set(Hovering, false);
+  f.rec.Input.HoverTracking = false;
   f.Paint();
   EXPECT_EQ(Hex(f.At(20, 0)), Hex(Rgb(200, 200, 200))) << "after a hover";
 }
 
 TEST(RoundedBlue, FaceDarkensTowardTheBottom) {
   Fixture f(StyleRoundedBlue, 73, 25);
-  f.rec.Caption.clear();
+  f.rec.Props.Caption.clear();
   f.Relayout();
   f.Paint();
   const ColorRef m = ShiftColor(Rgb(236, 233, 216), 48, ShiftTint);
@@ -419,14 +419,14 @@ std::set<std::pair<int, int>> PixelsOf(const Surface& s, ColorRef c) {
 
 TEST(DrawCaption, EmbossedCaptionDrawsThreeCopies) {
   const ColorRef text = Rgb(255, 0, 0), face = Rgb(128, 128, 128);
-  auto draw = [&](int style) {
+  auto draw = [&](CaptionEffect style) {
     Fixture f(StyleClassic, 80, 30);
-    f.rec.Caption = QStringLiteral("HI");
-    f.rec.CaptionStyle = style;
+    f.rec.Props.Caption = QStringLiteral("HI");
+    f.rec.Props.CaptionStyle = style;
     f.host.ForeColor = text;
-    f.rec.CaptionRect = {20, 8, 60, 24};
+    f.rec.Derived.CaptionRect = {20, 8, 60, 24};
     f.surface.FillRectangle(0, 0, 80, 30, face);
-    detail::Painter(f.rec, f.host, f.surface).DrawCaption(face, kNoColor, false, true);
+    detail::Painter(f.rec, f.host, f.surface).DrawCaption(face, kNoColor);
     return std::move(f.surface);
   };
   const Surface flat = draw(CaptionFlat);
@@ -448,10 +448,10 @@ TEST(DrawCaption, EmbossedCaptionDrawsThreeCopies) {
 }
 
 TEST(DrawCaption, DisabledCommandCaptionIsEtchedAndCheckBoxCaptionPlainGrey) {
-  for (int mode : {ModeCommand, ModeCheckBox}) {
+  for (ButtonMode mode : {ModeCommand, ModeCheckBox}) {
     Fixture f(StyleClassic, 80, 30);
-    f.rec.Caption = QStringLiteral("HI");
-    f.rec.Mode = mode;
+    f.rec.Props.Caption = QStringLiteral("HI");
+    f.rec.Props.Mode = mode;
     f.host.Enabled = false;
     f.Relayout();
     f.Paint();
@@ -474,11 +474,11 @@ QImage SolidImage(int w, int h, QRgb colour) {
 
 TEST(DrawPicture, SizeThreeStretchesOverTheWholeButton) {
   Fixture f(StyleRoundedBlue, 73, 25);
-  f.rec.Picture = Picture::FromImage(SolidImage(16, 16, 0xFFFF0000), Picture::kIcon);
-  f.rec.PictureWidth = f.rec.PictureHeight = 16;
-  f.rec.PictureKind = Picture::kIcon;
-  f.rec.PicturePixels = 40;
-  f.rec.Caption.clear();
+  f.rec.Props.Picture = Picture::FromImage(SolidImage(16, 16, 0xFFFF0000), Picture::kIcon);
+  f.rec.Derived.PictureWidth = f.rec.Derived.PictureHeight = 16;
+  f.rec.Derived.PictureKind = Picture::kIcon;
+  f.rec.Props.PicturePixels = 40;
+  f.rec.Props.Caption.clear();
   f.Relayout();
   f.Paint();
   for (int y = 0; y < 25; ++y)
@@ -487,12 +487,12 @@ TEST(DrawPicture, SizeThreeStretchesOverTheWholeButton) {
 
 TEST(DrawPicture, SizeFourKeepsProportionsAndCentres) {
   Fixture f(StyleClassic, 73, 25);
-  f.rec.Picture = Picture::FromImage(SolidImage(32, 16, 0xFFFF0000), Picture::kIcon);
-  f.rec.PictureWidth = 32;
-  f.rec.PictureHeight = 16;
-  f.rec.PictureKind = Picture::kIcon;
-  f.rec.PicturePixels = 48;
-  f.rec.Caption.clear();
+  f.rec.Props.Picture = Picture::FromImage(SolidImage(32, 16, 0xFFFF0000), Picture::kIcon);
+  f.rec.Derived.PictureWidth = 32;
+  f.rec.Derived.PictureHeight = 16;
+  f.rec.Derived.PictureKind = Picture::kIcon;
+  f.rec.Props.PicturePixels = 48;
+  f.rec.Props.Caption.clear();
   f.Relayout();
   f.Paint();
   // ratio = min(61 / 32, 13 / 16) = 0.8125: 26 x 13 at ((73 - 26) / 2, (25 - 13) / 2).
@@ -516,19 +516,19 @@ TEST(DrawPicture, BitmapsLeaveTheirTopLeftColourTransparentAndDisabledOnesAreSil
     for (int x = 4; x < 12; ++x) bmp.setPixel(x, y, 0xFF0000FF);
   for (bool enabled : {true, false}) {
     Fixture f(StyleClassic, 73, 25);
-    f.rec.Picture = Picture::FromImage(bmp, Picture::kBitmap);
-    f.rec.PictureWidth = f.rec.PictureHeight = 16;
-    f.rec.PicturePixels = 16;
-    f.rec.PictureAlign = PictureLeftEdge;
-    f.rec.Caption.clear();
+    f.rec.Props.Picture = Picture::FromImage(bmp, Picture::kBitmap);
+    f.rec.Derived.PictureWidth = f.rec.Derived.PictureHeight = 16;
+    f.rec.Props.PicturePixels = 16;
+    f.rec.Props.PictureAlign = PictureLeftEdge;
+    f.rec.Props.Caption.clear();
     f.host.Enabled = enabled;
     f.Relayout();
     f.Paint();
-    const Rect p = f.rec.PictureRect;
+    const Rect p = f.rec.Derived.PictureRect;
     EXPECT_TRUE(PixelsOf(f.surface, Rgb(0, 255, 0)).empty()) << "no transparent colour drawn";
     if (enabled) {
       EXPECT_EQ(Hex(f.At(p.left + 6, p.top + 6)), Hex(Rgb(0, 0, 255)));
-      EXPECT_EQ(Hex(f.At(p.left + 1, p.top + 1)), Hex(f.rec.FaceColor));
+      EXPECT_EQ(Hex(f.At(p.left + 1, p.top + 1)), Hex(f.rec.Derived.FaceColor));
     } else {
       EXPECT_EQ(Hex(f.At(p.left + 6, p.top + 6)), Hex(ShiftColor(0xC0C0C0, -36)));
       EXPECT_EQ(Hex(f.At(p.left + 3, p.top + 3)), Hex(ShiftColor(0xC0C0C0, 36))) << "light copy up and left";
@@ -540,19 +540,19 @@ TEST(DrawFocusIndicator, LavenderDefaultButtonFramesTheCaptionThreePixelsOut) {
   for (bool withCaption : {true, false}) {
     Fixture f(StyleLavender, 90, 40);
     if (withCaption) {
-      f.rec.Caption = QStringLiteral("OK");
+      f.rec.Props.Caption = QStringLiteral("OK");
     } else {
-      f.rec.Caption.clear();
-      f.rec.Picture = Picture::FromImage(SolidImage(16, 16, 0xFFFF0000), Picture::kIcon);
-      f.rec.PictureWidth = f.rec.PictureHeight = 16;
-      f.rec.PictureKind = Picture::kIcon;
-      f.rec.PicturePixels = 16;
-      f.rec.PictureAlign = PictureTopCenter;
+      f.rec.Props.Caption.clear();
+      f.rec.Props.Picture = Picture::FromImage(SolidImage(16, 16, 0xFFFF0000), Picture::kIcon);
+      f.rec.Derived.PictureWidth = f.rec.Derived.PictureHeight = 16;
+      f.rec.Derived.PictureKind = Picture::kIcon;
+      f.rec.Props.PicturePixels = 16;
+      f.rec.Props.PictureAlign = PictureTopCenter;
     }
-    f.rec.Set(ShownAsDefault, true);
+    f.rec.Input.Set(ShownAsDefault, true);
     f.Relayout();
     f.Paint();
-    const Rect r = withCaption ? f.rec.CaptionRect : f.rec.PictureRect;
+    const Rect r = withCaption ? f.rec.Derived.CaptionRect : f.rec.Derived.PictureRect;
     const ColorRef lavender = Rgb(153, 153, 204);
     EXPECT_EQ(Hex(f.At(r.left - 3, r.top - 3)), Hex(lavender)) << (withCaption ? "caption" : "picture");
     EXPECT_EQ(Hex(f.At(r.right + 2, r.bottom + 2)), Hex(lavender));
@@ -567,14 +567,14 @@ TEST(PaintButton, EveryLookAndOutlineDrawsWithoutTouchingOutsideTheSurface) {
     for (int shape = 0; shape <= 6; ++shape)
       for (int state = 0; state < 8; ++state) {
         const int W = SlantWidenedWidth(shape, 73, 25);
-        Fixture f(style, W, 25, shape);
-        f.rec.Caption = QStringLiteral("A&&B||C");
-        f.rec.StateFlags = static_cast<std::uint8_t>(state);
-        f.rec.HoverTracking = (state & Hovering) != 0;
-        f.rec.Mode = state % 3;
-        f.rec.Value = f.rec.Mode != ModeCommand && (state & 1);
-        f.rec.GradientMode = state % 5;
-        f.rec.GradientColor = Rgb(50, 100, 200);
+        Fixture f(static_cast<ButtonLook>(style), W, 25, static_cast<ButtonOutline>(shape));
+        f.rec.Props.Caption = QStringLiteral("A&&B||C");
+        f.rec.Input.StateFlags = static_cast<std::uint8_t>(state);
+        f.rec.Input.HoverTracking = (state & Hovering) != 0;
+        f.rec.Props.Mode = static_cast<ButtonMode>(state % 3);
+        f.rec.Props.Value = f.rec.Props.Mode != ModeCommand && (state & 1);
+        f.rec.Props.GradientMode = static_cast<GradientDirection>(state % 5);
+        f.rec.Props.GradientColor = Rgb(50, 100, 200);
         f.Relayout();
         f.Paint();
         EXPECT_NE(f.At(W / 2, 5), 0x000000u) << "look " << style << " outline " << shape << " state " << state;

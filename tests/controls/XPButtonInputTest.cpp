@@ -20,7 +20,6 @@
 #include "FakeHost.h"
 #include "controls/FormHost.h"
 #include "controls/XPButton.h"
-#include "controls/modZkTimer.h"
 #include "platform/gdi/WindowServices.h"
 
 namespace calvox::controls {
@@ -95,10 +94,10 @@ TEST_F(XPButtonInputTest, LeftClickRaisesDownUpClickAndRedrawsPressed) {
   XPButton* b = MakeButton();
   EventLog log(b);
   Send(b, QEvent::MouseButtonPress, Qt::LeftButton);
-  EXPECT_TRUE(b->Record().Has(Pressed));
-  EXPECT_TRUE(b->Record().PressedLook);
+  EXPECT_TRUE(b->Record().Input.Has(Pressed));
+  EXPECT_TRUE(b->Record().Input.PressedLook);
   Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
-  EXPECT_FALSE(b->Record().Has(Pressed));
+  EXPECT_FALSE(b->Record().Input.Has(Pressed));
   EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click"}));
 }
 
@@ -106,8 +105,8 @@ TEST_F(XPButtonInputTest, RightButtonReportsButTwoAndNeverClicks) {
   XPButton* b = MakeButton();
   EventLog log(b);
   Send(b, QEvent::MouseButtonPress, Qt::RightButton);
-  EXPECT_FALSE(b->Record().PressedLook);
-  EXPECT_FALSE(b->Record().Has(Pressed));
+  EXPECT_FALSE(b->Record().Input.PressedLook);
+  EXPECT_FALSE(b->Record().Input.Has(Pressed));
   Send(b, QEvent::MouseButtonRelease, Qt::RightButton);
   EXPECT_EQ(log.events, (QStringList{"MouseDown(2)", "MouseUp(2)"}));
 }
@@ -135,8 +134,8 @@ TEST_F(XPButtonInputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMo
     XPButton* b = MakeButton(r.mode);
     EventLog log(b);
     QTest::keyPress(b, Qt::Key_Space);
-    EXPECT_TRUE(b->Record().Has(Pressed));
-    EXPECT_FALSE(b->Record().Has(Hovering)) << "hovering only for the redraw";
+    EXPECT_TRUE(b->Record().Input.Has(Pressed));
+    EXPECT_FALSE(b->Record().Input.Has(Hovering)) << "hovering only for the redraw";
     QTest::keyRelease(b, Qt::Key_Space);
     EXPECT_EQ(log.events, r.expected) << "mode " << r.mode;
     EXPECT_EQ(b->value(), r.mode == ModeCheckBox);
@@ -281,7 +280,7 @@ TEST_F(XPButtonInputTest, DefaultButtonAnswersEnterAndShowsAsDefault) {
   auto* host = dynamic_cast<FormHost*>(&b->Host());
   ASSERT_NE(host, nullptr);
   host->SetDefault(true);
-  EXPECT_TRUE(b->Record().Has(ShownAsDefault));
+  EXPECT_TRUE(b->Record().Input.Has(ShownAsDefault));
   EventLog log(b);
   QTest::keyClick(other, Qt::Key_Return);
   EXPECT_EQ(log.events, QStringList{"Click"});
@@ -292,13 +291,13 @@ TEST_F(XPButtonInputTest, ContainerBackColourChangeReachesTheButton) {
   b->SetButtonShape(ShapeOval);
   hosts[b]->ambientBack = 0x00336699;
   b->HostAmbientChanged("backcolor");
-  EXPECT_EQ(b->Record().ContainerBackColor, 0x00336699u);
+  EXPECT_EQ(b->Record().Container.BackColor, 0x00336699u);
 
   auto* real = new XPButton(&form);
   QPalette pal = form.palette();
   pal.setColor(QPalette::Window, QColor(10, 20, 30));
   form.setPalette(pal);
-  EXPECT_EQ(real->Record().ContainerBackColor, platform::gdi::Rgb(10, 20, 30));
+  EXPECT_EQ(real->Record().Container.BackColor, platform::gdi::Rgb(10, 20, 30));
 }
 
 TEST_F(XPButtonInputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
@@ -310,16 +309,14 @@ TEST_F(XPButtonInputTest, HoverTrackingEntersOnceAndLeavesWithoutAMoveOutside) {
   b->HostMouseMove(0, 0, 20, 10);
   b->HostMouseMove(0, 0, 73, 25);  // the right and bottom edges still count as inside
   EXPECT_EQ(log.events, (QStringList{"MouseOnButton(1)", "MouseMove"}));
-  EXPECT_TRUE(b->Record().HoverTracking);
-  EXPECT_TRUE(gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
-  EXPECT_EQ(gdi::GetWindowProp(b, "zk_TimerID").toInt(), 237);
-  EXPECT_EQ(gdi::GetWindowPropObject(b, "zk_ClassID"), b);
+  EXPECT_TRUE(b->Record().Input.HoverTracking);
+  EXPECT_TRUE(b->HoverTimerRunning());
 
   QCursor::setPos(form.mapToGlobal(QPoint(250, 180)));  // no move event reaches the button
   QTRY_VERIFY_WITH_TIMEOUT(log.events.contains("MouseOnButton(0)"), 1000);
   EXPECT_EQ(log.events.count("MouseOnButton(0)"), 1);
-  EXPECT_FALSE(b->Record().Has(Hovering));
-  EXPECT_FALSE(gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
+  EXPECT_FALSE(b->Record().Input.Has(Hovering));
+  EXPECT_FALSE(b->HoverTimerRunning());
 }
 
 TEST_F(XPButtonInputTest, MoveOutsideTheButtonDoesNotStartTracking) {
@@ -328,7 +325,7 @@ TEST_F(XPButtonInputTest, MoveOutsideTheButtonDoesNotStartTracking) {
   b->HostMouseMove(0, 0, 74, 10);
   b->HostMouseMove(0, 0, -1, 10);
   EXPECT_EQ(log.events, QStringList{"MouseMove"});
-  EXPECT_FALSE(b->Record().HoverTracking);
+  EXPECT_FALSE(b->Record().Input.HoverTracking);
 }
 
 TEST_F(XPButtonInputTest, DestroyingATrackedButtonStopsItsTimer) {
@@ -336,8 +333,8 @@ TEST_F(XPButtonInputTest, DestroyingATrackedButtonStopsItsTimer) {
   ShowForm();
   QCursor::setPos(b->mapToGlobal(QPoint(10, 10)));
   b->HostMouseMove(0, 0, 10, 10);
-  ASSERT_TRUE(b->Record().HoverTracking);
-  ASSERT_TRUE(platform::gdi::IsWindowTimerRunning(b, modZkTimer::kHoverTimerId));
+  ASSERT_TRUE(b->Record().Input.HoverTracking);
+  ASSERT_TRUE(b->HoverTimerRunning());
   std::vector<QPointer<QTimer>> running;
   for (QTimer* t : b->findChildren<QTimer*>())
     if (t->isActive()) running.emplace_back(t);

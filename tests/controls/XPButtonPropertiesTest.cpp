@@ -67,7 +67,7 @@ TEST_F(XPButtonPropertiesTest, NewInstanceTakesTheDisplayNameAndTheDefaults) {
   EXPECT_EQ(button->CaptionStyle(), 0);
   EXPECT_EQ(button->PictureAlign(), 0);
   EXPECT_TRUE(button->picture().IsNone());
-  EXPECT_EQ(button->Record().ContainerBackColor, 0xC0C0C0u);
+  EXPECT_EQ(button->Record().Container.BackColor, 0xC0C0C0u);
 
   auto* fresh = new XPButton(&form);
   auto fake = std::make_unique<FakeHost>(fresh);
@@ -93,6 +93,7 @@ TEST_F(XPButtonPropertiesTest, OutOfRangeValuesAreIgnoredWithoutNotification) {
       {"PictureAlign", [&](int v) { button->SetPictureAlign(v); }, [&] { return button->PictureAlign(); }, 6},
       {"PictureSize", [&](int v) { button->SetPictureSize(v); }, [&] { return button->PictureSize(); }, 5},
       {"GradientMode", [&](int v) { button->SetGradientMode(v); }, [&] { return button->GradientMode(); }, 5},
+      {"HoverColorLocks", [&](int v) { button->SetHoverColorLocks(v); }, [&] { return button->HoverColorLocks(); }, 4},
   };
   for (const Row& r : rows) {
     const int before = r.get();
@@ -105,7 +106,7 @@ TEST_F(XPButtonPropertiesTest, OutOfRangeValuesAreIgnoredWithoutNotification) {
 
 TEST_F(XPButtonPropertiesTest, PictureSizeCodesAndPixels) {
   button->SetPictureSize(4);
-  EXPECT_EQ(button->Record().PicturePixels, 48);
+  EXPECT_EQ(button->Record().Props.PicturePixels, 48);
   PropertyBag bag;
   button->WriteProperties(bag);
   EXPECT_EQ(bag.ReadInteger("ImgSize", 0), 48);
@@ -240,16 +241,16 @@ TEST_F(XPButtonPropertiesTest, ResetDefaultColorsActsOnlyAtDesignTime) {
   EXPECT_EQ(b->GradientColor(), kSysButtonFace);
   EXPECT_EQ(b->GradientMode(), GradientNone);
   EXPECT_EQ(b->HoverColorLocks(), LockNone);
-  EXPECT_FALSE(b->Record().DelayDrawing);
+  EXPECT_FALSE(b->DrawingDelayed());
   EXPECT_FALSE(b->ResetDefaultColors());
 }
 
 TEST_F(XPButtonPropertiesTest, FocusRectangleOnADefaultButton) {
   HostOf(button).displayAsDefault = true;
   button->HostAmbientChanged("displayasdefault");
-  EXPECT_TRUE(button->Record().Has(ShownAsDefault));
+  EXPECT_TRUE(button->Record().Input.Has(ShownAsDefault));
   button->SetShowFocusRect(false);
-  EXPECT_FALSE(button->Record().Has(ShownAsDefault)) << "cleared at run time";
+  EXPECT_FALSE(button->Record().Input.Has(ShownAsDefault)) << "cleared at run time";
 
   XPButton* b = MakeButton(false);
   HostOf(b).displayAsDefault = true;
@@ -343,7 +344,7 @@ TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
   EXPECT_TRUE(copy->Font().bold());
   EXPECT_EQ(copy->BackColor(), button->BackColor());
   EXPECT_EQ(copy->HoverBackColor(), button->HoverBackColor());
-  EXPECT_FALSE(copy->Record().DelayDrawing);
+  EXPECT_FALSE(copy->DrawingDelayed());
 }
 
 TEST_F(XPButtonPropertiesTest, CentredCaptionIsNotWrittenAndLoadsCentred) {
@@ -363,7 +364,7 @@ TEST_F(XPButtonPropertiesTest, LoadingWithoutBackColourTakesTheContainers) {
   EXPECT_EQ(b->HoverBackColor(), 0xC0C0C0u);
   EXPECT_EQ(b->ForeColor(), kSysButtonText);
   EXPECT_TRUE(b->ShowFocusRect());
-  EXPECT_EQ(b->Record().PicturePixels, 16);
+  EXPECT_EQ(b->Record().Props.PicturePixels, 16);
 }
 
 TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
@@ -395,12 +396,12 @@ TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
     EXPECT_EQ(b->GradientMode(), 0) << r.name;
     EXPECT_EQ(b->CaptionStyle(), 0) << r.name;
     EXPECT_EQ(b->HoverColorLocks(), 0) << r.name;
-    EXPECT_EQ(b->Record().PicturePixels, 16) << r.name;
+    EXPECT_EQ(b->Record().Props.PicturePixels, 16) << r.name;
     EXPECT_TRUE(b->caption().isEmpty()) << r.name;
     EXPECT_TRUE(b->ShowFocusRect()) << r.name;
     EXPECT_TRUE(b->picture().IsNone()) << r.name;
     EXPECT_EQ(b->BackColor(), 0xC0C0C0u) << r.name;
-    EXPECT_FALSE(b->Record().DelayDrawing) << r.name;
+    EXPECT_FALSE(b->DrawingDelayed()) << r.name;
   }
 }
 
