@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/CellAnnotation.h"
+#include "engine/ChosenSolarTerms.h"
 #include "engine/DayRecord.h"
 #include "engine/LunarConversion.h"
 #include "engine/SolarTerms.h"
@@ -51,14 +52,14 @@ void BM_ConvertToLunar(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertToLunar)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_FindSolarTerm(benchmark::State& state) {
+void BM_SolarTermNameOn(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FindSolarTerm(n));
+    benchmark::DoNotOptimize(SolarTermNameOn(n, SolarTermMode::Formula));
     n = NextDay(n);
   }
 }
-BENCHMARK(BM_FindSolarTerm)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolarTermNameOn)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_CellAnnotation(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;

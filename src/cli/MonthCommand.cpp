@@ -9,6 +9,7 @@
 #include "cli/Output.h"
 #include "cli/Terminal.h"
 #include "engine/CellAnnotation.h"
+#include "engine/ChosenSolarTerms.h"
 #include "engine/MonthGrid.h"
 #include "engine/SolarTerms.h"
 #include "holidays/HolidayTexts.h"
@@ -56,7 +57,7 @@ int PrintJson(DayNumber monthStart, int days, engine::SolarTermMode terms, const
   }
   j["solarTerms"] = nlohmann::ordered_json::array();
   for (int i = 0; i < days; ++i) {
-    const auto term = engine::FindSolarTerm(monthStart + i, terms);
+    const auto term = engine::SolarTermNameOn(monthStart + i, terms);
     if (!term.empty()) j["solarTerms"].push_back({{"name", term}, {"date", IsoDate(monthStart + i)}});
   }
   j["solarTermList"] = engine::SolarTermListOf(monthStart, terms);

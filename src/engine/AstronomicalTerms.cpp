@@ -89,10 +89,6 @@ SolarTermMoment AstronomicalSolarTerm(int year, int index) noexcept {
   return moment;
 }
 
-DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept {
-  return mode == SolarTermMode::Astronomical ? AstronomicalSolarTerm(year, index).Day : SolarTermDay(year, index);
-}
-
 detail::ComputedTerm detail::SolarTermMomentOf(int year, int index, bool withDeltaT) noexcept {
   if (!InTable(year)) return ComputedTermOf(year, index);
   // The table keeps the second; the clock, ΔT and TT follow from it.
@@ -174,31 +170,6 @@ detail::AstronomicalTermOnDay detail::AstronomicalTermOnOrNone(DayNumber n, int 
     if (found >= 0) return detail::AstronomicalTermOnDay{y, found};
   }
   return {year, -1};
-}
-
-std::optional<detail::AstronomicalTermOnDay> detail::AstronomicalTermOn(DayNumber n, int year) noexcept {
-  const AstronomicalTermOnDay term = AstronomicalTermOnOrNone(n, year);
-  if (term.Index < 0) return std::nullopt;
-  return term;
-}
-
-std::optional<int> detail::SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept {
-  if (mode == SolarTermMode::Formula) {
-    const int k = SolarTermIndexOn(n, year);
-    if (k < 0) return std::nullopt;
-    return k;
-  }
-  if (const auto term = AstronomicalTermOn(n, year)) return term->Index;
-  return std::nullopt;
-}
-
-std::optional<int> SolarTermIndexOf(DayNumber n, SolarTermMode mode) noexcept {
-  return detail::SolarTermIndexOf(n, CivilDateOf(n).Year, mode);
-}
-
-std::string_view FindSolarTerm(DayNumber n, SolarTermMode mode) noexcept {
-  const auto k = SolarTermIndexOf(n, mode);
-  return k ? SolarTermNames[static_cast<std::size_t>(*k)] : std::string_view{};
 }
 
 }  // namespace calvox::engine

@@ -31,14 +31,13 @@ SolarTermMoment AstronomicalSolarTerm(int year, int index) noexcept;
 
 namespace detail {
 // The sky's term on day n of Gregorian year `year`, with the year it belongs to (which far
-// from the table may be the next one).
+// from the table may be the next one); Index -1 when no term falls on day n. (A plain value
+// rather than an optional: GCC returns an optional through memory, which costs a day of the
+// dump more than the look-up itself.)
 struct AstronomicalTermOnDay {
   int Year = 0;
   int Index = 0;
 };
-std::optional<AstronomicalTermOnDay> AstronomicalTermOn(DayNumber n, int year) noexcept;
-// The same for a walk over the days, with Index -1 when no term falls on day n: GCC returns
-// the optional through memory, which costs a day of the dump more than the look-up itself.
 AstronomicalTermOnDay AstronomicalTermOnOrNone(DayNumber n, int year) noexcept;
 
 // The calendar's days of the 24 terms of `year` (AstronomicalSolarTerm(year, k).Day), kept

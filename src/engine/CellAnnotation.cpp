@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/ChosenSolarTerms.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
 #include "engine/LunarConversion.h"
@@ -101,7 +102,7 @@ CellAnnotation CellAnnotationOf(DayNumber n, const DayOptions& options) { return
 std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode) {
   std::string list;
   for (DayNumber d = monthStart; d < monthStart + 31; ++d) {
-    const auto term = FindSolarTerm(d, mode);
+    const auto term = SolarTermNameOn(d, mode);
     if (term.empty()) continue;
     const CivilDate date = CivilDateOf(d);
     if (!list.empty()) list += '\r';

@@ -104,7 +104,7 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
       r.SolarTermYear = term.Year;
       r.SolarTermIndex = term.Index;
     }
-  } else if (const int term = detail::SolarTermIndexOn(n, date.Year); term >= 0) {
+  } else if (const int term = detail::FormulaTermIndexInYear(n, date.Year); term >= 0) {
     r.SolarTermYear = date.Year;
     r.SolarTermIndex = term;
   }

@@ -18,7 +18,7 @@ struct JieqiSpan {
 thread_local std::array<JieqiSpan, 2> tLastSpans;  // by SolarTermMode
 
 DayNumber JieDay(int year, int index, const std::array<DayNumber, 24>* skyDays) noexcept {
-  return skyDays != nullptr ? (*skyDays)[static_cast<std::size_t>(index)] : SolarTermDay(year, index);
+  return skyDays != nullptr ? (*skyDays)[static_cast<std::size_t>(index)] : FormulaTermDay(year, index);
 }
 
 }  // namespace

@@ -41,17 +41,11 @@ std::int64_t detail::FormulaTermMinute(int year, int index) noexcept {
   return YearStartMinute(year) + SolarTermMinutes[static_cast<std::size_t>(index)];
 }
 
-DayNumber SolarTermDay(int year, int index) noexcept {
+DayNumber FormulaTermDay(int year, int index) noexcept {
   return static_cast<DayNumber>(FloorDiv(detail::FormulaTermMinute(year, index), kMinutesPerDay));
 }
 
-std::optional<int> SolarTermIndexOf(DayNumber n) noexcept {
-  const int k = detail::SolarTermIndexOn(n, CivilDateOf(n).Year);
-  if (k < 0) return std::nullopt;
-  return k;
-}
-
-int detail::SolarTermIndexOn(DayNumber n, int year) noexcept {
+int detail::FormulaTermIndexInYear(DayNumber n, int year) noexcept {
   // Only the terms of the day's own Gregorian year can fall on it: 小寒 lies in early January,
   // 冬至 in late December.
   // The day holds term k when from <= minutes[k] < from + 1440.
@@ -67,9 +61,5 @@ int detail::SolarTermIndexOn(DayNumber n, int year) noexcept {
   return -1;
 }
 
-std::string_view FindSolarTerm(DayNumber n) noexcept {
-  const auto k = SolarTermIndexOf(n);
-  return k ? SolarTermNames[static_cast<std::size_t>(*k)] : std::string_view{};
-}
 
 }  // namespace calvox::engine

@@ -1,11 +1,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "engine/DayNumber.h"
-#include "engine/DayOptions.h"
 
 namespace calvox::engine {
 
@@ -18,35 +16,22 @@ inline constexpr std::array<int, 24> SolarTermMinutes{
     0,      21208,  42467,  63836,  85337,  107014, 128867, 150921, 173149, 195551, 218072, 240693,
     263343, 285989, 308563, 331033, 353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758};
 
-// The day on which term `index` (0..23) of Gregorian year `year` (1..9999) falls: the moment
-// 1900-01-06 02:05 plus 525948.76 minutes a year plus the term's minutes, rounded to the
-// whole minute.
-DayNumber SolarTermDay(int year, int index) noexcept;
+// The formula's solar terms: the moment 1900-01-06 02:05 plus 525948.76 minutes a year plus
+// the term's minutes, rounded to the whole minute. The sky's terms are AstronomicalTerms.h;
+// the terms under the way the user chose, ChosenSolarTerms.h.
 
-// The index of the solar term that falls on day n, if any (any day of the years 1..9999).
-std::optional<int> SolarTermIndexOf(DayNumber n) noexcept;
+// The formula's day of term `index` (0 = 小寒 .. 23 = 冬至) of Gregorian year `year`
+// (1..9999).
+DayNumber FormulaTermDay(int year, int index) noexcept;
 
 namespace detail {
-// SolarTermIndexOf for a caller that knows the Gregorian year of day n, as a plain number:
-// -1 when no term falls on the day. (It runs for every day of a dump, and GCC returns an
-// optional through memory, which costs more than the look-up itself.)
-int SolarTermIndexOn(DayNumber n, int year) noexcept;
+// The formula's term on day n for a caller that knows the day's Gregorian year, as a plain
+// number: -1 when no term falls on the day. (It runs for every day of a dump, and GCC returns
+// an optional through memory, which costs more than the look-up itself.)
+int FormulaTermIndexInYear(DayNumber n, int year) noexcept;
 
 // The formula's moment of term `index` of `year`: whole minutes from day 0, 00:00.
 std::int64_t FormulaTermMinute(int year, int index) noexcept;
-}  // namespace detail
-
-// The name of the solar term that falls on day n, or an empty text. The grid writes it into
-// the cell, the panel into Label12.
-std::string_view FindSolarTerm(DayNumber n) noexcept;
-
-// The same under either way of finding the terms. The sky's terms (AstronomicalTerms.h) may
-// fall a day before or after the formula's.
-DayNumber SolarTermDay(int year, int index, SolarTermMode mode) noexcept;
-std::optional<int> SolarTermIndexOf(DayNumber n, SolarTermMode mode) noexcept;
-std::string_view FindSolarTerm(DayNumber n, SolarTermMode mode) noexcept;
-namespace detail {
-std::optional<int> SolarTermIndexOf(DayNumber n, int year, SolarTermMode mode) noexcept;
 }  // namespace detail
 
 }  // namespace calvox::engine

@@ -10,6 +10,7 @@
 
 #include "TermTable.h"
 #include "engine/AstronomicalTerms.h"
+#include "engine/ChosenSolarTerms.h"
 #include "engine/SolarTermAstronomy.h"
 #include "engine/SolarTerms.h"
 
@@ -69,7 +70,7 @@ TEST(AstronomicalSolarTerm, TheListedDaysAndMoments) {
     EXPECT_EQ(MomentText(detail::ComputeSolarTerm(row.year, index).ClockSecond), row.moment) << row.year << row.name;
     EXPECT_EQ(MomentText(term.Minute * 60).substr(0, 16), std::string(row.moment).substr(0, 16))
         << row.year << row.name << ": the table's minute";
-    EXPECT_EQ(FindSolarTerm(term.Day, SolarTermMode::Astronomical), row.name) << row.year;
+    EXPECT_EQ(SolarTermNameOn(term.Day, SolarTermMode::Astronomical), row.name) << row.year;
   }
 }
 
@@ -101,15 +102,14 @@ TEST(AstronomicalSolarTerm, EveryYearHasItsTwentyFourTermsInOrderOnTheirOwnDays)
     for (int k = 0; k < 24; ++k) {
       const SolarTermMoment term = AstronomicalSolarTerm(year, k);
       EXPECT_GT(term.Day, previous) << year << ' ' << k;
-      EXPECT_LE(std::abs(term.Day - SolarTermDay(year, k)), year >= 1800 && year <= 2200 ? 1 : 10) << year << ' ' << k;
+      EXPECT_LE(std::abs(term.Day - SolarTermDay(year, k, SolarTermMode::Formula)), year >= 1800 && year <= 2200 ? 1 : 10) << year << ' ' << k;
       if (year >= 1000 && year <= 3000) {
         EXPECT_EQ(CivilDateOf(term.Day).Year, year);
-        EXPECT_EQ(SolarTermIndexOf(term.Day, SolarTermMode::Astronomical), k) << year;
+        EXPECT_EQ(SolarTermIndexOn(term.Day, SolarTermMode::Astronomical), k) << year;
       }
-      const auto found = detail::AstronomicalTermOn(term.Day, CivilDateOf(term.Day).Year);
-      ASSERT_TRUE(found) << year << ' ' << k;
-      EXPECT_EQ(found->Year, year);
-      EXPECT_EQ(found->Index, k);
+      const auto found = detail::AstronomicalTermOnOrNone(term.Day, CivilDateOf(term.Day).Year);
+      EXPECT_EQ(found.Year, year) << year << ' ' << k;
+      EXPECT_EQ(found.Index, k) << year << ' ' << k;
       previous = term.Day;
     }
   }
@@ -119,11 +119,11 @@ TEST(AstronomicalSolarTerm, TheDaySweepFindsEachTermOnceAndNothingElse) {
   int found = 0;
   int differ = 0;
   for (DayNumber n = DayNumberOf(1900, 1, 1); n <= DayNumberOf(2100, 12, 31); ++n) {
-    const auto k = SolarTermIndexOf(n, SolarTermMode::Astronomical);
+    const auto k = SolarTermIndexOn(n, SolarTermMode::Astronomical);
     if (!k) continue;
     const CivilDate date = CivilDateOf(n);
     ASSERT_EQ(AstronomicalSolarTerm(date.Year, *k).Day, n) << DateText(n);
-    if (SolarTermDay(date.Year, *k) != n) ++differ;
+    if (SolarTermDay(date.Year, *k, SolarTermMode::Formula) != n) ++differ;
     ++found;
   }
   EXPECT_EQ(found, 201 * 24);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/CellAnnotation.h"
+#include "engine/ChosenSolarTerms.h"
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
 #include "engine/Sexagenary.h"
@@ -134,7 +135,7 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
     const std::string_view yearText = r.Lunar ? r.Lunar->LunarYearText : std::string_view{};
     ASSERT_EQ(r.Nayin, NayinOf(yearText)) << n;
     ASSERT_EQ(r.ZodiacNumber, ZodiacNumberOf(yearText)) << n;
-    ASSERT_EQ(r.SolarTermName, FindSolarTerm(n)) << n;
+    ASSERT_EQ(r.SolarTermName, SolarTermNameOn(n, SolarTermMode::Formula)) << n;
     ASSERT_EQ(r.LunarFestivalText, LunarFestivalTextOf(n)) << n;
     ASSERT_EQ(r.GregorianFestivalText, LookUpGregorianFestivals(d.Year, d.Month, d.Day)) << n;
     ASSERT_EQ(r.GregorianFestivalNames, GregorianFestivalNamesOf(d.Year, d.Month, d.Day)) << n;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ChosenSolarTerms.h"
 #include "engine/DayRecord.h"
 #include "engine/JieqiGanzhi.h"
 #include "engine/Sexagenary.h"
@@ -93,7 +94,7 @@ TEST(JieqiGanzhi, EveryDayBelongsToTheMonthOfTheLastJie) {
     JieqiYearMonth previous = JieqiYearMonthOf(DayNumberOf(1900, 1, 1) - 1, mode);
     for (DayNumber n = DayNumberOf(1900, 1, 1); n <= DayNumberOf(2100, 12, 31); ++n) {
       const JieqiYearMonth ym = JieqiYearMonthOf(n, mode);
-      const auto term = SolarTermIndexOf(n, mode);
+      const auto term = SolarTermIndexOn(n, mode);
       if (term && *term % 2 == 0) {
         const JieqiYearMonth next = previous.Month == 11 ? JieqiYearMonth{previous.Year + 1, 0}
                                                          : JieqiYearMonth{previous.Year, previous.Month + 1};
@@ -139,16 +140,16 @@ TEST(JieqiGanzhi, TheAnswerForADayDoesNotDependOnTheDaysAskedBefore) {
   for (DayNumber k = 0; k < count; ++k) {
     months.push_back(JieqiYearMonthOf(first + k, SolarTermMode::Formula));
     skyMonths.push_back(JieqiYearMonthOf(first + k, kSky));
-    terms.push_back(SolarTermIndexOf(first + k, kSky));
+    terms.push_back(SolarTermIndexOn(first + k, kSky));
   }
   for (DayNumber k = 0, n = 0; k < count; ++k, n = (n + 389) % count) {
     const DayNumber far = DayNumberOf(k % 2 ? 2000 : 2150, 1 + k % 12, 1 + k % 28);
     (void)JieqiYearMonthOf(far, kSky);
-    (void)SolarTermIndexOf(far + k % 3, kSky);
+    (void)SolarTermIndexOn(far + k % 3, kSky);
     const auto at = static_cast<std::size_t>(n);
     ASSERT_EQ(JieqiYearMonthOf(first + n, kSky), skyMonths[at]) << first + n;
     ASSERT_EQ(JieqiYearMonthOf(first + n, SolarTermMode::Formula), months[at]) << first + n;
-    ASSERT_EQ(SolarTermIndexOf(first + n, kSky), terms[at]) << first + n;
+    ASSERT_EQ(SolarTermIndexOn(first + n, kSky), terms[at]) << first + n;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ChosenSolarTerms.h"
 #include "engine/DayNumber.h"
 #include "engine/LunarConversion.h"
 #include "engine/SolarTerms.h"
@@ -145,7 +146,7 @@ std::map<std::string, std::vector<DayNumber>> StatutoryDays(int year) {
   else if (year >= 2025) days["劳动节"] = {DayNumberOf(year, 5, 1), DayNumberOf(year, 5, 2)};
   else days["劳动节"] = {DayNumberOf(year, 5, 1)};
   if (year >= 2008) {
-    days["清明节"] = {SolarTermDay(year, kQingmingTerm)};
+    days["清明节"] = {SolarTermDay(year, kQingmingTerm, SolarTermMode::Formula)};
     days["端午节"] = {LunarDay(year, 5, 5)};
     days["中秋节"] = {LunarDay(year, 8, 15)};
   }
@@ -277,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(HolidayData, EveryYear, ::testing::Range(kFirstYear, kL
 // 清明 of the files is the day of the program's solar term; the notices that name the day
 // (2008 "4月4日（清明节）", 2009 "4月4日（星期六、农历清明当日）") agree with the formula.
 TEST(HolidayData, QingmingOfTheNoticesIsTheFormulasTermDay) {
-  EXPECT_EQ(SolarTermDay(2008, kQingmingTerm), DayNumberOf(2008, 4, 4));
-  EXPECT_EQ(SolarTermDay(2009, kQingmingTerm), DayNumberOf(2009, 4, 4));
-  EXPECT_EQ(SolarTermDay(2023, kQingmingTerm), DayNumberOf(2023, 4, 5));  // "4月5日放假，共1天"
+  EXPECT_EQ(SolarTermDay(2008, kQingmingTerm, SolarTermMode::Formula), DayNumberOf(2008, 4, 4));
+  EXPECT_EQ(SolarTermDay(2009, kQingmingTerm, SolarTermMode::Formula), DayNumberOf(2009, 4, 4));
+  EXPECT_EQ(SolarTermDay(2023, kQingmingTerm, SolarTermMode::Formula), DayNumberOf(2023, 4, 5));  // "4月5日放假，共1天"
 }
 
 // A December day belongs to one notice only.
