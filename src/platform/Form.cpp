@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QWindow>
+#include <vector>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 #include "platform/Accessibility.h"
 #include "platform/Fonts.h"
@@ -62,6 +65,17 @@ void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const
   update();
 }
 
+void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, const QRect& source) {
+  if (picture.isNull() || surface_.isNull()) return;
+  QPainter painter(&surface_);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // undoes the surface's own scale: the painter works in device pixels
+  const qreal ratio = surface_.devicePixelRatio();
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  painter.drawPixmap(destination, picture, source);  // the source is in the picture's own pixels
+  update();
+}
+
 void Form::Print(int x, int y, const QString& text, const QColor& color) {
   if (surface_.isNull()) return;
   QPainter painter(&surface_);
@@ -80,8 +94,31 @@ void Form::Print(int x, int y, const QString& text, const QColor& color) {
 }
 
 void Form::SetRegion(const QRegion& region) {
+  device_region_ = QRegion();
   setMask(region);
   update();
+}
+
+void Form::SetDeviceRegion(const QRegion& device_region) {
+  device_region_ = device_region;
+  ApplyDeviceRegion();
+}
+
+// Qt sets the window's shape from the shape in pixels, scaled, when it creates the
+// window and whenever the shape changes; this comes after it.
+void Form::ApplyDeviceRegion() {
+  if (device_region_.isEmpty() || !windowHandle() || !windowHandle()->handle()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return;
+  std::vector<xcb_rectangle_t> rectangles;
+  for (const QRect& r : device_region_)
+    rectangles.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                          static_cast<uint16_t>(r.height())});
+  xcb_connection_t* connection = x11->connection();
+  xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                       static_cast<xcb_window_t>(windowHandle()->winId()), 0, 0,
+                       static_cast<uint32_t>(rectangles.size()), rectangles.data());
+  xcb_flush(connection);
 }
 
 void Form::DragWindow(Qt::MouseButton button, QPoint pressed_at) {
@@ -168,6 +205,11 @@ void Form::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty()) painter.setClipRegion(mask());
   painter.drawImage(0, 0, surface_);
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ApplyDeviceRegion();
 }
 
 void Form::resizeEvent(QResizeEvent*) {

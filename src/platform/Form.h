@@ -32,12 +32,21 @@ class Form : public QWidget {
   // Copies the source rectangle of the picture, stretched, onto the destination
   // rectangle of the surface; both in twips.
   void PaintPicture(const QPixmap& picture, const QRectF& destination, const QRectF& source);
+  // The same in device pixels of the picture and of the surface: where the rectangles
+  // have the same size the pixels are copied as they are.
+  void PaintDevicePixels(const QPixmap& picture, const QRect& destination, const QRect& source);
+  // Device pixels per pixel of the surface.
+  qreal SurfaceRatio() const { return surface_.devicePixelRatio(); }
   // Prints a line of text in the form's font with its top-left corner at (x, y) twips.
   void Print(int x, int y, const QString& text, const QColor& color);
   const QImage& Surface() const { return surface_; }
 
   // The window's shape in pixels; the outside is neither drawn nor takes the mouse.
   void SetRegion(const QRegion& region);
+  // The shape again, in device pixels, for a screen of more than one device pixel per
+  // pixel: finer than `region` scaled up (a rounded corner stays round, not a staircase
+  // of 2 x 2 blocks). Set as it is on X; elsewhere the shape in pixels holds.
+  void SetDeviceRegion(const QRegion& device_region);
   QRegion Region() const { return mask(); }
 
   // Called on a button press: moves the window with the mouse until the button is
@@ -61,6 +70,7 @@ class Form : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -71,11 +81,13 @@ class Form : public QWidget {
 
  private:
   void FreshSurface();
+  void ApplyDeviceRegion();
   void BeginDrag(QPoint mouse);
   void EndManualDrag();
   void WatchMouse(bool watch);
 
   QImage surface_;
+  QRegion device_region_;
   bool pending_drag_ = false;
   Qt::MouseButton drag_button_ = Qt::NoButton;
   QPoint pressed_at_;  // where the pending drag's button went down, on the screen

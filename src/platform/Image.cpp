@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace calvox::platform {
 
@@ -22,10 +23,20 @@ void Image::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (stretch_)
+  if (stretch_) {
     painter.drawPixmap(rect(), picture_);
-  else
-    painter.drawPixmap(0, 0, picture_);
+    return;
+  }
+  // At 1.5 device pixels per pixel a control may start halfway into a device pixel; a
+  // picture drawn there would be smeared over two. It starts at the nearest device pixel
+  // instead and is copied pixel for pixel (its own ratio is the screen's).
+  const QTransform device = painter.deviceTransform();
+  QPointF at(0, 0);
+  if (device.type() <= QTransform::TxScale) {
+    const QPointF origin = device.map(QPointF(0, 0));
+    at = device.inverted().map(QPointF(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5)));
+  }
+  painter.drawPixmap(at, picture_);
 }
 
 }  // namespace calvox::platform

@@ -1,6 +1,7 @@
 #include "shell/SkinFrame.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/Twips.h"
 #include "shell/Commands.h"
@@ -20,16 +21,47 @@ QRegion Ellipse(int left, int top, int right, int bottom) {
 
 const QString kHoverMark = QStringLiteral("1");
 
+// A run of pixels along one side of the skin or of the window, in twips: `start` from
+// the near edge (left or top), or from the far edge when `from_far`, and `length` long.
+struct Run {
+  double start;
+  double length;
+  bool from_far = false;
+
+  // first device pixel and count, on a side of `total` device pixels
+  std::pair<int, int> On(int total, double ratio) const {
+    const auto device = [ratio](double twips) {
+      return static_cast<int>(std::lround(twips * ratio / platform::TwipsPerPixel));
+    };
+    return {from_far ? total - device(start) : device(start), device(length)};
+  }
+};
+
+struct Area {
+  Run x, y;
+
+  QRect On(QSize total, double ratio) const {
+    const auto [left, width] = x.On(total.width(), ratio);
+    const auto [top, height] = y.On(total.height(), ratio);
+    return {left, top, width, height};
+  }
+};
+
+struct Slice {
+  Area source, destination;
+};
+
 
 }  // namespace
 
-QRegion WindowShape(int w, int h) {
-  QRegion shape = Rect(0, 5, w, h - 5);
-  shape += Rect(5, 0, w - 5, h);
-  shape += Ellipse(-2, 0, 15, 35);
-  shape += Ellipse(w - 15, 0, w + 2, 20);
-  shape += Ellipse(-1, h - 20, 10, h);
-  shape += Ellipse(w - 20, h - 40, w + 3, h + 4);
+QRegion WindowShape(int w, int h, double ratio) {
+  const auto d = [ratio](int pixels) { return static_cast<int>(std::lround(pixels * ratio)); };
+  QRegion shape = Rect(0, d(5), w, h - d(5));
+  shape += Rect(d(5), 0, w - d(5), h);
+  shape += Ellipse(-d(2), 0, d(15), d(35));
+  shape += Ellipse(w - d(15), 0, w + d(2), d(20));
+  shape += Ellipse(-d(1), h - d(20), d(10), h);
+  shape += Ellipse(w - d(20), h - d(40), w + d(3), h + d(4));
   return shape;
 }
 
@@ -55,29 +87,31 @@ void SkinFrame::PaintFrame() {
   form_.Immin->Move(W - kMinFromRight, kTitleButtonTop);
   form_.Imclose->Move(W - kCloseFromRight, kTitleButtonTop);
 
-  // the skin, slice by slice; later slices paint over earlier ones
+  // The skin, slice by slice, in device pixels: a corner is copied pixel for pixel at
+  // every scale, from the skin drawn for the screen, and only the bars and edges between
+  // the corners are stretched (they are uniform along the stretch). Later slices paint
+  // over earlier ones.
   const QPixmap& skin = form_.Pmain->Picture();
-  const double pw = platform::ToTwips(skin.width());
-  const double ph = platform::ToTwips(skin.height());
-  struct Slice {
-    QRectF source, destination;
-  };
+  const double ratio = form_.SurfaceRatio();
+  const QSize window(form_.Surface().width(), form_.Surface().height());
+  const QSize picture(skin.width(), skin.height());
   const Slice slices[] = {
-      {{420, 0, 120, 600}, {420, 0, double(W), 600}},                   // title bar middle
-      {{420, ph - 600, 120, 600}, {420, H - 600.0, double(W), 600}},     // bottom bar middle
-      {{0, 880, 200, 40}, {0, 0, 200, double(H)}},                       // left edge
-      {{pw - 200, 880, 200, 40}, {W - 200.0, 0, 200, double(H)}},        // right edge
-      {{0, 0, 450, 600}, {0, 0, 450, 600}},                              // top-left corner
-      {{0, ph - 600, 450, 600}, {0, H - 600.0, 450, 600}},               // bottom-left corner
-      {{pw - 1665, 0, 1665, 435}, {W - 1665.0, 0, 1665, 435}},           // top-right corner, drawn buttons
-      {{pw - 1665, ph - 525, 1665, 525}, {W - 1665.0, H - 525.0, 1665, 525}},  // bottom-right corner
+      {{{420, 120}, {0, 600}}, {{420, double(W)}, {0, 600}}},                  // title bar middle
+      {{{420, 120}, {600, 600, true}}, {{420, double(W)}, {600, 600, true}}},  // bottom bar middle
+      {{{0, 200}, {880, 40}}, {{0, 200}, {0, double(H)}}},                     // left edge
+      {{{200, 200, true}, {880, 40}}, {{200, 200, true}, {0, double(H)}}},     // right edge
+      {{{0, 450}, {0, 600}}, {{0, 450}, {0, 600}}},                            // top-left corner
+      {{{0, 450}, {600, 600, true}}, {{0, 450}, {600, 600, true}}},            // bottom-left corner
+      {{{1665, 1665, true}, {0, 435}}, {{1665, 1665, true}, {0, 435}}},        // top-right corner, drawn buttons
+      {{{1665, 1665, true}, {525, 525, true}}, {{1665, 1665, true}, {525, 525, true}}},  // bottom-right corner
   };
-  for (const Slice& slice : slices) form_.PaintPicture(skin, slice.destination, slice.source);
+  for (const Slice& slice : slices)
+    form_.PaintDevicePixels(skin, slice.destination.On(window, ratio), slice.source.On(picture, ratio));
 
   // icon and caption
   const QPixmap& icon = form_.Imico->Picture();
-  form_.PaintPicture(icon, {100, 80, 240, 240},
-                     {0, 0, double(platform::ToTwips(icon.width())), double(platform::ToTwips(icon.height()))});
+  const Area icon_place{{100, 240}, {80, 240}};
+  form_.PaintDevicePixels(icon, icon_place.On(window, ratio), icon.rect());
   form_.Print(420, 100, form_.Caption(), view::palette::ToQColor(view::palette::kOnSkin));
 
   // the shape
@@ -98,6 +132,12 @@ void SkinFrame::RMe() {
   const int h = static_cast<int>(std::lround(form_.Height() / double(platform::TwipsPerPixel)));
   // the corner ellipses reach past the edges; the window ends at its edges
   form_.SetRegion(WindowShape(w, h) & QRegion(0, 0, w, h));
+  const double ratio = form_.devicePixelRatioF();
+  if (ratio != 1.0) {
+    const int device_w = static_cast<int>(std::lround(w * ratio));
+    const int device_h = static_cast<int>(std::lround(h * ratio));
+    form_.SetDeviceRegion(WindowShape(device_w, device_h, ratio) & QRegion(0, 0, device_w, device_h));
+  }
 }
 
 void SkinFrame::ConnectDrag() {

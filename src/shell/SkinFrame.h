@@ -40,7 +40,8 @@ class SkinFrame : public QObject {
 };
 
 // The shape for a window of w x h pixels: two rectangles leaving 5-pixel notches at
-// the corners and four ellipses rounding them.
-QRegion WindowShape(int w, int h);
+// the corners and four ellipses rounding them. With a ratio, w and h are device pixels
+// and the notches and ellipses are `ratio` times as large.
+QRegion WindowShape(int w, int h, double ratio = 1.0);
 
 }  // namespace calvox::shell

@@ -891,6 +891,122 @@ class WindowCases(Cases, PlaceCases):
                          app.output())
 
 
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures")
+
+
+class Picture:
+    """A PNG of the resources, read through ImageMagick as RGBA."""
+
+    def __init__(self, path):
+        size = run(["identify", "-format", "%w %h", path], os.environ).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], stdout=subprocess.PIPE,
+                                   check=True, timeout=20).stdout
+
+    def pixel(self, x, y):
+        i = 4 * (y * self.width + x)
+        return tuple(self.rgba[i:i + 4])
+
+    def opaque(self):
+        """The fully opaque pixels: (x, y, (r, g, b))."""
+        return [(x, y, self.pixel(x, y)[:3]) for y in range(self.height) for x in range(self.width)
+                if self.pixel(x, y)[3] == 255]
+
+
+def find_picture(shot, picture, area):
+    """Where on the screen, inside area (x, y, w, h), the picture's opaque pixels all are,
+    exactly as drawn; None when nowhere."""
+    pixels = picture.opaque()
+    first_x, first_y, colour = pixels[0]
+    x0, y0, w, h = area
+    for y in range(y0 + first_y, y0 + h - picture.height + first_y + 1):
+        for x in range(x0 + first_x, x0 + w - picture.width + first_x + 1):
+            if shot.pixel(x, y) != colour:
+                continue
+            left, top = x - first_x, y - first_y
+            if all(shot.pixel(left + px_, top + py_) == c for px_, py_, c in pixels):
+                return left, top
+    return None
+
+
+class ScaleCases(Cases):
+    """The window at 1, 1.5 and 2 device pixels per pixel (QT_SCALE_FACTOR): every
+    picture on it is the one drawn for that scale, copied pixel for pixel, the shape is
+    cut in device pixels, and a click lands on the day under the pointer."""
+
+    def check_scale(self, scale, suffix):
+        self.calvox_env["QT_SCALE_FACTOR"] = str(scale)
+        app, origin = self.start_settled_at(scale)
+        d = lambda pixels: int(pixels * scale + 0.5)
+        x, y, w, h, _ = app.geometry()
+        self.assertEqual((w, h), (d(WINDOW_W), d(WINDOW_H)))
+        shot = self.shot()
+
+        # the title bar's right end with the drawn × and –, from the skin drawn for the scale
+        skin = Picture(os.path.join(PICTURES, "skin%s.png" % suffix))
+        corner_w, corner_h = d(111), d(29)
+        differ = [(cx, cy) for cy in range(corner_h) for cx in range(corner_w)
+                  if shot.pixel(x + w - corner_w + cx, y + cy) != ROOT_COLOUR
+                  and shot.pixel(x + w - corner_w + cx, y + cy) != skin.pixel(skin.width - corner_w + cx, cy)[:3]]
+        self.assertEqual(differ, [], "the title bar's right end is not the skin drawn for %s" % scale)
+        # the title-bar icon, the year's zodiac seal (蛇, 乙巳 lasts to 2026-02-16) and the star sign (水瓶座)
+        for name, area in (("icon-16", (x, y, d(40), d(27))), ("zodiac-06", (x, y, w, h)),
+                           ("star-11", (x, y, w, h))):
+            self.assertIsNotNone(find_picture(shot, Picture(os.path.join(PICTURES, name + suffix + ".png")), area),
+                                 "%s%s is not on the screen pixel for pixel" % (name, suffix))
+
+        # the shape: the corners are cut, the edges are whole, and at 2 the rounding
+        # steps by single device pixels, not by blocks of two
+        for outside in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+            self.assertEqual(shot.pixel(x + outside[0], y + outside[1]), ROOT_COLOUR, outside)
+        for inside in ((d(5), 0), (0, d(5)), (w // 2, 0), (w // 2, h - 1), (w - 1, h // 2)):
+            self.assertNotEqual(shot.pixel(x + inside[0], y + inside[1]), ROOT_COLOUR, inside)
+        if scale == 2:
+            cut = lambda cx, cy: shot.pixel(x + cx, y + cy) == ROOT_COLOUR
+            mixed = [(bx, by) for by in range(0, 30, 2) for bx in range(0, 30, 2)
+                     if len({cut(bx, by), cut(bx + 1, by), cut(bx, by + 1), cut(bx + 1, by + 1)}) > 1]
+            self.assertTrue(mixed, "the rounded corner is a 1-pixel shape scaled up")
+
+        # a click in the middle and near the edges of a cell selects that day
+        for day, place in ((20, "centre"), (10, "left"), (17, "right"), (5, "top"), (26, "bottom")):
+            cx, cy, cw, ch = (d(v) for v in cell_rect(day, 1))
+            point = {"centre": (cx + cw // 2, cy + ch // 2), "left": (cx + 1, cy + ch // 2),
+                     "right": (cx + cw - 2, cy + ch // 2), "top": (cx + cw // 2, cy + 1),
+                     "bottom": (cx + cw // 2, cy + ch - 2)}[place]
+            self.click(origin, point)
+            got = poll(lambda: self.highlighted_days_at(scale, origin, self.shot()) == [day])
+            self.assertTrue(got, "a click at the %s of the %d selected %s at scale %s"
+                            % (place, day, self.highlighted_days_at(scale, origin, self.shot()), scale))
+
+    def highlighted_days_at(self, scale, origin, shot):
+        d = lambda pixels: int(pixels * scale + 0.5)
+        days = []
+        for day in range(1, 29):
+            x, y, w, h = (d(v) for v in cell_rect(day, 1))
+            if near(shot.pixel(origin[0] + x + d(2), origin[1] + y + h // 2), HIGHLIGHT, 4):
+                days.append(day)
+        return days
+
+    def start_settled_at(self, scale):
+        app = Calvox(self)
+        app.wait_window()
+        origin = app.origin()
+        frame = tuple(int(v * scale + 0.5) for v in FRAME1)
+        self.assertTrue(poll(lambda: self.shot().count((origin[0] + frame[0], origin[1] + frame[1], frame[2],
+                                                        frame[3]), lambda c: c != WHITE) > 200 * scale * scale),
+                        "the information panel was never shown")
+        return app, origin
+
+    def test_at_scale_1(self):
+        self.check_scale(1, "")
+
+    def test_at_scale_1_5(self):
+        self.check_scale(1.5, "@1.5x")
+
+    def test_at_scale_2(self):
+        self.check_scale(2, "@2x")
+
+
 class ManagedWindowCases(Cases, PlaceCases):
     """Under a window manager (openbox), which the minimise and the system move need."""
 
