@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,6 +16,8 @@
 #include "cli/DateArguments.h"
 #include "cli/DayOptionArguments.h"
 #include "cli/Output.h"
+#include "dates/Store.h"
+#include "sheet/DayDates.h"
 
 namespace calvox::cli {
 namespace {
@@ -134,7 +138,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
     dayFormatOption = day->add_option("--format", dayFormat,
                                       "One line from TEMPLATE with the fields {date} {weekday} {lunar} {year} "
                                       "{zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} "
-                                      "{jiu} {mei}; {{ and }} are braces")
+                                      "{jiu} {mei} {dates}; {{ and }} are braces")
                           ->type_name("TEMPLATE")
                           ->excludes(dayJsonFlag);
     day->add_flag("--waybar", dayWaybar,
@@ -239,7 +243,25 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
                    : dayJson ? DayStyle::Kind::Json
                    : style.Format ? DayStyle::Kind::Template
                                   : DayStyle::Kind::Panel;
-      return RunDay(when, style, dayOptions.Options());
+      // The store and SQLite are loaded only when there is a store and the day names its
+      // 纪念日: a status bar runs this every minute.
+      std::optional<sheet::DayDates> dates;
+      int datesStatus = 0;
+      if (ShowsDates(style)) {
+        std::error_code error;
+        if (std::filesystem::exists(dates::DefaultDatabasePath(), error)) {
+          datesStatus = 1;
+          auto* datesOn = reinterpret_cast<DatesOnDayEntry*>(
+              ModuleEntry(layout, "store", "the 纪念日 store", "calvox_dates_on_day"));
+          std::vector<dates::PersonalDate> candidates;
+          if (datesOn != nullptr) datesStatus = datesOn(when, &candidates);
+          if (datesStatus == 0) dates.emplace(std::move(candidates));
+        }
+      }
+      // A store that cannot be read leaves the day shown without its 纪念日, and the status
+      // says so.
+      const int status = RunDay(when, style, dayOptions.Options(), dates ? &*dates : nullptr);
+      return status != 0 ? status : datesStatus;
     }
     if (dump != nullptr && dump->parsed()) {
       const auto from = Take(ParseDate(fromArg));

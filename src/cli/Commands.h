@@ -1,10 +1,17 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/DayTemplate.h"
+#include "dates/PersonalDate.h"
 #include "engine/DayNumber.h"
 #include "engine/DayOptions.h"
+
+namespace calvox::sheet {
+class DayDates;
+struct DaySheet;
+}  // namespace calvox::sheet
 
 namespace calvox::cli {
 
@@ -21,8 +28,16 @@ struct DayStyle {
   std::optional<DayTemplate> Format;
 };
 
-// The information panel of one day.
-int RunDay(engine::DayNumber day, const DayStyle& style, const engine::DayOptions& options = {});
+// The information panel of one day, with its 纪念日 among `dates` (none without).
+int RunDay(engine::DayNumber day, const DayStyle& style, const engine::DayOptions& options = {},
+           const sheet::DayDates* dates = nullptr);
+
+// What calvox day --json writes of the sheet (without the final line break).
+std::string DayJson(const sheet::DaySheet& sheet);
+
+// Whether the day written in this style names its 纪念日: the panel, JSON and the status
+// bar's tooltip do, a --format line only with {dates}. Only then is the store opened.
+bool ShowsDates(const DayStyle& style);
 
 // One tab-separated line of 22 columns per day, from..to both included.
 int RunDump(engine::DayNumber from, engine::DayNumber to, const engine::DayOptions& options = {});
@@ -51,6 +66,10 @@ using IcsEntry = int(int fromYear, int toYear, IcsContent content, engine::DayOp
 // takes the whole command line and the program's parts folder (Layout) and returns the exit
 // status.
 using DatesEntry = int(int argc, char** argv, const char* partsFolder);
+// Its entry calvox_dates_on_day: the 纪念日 stored under the dates that day `day` has (the
+// candidates, the first year not yet looked at) into `out`; the status, 1 after one line on
+// standard error when the store cannot be read.
+using DatesOnDayEntry = int(engine::DayNumber day, std::vector<dates::PersonalDate>* out);
 
 // The holiday arrangement of a year: its notice, periods and make-up working days. For a
 // year without one, the notice that it is not recorded on standard error, and status 0.

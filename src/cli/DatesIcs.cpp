@@ -15,6 +15,7 @@
 #include "cli/Output.h"
 #include "dates/Occurrence.h"
 #include "engine/LunarConversion.h"
+#include "sheet/DaySheet.h"
 
 namespace calvox::cli {
 namespace {
@@ -46,8 +47,7 @@ DateEvent DateEventOf(const dates::PersonalDate& d, const dates::Occurrence& o, 
   e.Summary = std::move(summary);
   e.Description = dates::DateText(d);
   if (engine::IsInLunarRange(o.Day)) {
-    const auto lunar = engine::ViewLunarDate(o.Day);
-    e.Description.append("\n农历:").append(lunar->LunarYearText).append(lunar->LunarMonthDayText);
+    e.Description.append("\n").append(sheet::LunarDescriptionOf(engine::ViewLunarDate(o.Day)));
   }
   if (!d.Note.empty()) e.Description.append("\n").append(d.Note);
   e.Category = dates::NameOf(d.DateKind);

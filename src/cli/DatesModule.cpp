@@ -9,6 +9,8 @@
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
 #include "cli/Output.h"
+#include "dates/Occurrence.h"
+#include "dates/Store.h"
 
 extern "C" int calvox_dates_main(int argc, char** argv, const char* partsFolder) {
   using namespace calvox::cli;
@@ -30,5 +32,18 @@ extern "C" int calvox_dates_main(int argc, char** argv, const char* partsFolder)
   return dates.Run();
 }
 
-// The entry has the type the command line casts it to.
+// calvox day's 纪念日: the candidates the date index finds for the day, read with the
+// header check alone, whose cost does not grow with the store.
+extern "C" int calvox_dates_on_day(calvox::engine::DayNumber day, std::vector<calvox::dates::PersonalDate>* out) {
+  using namespace calvox;
+  try {
+    *out = cli::OpenDatesStore(dates::Store::Check::Header)->WithDates(dates::KeysOn(day));
+    return 0;
+  } catch (const dates::StoreError& e) {
+    return cli::Complain(e.what(), 1);
+  }
+}
+
+// The entries have the types the command line casts them to.
 static_assert(std::is_same_v<decltype(calvox_dates_main), calvox::cli::DatesEntry>);
+static_assert(std::is_same_v<decltype(calvox_dates_on_day), calvox::cli::DatesOnDayEntry>);

@@ -51,3 +51,13 @@ std::string Expand(const DayTemplate& t, const DayFieldValues& values) {
 }
 
 }  // namespace calvox::cli
+
+namespace calvox::cli {
+
+bool DayTemplate::Uses(DayField field) const {
+  for (const auto& piece : Pieces)
+    if (piece.HasField && piece.Field == field) return true;
+  return false;
+}
+
+}  // namespace calvox::cli

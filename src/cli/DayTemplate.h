@@ -10,13 +10,13 @@ namespace calvox::cli {
 
 // calvox day --format TEMPLATE: literal text with the day's fields by name, as in
 // "{lunar} {term}"; "{{" and "}}" stand for a brace of their own.
-enum class DayField { Date, Weekday, Lunar, Year, Zodiac, Term, Festival, Holiday, Moon, PhaseTime, Week, Fu, Jiu, Mei };
-inline constexpr std::size_t kDayFieldCount = 14;
+enum class DayField { Date, Weekday, Lunar, Year, Zodiac, Term, Festival, Holiday, Moon, PhaseTime, Week, Fu, Jiu, Mei, Dates };
+inline constexpr std::size_t kDayFieldCount = 15;
 
 // The names, in DayField order.
 inline constexpr std::array<std::string_view, kDayFieldCount> kDayFieldNames{
     "date", "weekday", "lunar", "year", "zodiac", "term", "festival", "holiday",
-    "moon", "phase_time", "week", "fu", "jiu", "mei"};
+    "moon", "phase_time", "week", "fu", "jiu", "mei", "dates"};
 
 struct DayTemplate {
   struct Piece {
@@ -25,6 +25,7 @@ struct DayTemplate {
     DayField Field = DayField::Date;
   };
   std::vector<Piece> Pieces;
+  bool Uses(DayField field) const;
 };
 
 // The template, or the one-line reason it is not one (an unknown field, a lone brace).

@@ -8,7 +8,17 @@
 
 #include "engine/DayNumber.h"
 
+namespace calvox::sheet {
+struct DaySheet;
+}
+
 namespace calvox::cli {
+
+class Output;
+
+// calvox ics's events of one day: its festivals and its solar term, each described by the
+// sheet's lunar date.
+void WriteIcsEventsOf(Output& out, const sheet::DaySheet& sheet);
 
 struct ComponentDeleter {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }

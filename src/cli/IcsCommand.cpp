@@ -19,6 +19,7 @@
 #include "engine/DayRecord.h"
 #include "engine/Festivals.h"
 #include "holidays/HolidayCalendar.h"
+#include "sheet/DaySheet.h"
 
 namespace calvox::cli {
 namespace {
@@ -80,8 +81,7 @@ class EventWriter {
 
  private:
   static std::string DescriptionOf(const engine::DayRecord& day) {
-    if (!day.Lunar) return kRangeNotice;
-    return std::string("农历:").append(day.Lunar->LunarYearText).append(day.Lunar->LunarMonthDayText);
+    return day.Lunar ? sheet::LunarDescriptionOf(day.Lunar) : kRangeNotice;
   }
 
   // The event as text straight into the output: libical's components cost thirteen times
@@ -115,10 +115,7 @@ class EventWriter {
   std::string line_;
 };
 
-std::string LongDate(engine::DayNumber n) {
-  const engine::CivilDate d = engine::CivilDateOf(n);
-  return std::to_string(d.Year) + "年" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
-}
+using sheet::LongDateText;
 
 // The periods and working days of the arrangements that touch the years from..to: one
 // event per period of days off (a period running over New Year's Day in full), one per
@@ -147,8 +144,8 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
       if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->OwnName != p.OwnName || mark->PeriodLength != length) continue;
       if (!written.emplace(p.From, p.To, p.Name).second) continue;
       const std::string name(holidays::DisplayNameOf(p));
-      std::string description = name + "：" + LongDate(p.From);
-      if (p.To != p.From) description += "至" + LongDate(p.To);
+      std::string description = name + "：" + LongDateText(p.From);
+      if (p.To != p.From) description += "至" + LongDateText(p.To);
       description += "放假，共" + std::to_string(length) + "天。" + titleOf(p);
       events.Write(p.From, p.To, "holiday", kHoliday, name, name + " 放假", description);
     }
@@ -160,18 +157,13 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
       if (!written.emplace(w.Day, w.Day, w.Name).second) continue;
       const std::string name(holidays::DisplayNameOf(w));
       events.Write(w.Day, w.Day, "workday", kHoliday, name, kWorkingDay,
-                   name + "调休上班：" + LongDate(w.Day) + "上班。" + titleOf(w));
+                   name + "调休上班：" + LongDateText(w.Day) + "上班。" + titleOf(w));
     }
   }
 }
 
-std::string ShortDate(engine::DayNumber n) {
-  const engine::CivilDate d = engine::CivilDateOf(n);
-  return std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
-}
-
 std::string PeriodDescription(std::string_view name, engine::DayNumber first, engine::DayNumber last) {
-  return std::string(name) + "：" + LongDate(first) + "至" + ShortDate(last) + "，共" + std::to_string(last - first + 1) +
+  return std::string(name) + "：" + LongDateText(first) + "至" + sheet::ShortDateText(engine::CivilDateOf(last)) + "，共" + std::to_string(last - first + 1) +
          "天";
 }
 
@@ -198,11 +190,23 @@ void WriteAlmanac(EventWriter& events, int fromYear, int toYear) {
                              day.Moon = engine::MoonPhaseOfDay{m.Quarter, true, m.Minute};
                              const std::string name(day.Moon->Name());
                              events.Write(m.Day(), m.Day(), "moon", kMoonPhase, name, day.MoonText(),
-                                          name + "：" + LongDate(m.Day()) + " " + day.PhaseTime() + "（北京时间）");
+                                          name + "：" + LongDateText(m.Day()) + " " + day.PhaseTime() + "（北京时间）");
                            });
 }
 
+// The events of the day's festivals and solar term.
+void WriteDayEvents(EventWriter& events, const engine::DayRecord& day) {
+  if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
+  for (const auto festival : day.GregorianFestivalNames) events.Write(day, "gregorian", kGregorianFestival, festival);
+  if (!day.SolarTermName.empty()) events.WriteTerm(day);
+}
+
 }  // namespace
+
+void WriteIcsEventsOf(Output& out, const sheet::DaySheet& sheet) {
+  EventWriter events(out);
+  WriteDayEvents(events, sheet.Record);
+}
 
 int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOptions& options) {
   using Main = IcsContent::Main;
@@ -231,10 +235,7 @@ int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOption
     // Day by day as the dump walks, each record stepped on from the day before.
     for (engine::DayRecordWalk walk(engine::DayNumberOf(fromYear, 1, 1), options);; walk.Next()) {
       const engine::DayRecord& day = walk.Record();
-      if (!day.LunarFestivalName.empty()) events.Write(day, "lunar", kLunarFestival, day.LunarFestivalName);
-      for (const auto festival : day.GregorianFestivalNames)
-        events.Write(day, "gregorian", kGregorianFestival, festival);
-      if (!day.SolarTermName.empty()) events.WriteTerm(day);
+      WriteDayEvents(events, day);
       if (out.Failed()) return 1;
       if (day.Day == last) break;
     }

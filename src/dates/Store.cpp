@@ -429,19 +429,6 @@ class ReadTransaction {
   sqlite3* db_;
 };
 
-fs::path DefaultDatabasePath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  // XDG_DATA_HOME counts only as an absolute path; a relative one is ignored, as desktops do.
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr && home[0] != '\0' ? home : ".") / ".local" / "share";
-  }
-  return base / "calvox" / "calvox.db";
-}
-
 namespace {
 
 // A log or shared-memory index that a run on the read-only database left read-only keeps

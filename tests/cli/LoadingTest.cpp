@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,9 +89,31 @@ Held HeldAtFirstWrite(const std::string& program, const std::vector<std::string>
   return run;
 }
 
+// XDG_DATA_HOME set for the calvox a test starts, and back as it was at the end of the test:
+// the user's own 纪念日 store must neither be touched nor decide what `day` loads.
+class DataHome {
+ public:
+  explicit DataHome(const std::string& path) {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    if (before != nullptr) saved_ = before;
+    ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+  }
+  ~DataHome() {
+    if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+  }
+  DataHome(const DataHome&) = delete;
+  DataHome& operator=(const DataHome&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+const char* const kNoStore = "/nonexistent/calvox-loading-test";
+
 bool Maps(const std::string& maps, const std::string& library) { return maps.find("/" + library) != std::string::npos; }
 
 TEST(Loading, SubcommandsMapNoQtAndNoLibical) {
+  const DataHome noStore(kNoStore);
   const std::vector<std::vector<std::string>> cases{
       {"day", "2026-12-18"}, {"day", "--json"}, {"month", "2026-12"}, {"dump", "2026-12-18", "2026-12-18"}};
   for (const auto& args : cases) {
@@ -109,6 +132,7 @@ TEST(Loading, SubcommandsMapNoQtAndNoLibical) {
 TEST(Loading, TheQuickPathsLoadNeitherSqliteNorErfa) {
   // A status bar starts these every minute: the 纪念日 store and the sky's computation are
   // opened only by the commands and years that need them.
+  const DataHome noStore(kNoStore);
   const std::vector<std::vector<std::string>> cases{{"day", "2026-12-18"},
                                                     {"day", "2026-06-05", "--terms", "astronomical", "--ganzhi", "jieqi"},
                                                     {"month", "2026-12", "--terms", "astronomical"},
@@ -143,6 +167,8 @@ TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
   const Held added = HeldAtFirstWrite(CALVOX_BINARY, {"dates", "add", "妈妈生日", "--lunar", "8-15"});
   const Held listed = HeldAtFirstWrite(CALVOX_BINARY, {"dates", "list"});
   const Held day = HeldAtFirstWrite(CALVOX_BINARY, {"day", "2026-09-25"});
+  const Held format = HeldAtFirstWrite(CALVOX_BINARY, {"day", "2026-09-25", "--format", "{lunar} {holiday}"});
+  const Held month = HeldAtFirstWrite(CALVOX_BINARY, {"month", "2026-09"});
   if (before != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
   fs::remove_all(data);
@@ -153,9 +179,17 @@ TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
   EXPECT_TRUE(Maps(listed.maps, "libsqlite3")) << listed.maps;
   EXPECT_TRUE(Maps(listed.maps, "calvox-store.so")) << listed.maps;
   EXPECT_NE(listed.out.find("妈妈生日"), std::string::npos) << listed.out;
-  // `day` shows no 纪念日: with a store there it still opens nothing of it.
+  // `day` names the day's 纪念日 and opens the store for them; a line without them and the
+  // month open nothing of it.
   ASSERT_EQ(day.status, 0) << day.err;
-  EXPECT_FALSE(Maps(day.maps, "libsqlite3")) << day.maps;
+  EXPECT_TRUE(Maps(day.maps, "libsqlite3")) << day.maps;
+  EXPECT_NE(day.out.find("纪念日：妈妈生日（农历八月十五）"), std::string::npos) << day.out;
+  for (const Held* r : {&format, &month}) {
+    ASSERT_EQ(r->status, 0) << r->err;
+    ASSERT_FALSE(r->maps.empty());
+    EXPECT_FALSE(Maps(r->maps, "libsqlite3")) << r->maps;
+    EXPECT_FALSE(Maps(r->maps, "calvox-store.so")) << r->maps;
+  }
 }
 
 TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
@@ -172,6 +206,7 @@ TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
 // A copy of calvox alone in a folder: its subcommands work, the window, the iCalendar
 // writer and the 纪念日 store are reported missing in one line with status 2.
 TEST(Loading, MissingPartsAreNamedInOneLine) {
+  const DataHome noStore(kNoStore);
   const fs::path dir = fs::path(testing::TempDir()) / ("calvox_alone_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path alone = dir / "calvox";

@@ -1,5 +1,6 @@
 // `calvox dates` and `calvox ics --dates` as their own processes, on a private database.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -226,6 +227,45 @@ TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
   EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
 }
 
+// calvox day names the day's 纪念日 as the panel does, in each of its styles.
+TEST_F(DatesCli, DayNamesTheDaysDatesInEveryStyle) {
+  ASSERT_EQ(Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "none"}).status, 0);
+  ASSERT_EQ(Calvox({"dates", "add", "结婚", "--solar", "09-25", "--kind", "纪念日", "--year", "2016"}).status, 0);
+  const std::string items = "妈妈生日（农历八月十五，60岁）；结婚（公历9月25日，10周年）";
+  const std::string line = "纪念日：" + items;
+
+  Result r = Calvox({"day", "2026-09-25"});  // 中秋节
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_FALSE(Lines(r.out).empty());
+  EXPECT_EQ(Lines(r.out).back(), line) << r.out;
+  r = Calvox({"day", "2026-09-25", "--format", "{lunar} {dates}"});
+  EXPECT_EQ(r.out, "八月十五 " + items + "\n");
+  r = Calvox({"day", "2026-09-25", "--json"});
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["dates"], nlohmann::json::array({"妈妈生日（农历八月十五，60岁）", "结婚（公历9月25日，10周年）"}));
+  EXPECT_EQ(j["datesLine"], line);
+  r = Calvox({"day", "2026-09-25", "--waybar"});
+  const std::string tooltip = nlohmann::json::parse(r.out)["tooltip"];
+  EXPECT_TRUE(tooltip.ends_with("\n" + line)) << tooltip;
+
+  // A day without any: no line, an empty field.
+  r = Calvox({"day", "2026-09-26"});
+  EXPECT_EQ(r.out.find("纪念日"), std::string::npos) << r.out;
+  EXPECT_EQ(Calvox({"day", "2026-09-26", "--format", "[{dates}]"}).out, "[]\n");
+  EXPECT_EQ(nlohmann::json::parse(Calvox({"day", "2026-09-26", "--json"}).out)["dates"], nlohmann::json::array());
+}
+
+// A store that cannot be read leaves the day shown without its 纪念日, says why in one line
+// and gives status 1.
+TEST_F(DatesCli, DayWithAnUnreadableStoreStillShowsTheDay) {
+  fs::create_directories(Database());  // a folder where the file should be
+  const Result r = Calvox({"day", "2026-09-25"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("农历:八月十五"), std::string::npos) << r.out;
+  EXPECT_EQ(Lines(r.err).size(), 1U) << r.err;
+  EXPECT_EQ(r.err.rfind("calvox: ", 0), 0U) << r.err;
+}
+
 // Names and notes that another program stored with control characters reach the terminal
 // escaped, in every command that prints them; the command line refuses them on input.
 TEST_F(DatesCli, StoredTextReachesTheTerminalWithItsControlsEscaped) {
@@ -243,7 +283,9 @@ TEST_F(DatesCli, StoredTextReachesTheTerminalWithItsControlsEscaped) {
       if (text.find(control) != std::string::npos) return true;
     return false;
   };
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"dates", "list"}, {"dates", "upcoming"}}) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"dates", "list"}, {"dates", "upcoming"}, {"day", "2026-12-20"},
+        {"day", "2026-12-20", "--format", "{dates}"}}) {
     const Result r = Calvox(command);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(raw(r.out)) << command[1] << ": " << r.out;

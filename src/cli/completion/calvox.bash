@@ -31,7 +31,7 @@ _calvox()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei}" -- "$cur"))
+            COMPREPLY=($(compgen -W "{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei} {dates}" -- "$cur"))
             return
             ;;
         --terms)

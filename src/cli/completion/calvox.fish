@@ -21,7 +21,7 @@ complete -c calvox -n '__fish_seen_subcommand_from month' -l json -d 'Write JSON
 complete -c calvox -n '__fish_seen_subcommand_from month' -a '(date +%Y-%m)' -d 'This month'
 
 complete -c calvox -n '__fish_seen_subcommand_from day' -l json -d 'Write JSON'
-complete -c calvox -n '__fish_seen_subcommand_from day' -l format -x -a '{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei}' -d 'One line from a template'
+complete -c calvox -n '__fish_seen_subcommand_from day' -l format -x -a '{date} {weekday} {lunar} {year} {zodiac} {term} {festival} {holiday} {moon} {phase_time} {week} {fu} {jiu} {mei} {dates}' -d 'One line from a template'
 complete -c calvox -n '__fish_seen_subcommand_from day' -l waybar -d 'One line of JSON for a status bar'
 complete -c calvox -n '__fish_seen_subcommand_from day dump' -a '(date +%Y-%m-%d)' -d 'Today'
 
