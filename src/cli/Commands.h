@@ -32,7 +32,9 @@ struct DayStyle {
 int RunDay(engine::DayNumber day, const DayStyle& style, const engine::DayOptions& options = {},
            const sheet::DayDates* dates = nullptr);
 
-// What calvox day --json writes of the sheet (without the final line break).
+// What calvox day writes of the sheet, without colours: the panel as lines; and what
+// --json writes (without the final line break).
+std::string DayPanelText(const sheet::DaySheet& sheet);
 std::string DayJson(const sheet::DaySheet& sheet);
 
 // Whether the day written in this style names its 纪念日: the panel, JSON and the status

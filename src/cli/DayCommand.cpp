@@ -130,6 +130,8 @@ std::string WaybarLine(const sheet::DaySheet& sheet, const std::optional<DayTemp
 
 }  // namespace
 
+std::string DayPanelText(const sheet::DaySheet& sheet) { return PanelText(sheet, false); }
+
 std::string DayJson(const sheet::DaySheet& sheet) {
   const engine::DayRecord& p = sheet.Record;
   nlohmann::ordered_json j;

@@ -20,6 +20,16 @@ std::string LunarDescriptionOf(const std::optional<engine::LunarDateView>& lunar
   return std::string(kLunarPrefix).append(lunar->LunarYearText).append(lunar->LunarMonthDayText);
 }
 
+namespace {
+std::string DateLineOf(const engine::CivilDate& date) { return std::string(kDatePrefix).append(LongDateText(date)); }
+}  // namespace
+
+DayHeading DayHeadingOf(engine::DayNumber n) {
+  const int weekday = engine::WeekdayOf(n);
+  return {DateLineOf(engine::CivilDateOf(n)), engine::WeekdayNames[static_cast<std::size_t>(weekday)],
+          engine::WeekdayColourOf(weekday)};
+}
+
 HolidayPart HolidayPartOf(holidays::HolidayCalendar& calendar, engine::DayNumber n) {
   HolidayPart part;
   part.Mark = calendar.MarkOf(n);
@@ -43,7 +53,7 @@ DaySheet DaySheetOf(engine::DayNumber n, const engine::DayOptions& options, cons
   if (sources.Dates != nullptr) s.DateItems = sources.Dates->ItemsOn(n);
 
   s.LongDate = LongDateText(r.Date);
-  s.DateLine = std::string(kDatePrefix).append(s.LongDate);
+  s.DateLine = DateLineOf(r.Date);
   // Outside the lunar range the stem-branches by the 节 are still there.
   if (!r.YearText.empty()) s.GanzhiLine = r.GanzhiLine();
   if (r.ZodiacNumber >= 1 && r.ZodiacNumber <= 12)

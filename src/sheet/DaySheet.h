@@ -26,6 +26,14 @@ std::string ShortDateText(const engine::CivilDate& date);
 // lunar range.
 std::string LunarDescriptionOf(const std::optional<engine::LunarDateView>& lunar);
 
+// The panel's heading of a day: what a selection writes at once, before the day's sheet.
+struct DayHeading {
+  std::string DateLine;          // lbldate: 公元:2006年10月30日
+  std::string_view WeekdayName;  // lblday: 星期一
+  engine::Rgb WeekdayColour;     // lblday: red on Sunday, green on Saturday, else black
+};
+DayHeading DayHeadingOf(engine::DayNumber n);
+
 // What the holiday arrangements say of a day.
 struct HolidayPart {
   std::optional<holidays::HolidayMark> Mark;

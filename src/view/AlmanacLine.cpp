@@ -13,6 +13,7 @@
 #include "view/QtColours.h"
 #include "view/QtText.h"
 #include "view/frmMain.h"
+#include "sheet/DaySheet.h"
 
 namespace calvox::view {
 namespace {
@@ -41,7 +42,16 @@ void AlmanacLine::SetShown(bool shown) {
 
 void AlmanacLine::ShowDay(engine::DayNumber day) {
   day_ = day;
-  const QString text = shown_ ? QString::fromStdString(engine::AlmanacOf(day).Line()) : QString();
+  ShowText(engine::AlmanacOf(day).Line());
+}
+
+void AlmanacLine::ShowDay(const sheet::DaySheet& sheet) {
+  day_ = sheet.Record.Day;
+  ShowText(sheet.AlmanacLine);
+}
+
+void AlmanacLine::ShowText(const std::string& line) {
+  const QString text = shown_ ? QString::fromStdString(line) : QString();
   line_->SetCaption(text);
   PlaceLine();
   line_->SetVisible(!text.isEmpty());

@@ -2,12 +2,17 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "engine/Almanac.h"
 #include "engine/DayNumber.h"
 
 namespace calvox::platform {
 class Label;
+}
+
+namespace calvox::sheet {
+struct DaySheet;
 }
 
 namespace calvox::view {
@@ -27,13 +32,16 @@ class AlmanacLine : public QObject {
   void SetShown(bool shown);
   const platform::Label& Line() const { return *line_; }
 
-  // The line for the day, placed under the holiday line, or under the festival line's text.
+  // The line for the day, placed under the holiday line, or under the festival line's text:
+  // from the day's sheet, or made anew for the day.
+  void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
   // What a day cell's tooltip adds: the phase's moment on its day, and the ISO week.
   static QString CellTooltipOf(const engine::AlmanacDay& almanac);
 
  private:
+  void ShowText(const std::string& line);
   void PlaceLine();
 
   frmMain& form_;

@@ -2,12 +2,6 @@
 
 namespace calvox::view {
 
-QString LongDateText(int year, int month, int day) {
-  return QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day);
-}
-
-QString LongDateText(QDate date) { return LongDateText(date.year(), date.month(), date.day()); }
-
 QString GeneralDateTimeText(const QDateTime& moment) {
   const QDate d = moment.date();
   const QTime t = moment.time();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "holidays/HolidayTexts.h"
+#include "sheet/DaySheet.h"
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"
@@ -115,21 +116,21 @@ bool HolidayMarks::eventFilter(QObject* watched, QEvent* event) {
 
 void HolidayMarks::ShowDay(engine::DayNumber day) {
   day_ = day;
-  QString text;
+  ShowPart(shown_ ? sheet::HolidayPartOf(calendar_, day) : sheet::HolidayPart{});
+}
+
+void HolidayMarks::ShowDay(const sheet::DaySheet& sheet) {
+  day_ = sheet.Record.Day;
+  ShowPart(sheet.Holiday);
+}
+
+void HolidayMarks::ShowPart(const sheet::HolidayPart& part) {
+  const QString text = ToQString(part.PanelText());
   QColor colour = kNoticeColour;
-  bool bold = true;
-  if (shown_) {
-    if (const auto mark = calendar_.MarkOf(day)) {
-      text = ToQString(holidays::HolidayLineOf(*mark));
-      colour = mark->Kind == DayKind::Off ? kOffLineColour : kWorkingLineColour;
-    } else if (!calendar_.HasArrangementFor(day)) {
-      // Before the collected years nothing is coming: the panel says nothing of them.
-      const int year = engine::CivilDateOf(day).Year;
-      const auto first = calendar_.FirstYearOfData();
-      if (!first || year >= *first) text = ToQString(holidays::MissingArrangementNotice(year));
-      bold = false;
-    }
-  }
+  if (part.Mark) colour = part.Mark->Kind == DayKind::Off ? kOffLineColour : kWorkingLineColour;
+  // The notice of a year without an arrangement is plain; so is its empty line before the
+  // collected years.
+  const bool bold = part.Mark || part.Notice.empty();
   line_->SetCaption(text);
   line_->SetForeColor(colour);
   line_->SetFontBold(bold);

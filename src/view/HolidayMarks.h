@@ -12,6 +12,11 @@ namespace calvox::platform {
 class Label;
 }
 
+namespace calvox::sheet {
+struct DaySheet;
+struct HolidayPart;
+}  // namespace calvox::sheet
+
 namespace calvox::view {
 
 class DayMenu;
@@ -35,7 +40,9 @@ class HolidayMarks : public QObject {
 
   // Badges for the days of the month from monthStart; cells beyond the month get none.
   void MarkMonth(engine::DayNumber monthStart, int daysInMonth);
-  // The panel line for the day, placed under the festival line's text.
+  // The panel line for the day, placed under the festival line's text: from the day's sheet
+  // (made with Calendar() while Shown()), or read anew for the day.
+  void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
   // The badge of cell i (0..30), nothing when the cell has none.
@@ -60,6 +67,7 @@ class HolidayMarks : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowPart(const sheet::HolidayPart& part);
   void PlaceLine();
   const QPixmap& Face(holidays::DayKind kind, qreal ratio);
 

@@ -11,7 +11,11 @@
 #include "engine/MonthGrid.h"
 #include "platform/Accessibility.h"
 #include "view/AccessibleMonth.h"
+#include "sheet/DaySheet.h"
+#include "view/AlmanacLine.h"
 #include "view/DateTexts.h"
+#include "view/HolidayMarks.h"
+#include "view/PersonalDates.h"
 #include "view/DayMenu.h"
 #include "view/KeyboardFocus.h"
 #include "view/MainLayout.h"
@@ -44,7 +48,6 @@ const QString kTodayCaption = QStringLiteral("今天(本机日期)信息");
 const QString kTodayNotice = QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。");
 const QString kClockPrefix = QStringLiteral("现在(本机时间)是：");
 const QString kTodayTooltipPrefix = QStringLiteral("今天是:");
-const QString kDatePrefix = QStringLiteral("公元:");
 
 using engine::kFirstListYear;
 using engine::kLastListYear;
@@ -122,7 +125,7 @@ void MonthView::ShowToday() {
 void MonthView::Label10_MouseMove() {
   form_.Label10->SetForeColor(kTodayLinkHover);
   const CivilDate today = Today();
-  form_.Label10->SetToolTipText(kTodayTooltipPrefix + LongDateText(today.Year, today.Month, today.Day));
+  form_.Label10->SetToolTipText(kTodayTooltipPrefix + ToQString(sheet::LongDateText(today)));
 }
 
 void MonthView::Label9_MouseMove() { form_.Label10->SetForeColor(kTodayLink); }
@@ -275,10 +278,10 @@ void MonthView::MarkSelectedCell() {
 }
 
 void MonthView::WritePanelHeader(DayNumber day) {
-  const CivilDate date = engine::CivilDateOf(day);
-  form_.lblday->SetForeColor(WeekdayColourOf(day));
-  form_.lblday->SetCaption(ToQString(engine::WeekdayNames[static_cast<std::size_t>(engine::WeekdayOf(day))]));
-  form_.lbldate->SetCaption(kDatePrefix + LongDateText(date.Year, date.Month, date.Day));
+  const sheet::DayHeading heading = sheet::DayHeadingOf(day);
+  form_.lblday->SetForeColor(ToQColor(heading.WeekdayColour));
+  form_.lblday->SetCaption(ToQString(heading.WeekdayName));
+  form_.lbldate->SetCaption(ToQString(heading.DateLine));
 }
 
 // ---- annotation ----
@@ -318,47 +321,48 @@ void MonthView::Timer4_Timer() {
 }
 
 void MonthView::ShowDayDetails() {
-  const engine::DayRecord details = engine::DayRecordOf(model_.Selected(), dayOptions_);
+  // The holiday part only while the marks are shown, with the marks' own arrangements.
+  const sheet::DaySources sources{form_.holidayMarks->Shown() ? &form_.holidayMarks->Calendar() : nullptr,
+                                  &form_.personalDates->Dates()};
+  ShowSheet(sheet::DaySheetOf(model_.Selected(), dayOptions_, sources));
+}
+
+void MonthView::ShowSheet(const sheet::DaySheet& sheet) {
+  const engine::DayRecord& details = sheet.Record;
   // Outside the lunar range the stem-branches by the 节 still apply; a hidden label keeps no
   // other day's texts.
   const bool ganzhi = !details.YearText.empty();
   form_.Label4->SetCaption(ToQString(details.LunarText));
   form_.Label4->SetToolTipText(ToQString(details.LunarTooltip()));
   form_.Label3->SetCaption(ToQString(details.YearText));
-  form_.Label14->SetCaption(ganzhi ? ToQString(details.GanzhiLine()) : QString());
+  form_.Label14->SetCaption(ToQString(sheet.GanzhiLine));
   form_.Label3->SetToolTipText(ToQString(details.GanzhiTooltip));
   form_.Label14->SetToolTipText(ToQString(details.GanzhiTooltip));
   form_.Image2[0]->SetToolTipText(QString());
   if (details.ZodiacNumber >= 1 && details.ZodiacNumber <= 12) {
     form_.Image2[0]->SetPicture(form_.Image2[details.ZodiacNumber]->Picture());
-    form_.Image2[0]->SetToolTipText(ToQString(details.ZodiacTooltip()));
+    form_.Image2[0]->SetToolTipText(ToQString(sheet.ZodiacTooltip));
   }
   form_.Label3->SetVisible(ganzhi);
   form_.Label14->SetVisible(ganzhi);
   form_.Image2[0]->SetVisible(ganzhi);
   form_.Label4->SetVisible(details.InLunarRange);
   form_.Label11->SetVisible(details.InLunarRange);
-  ShowGregorianFestivals();
-}
-
-void MonthView::ShowGregorianFestivals() {
-  const DayNumber selected = model_.Selected();
-  const engine::DayRecord details = engine::DayRecordOf(selected, dayOptions_);
 
   if (details.Star.Number >= 1 && details.Star.Number <= 12) {
     form_.Image1[0]->SetPicture(form_.Image1[details.Star.Number]->Picture());
   }
-  form_.Image1[0]->SetToolTipText(ToQString(details.StarSignTooltip()));
+  form_.Image1[0]->SetToolTipText(ToQString(sheet.StarSignTooltip));
   if (!details.SolarTermName.empty()) {
-    form_.Label12->SetCaption(ToQString(details.SolarTermCaption()));
-    form_.Label12->SetToolTipText(ToQString(details.SolarTermTooltip()));
+    form_.Label12->SetCaption(ToQString(sheet.SolarTermCaption));
+    form_.Label12->SetToolTipText(ToQString(sheet.SolarTermTooltip));
   }
   form_.Label8->SetCaption(ToQString(details.Star.Name));
-  form_.Label5->SetCaption(ToQString(details.LunarFestivalText) + ToQString(details.GregorianFestivalText));
+  form_.Label5->SetCaption(ToQString(sheet.FestivalLine));
   if (details.SolarTermName.empty()) form_.Label5->SetTop(kSolarTermLineTop);
-  form_.holidayMarks->ShowDay(selected);
-  form_.almanacLine->ShowDay(selected);
-  form_.personalDates->ShowDay(selected);
+  form_.holidayMarks->ShowDay(sheet);
+  form_.almanacLine->ShowDay(sheet);
+  form_.personalDates->ShowDay(sheet);
   form_.Frame1->SetVisible(true);
 }
 

@@ -10,6 +10,10 @@
 
 class QKeyEvent;
 
+namespace calvox::sheet {
+struct DaySheet;
+}
+
 namespace calvox::view {
 
 class AccessibleMonth;
@@ -51,7 +55,8 @@ class MonthView : public QObject {
   // ---- annotation, details, today ----
   void AnnotateMonthGrid();
   void ShowDayDetails();
-  void ShowGregorianFestivals();
+  // The panel of one day as its sheet has it (what the detail pass shows for the selection).
+  void ShowSheet(const sheet::DaySheet& sheet);
   void GoToToday();
 
   // Timer ticks: a one-shot timer stops itself before its pass runs.

@@ -29,6 +29,8 @@
 #include "view/QtColours.h"
 #include "view/QtText.h"
 #include "view/frmMain.h"
+#include "sheet/DayDates.h"
+#include "sheet/DaySheet.h"
 
 namespace calvox::view {
 namespace {
@@ -46,8 +48,7 @@ constexpr int kIntegrityCheckPollMs = 60 * 60 * 1000;
 
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;  // twips, as the festival line
 constexpr int kLineWidth = layout::PlaceOf("Label5").width;
-const QString kLinePrefix = QStringLiteral("纪念日：");
-const QString kSeparator = QStringLiteral("；");
+const QString kSeparator = QStringLiteral("；");  // between reminders
 const QString kReminderSummary = QStringLiteral("纪念日提醒");
 
 using palette::ToQColor;
@@ -186,9 +187,7 @@ void PersonalDates::SetAside(const std::string& problem) {
     platform::MsgBox(&form_, QStringLiteral("纪念日数据库已损坏：") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     store_.reset();
-    dates_.clear();
-    index_ = dates::DayIndex();
-    heads_.clear();
+    book_ = sheet::DayDates();
     Refresh();
     emit Changed();
     return;
@@ -224,9 +223,7 @@ bool PersonalDates::ReopenIfReplaced() {
     Complain(e.what());
     platform::MsgBox(&form_, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
-    dates_.clear();
-    index_ = dates::DayIndex();
-    heads_.clear();
+    book_ = sheet::DayDates();
     Refresh();
     emit Changed();
     return true;
@@ -270,8 +267,9 @@ void PersonalDates::Poll() {
 
 void PersonalDates::Reload() {
   if (!store_) return;
+  std::vector<PersonalDate> all;
   try {
-    dates_ = store_->All();
+    all = store_->All();
   } catch (const dates::StoreDamaged& e) {
     SetAside("is damaged");
     return;
@@ -279,8 +277,7 @@ void PersonalDates::Reload() {
     Complain(e.what());
     return;
   }
-  index_ = dates::DayIndex(dates_);
-  heads_.assign(dates_.size(), QString());
+  book_ = sheet::DayDates(std::move(all));
   Refresh();
   emit Changed();
 }
@@ -297,9 +294,9 @@ void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
   daysInMonth_ = daysInMonth;
   for (int i = 0; i < 31; ++i) {
     std::uint8_t kinds = 0;
-    if (i < daysInMonth && !index_.Empty()) {
-      for (const auto& hit : index_.On(monthStart + i))
-        kinds |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(dates_[hit.Index].DateKind));
+    if (i < daysInMonth && !book_.Empty()) {
+      for (const auto& hit : book_.Index().On(monthStart + i))
+        kinds |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(book_.All()[hit.Index].DateKind));
     }
     auto& mark = marks_[static_cast<std::size_t>(i)];
     if (mark == kinds) continue;
@@ -353,27 +350,9 @@ QRect PersonalDates::MarkRect(const QWidget& annotation, int count) {
   return QRect(annotation.width() - 1 - width, annotation.height() - kMarkSize, width, kMarkSize);
 }
 
-QString PersonalDates::ItemHead(const PersonalDate& date) { return ToQString(dates::ItemHead(date)); }
+QString PersonalDates::ItemText(const PersonalDate& date, int year) { return ToQString(dates::ItemText(date, year)); }
 
-QString PersonalDates::ItemText(const PersonalDate& date, int year) { return ItemTextFrom(ItemHead(date), date, year); }
-
-QString PersonalDates::ItemTextFrom(const QString& head, const PersonalDate& date, int year) {
-  return head + ToQString(dates::ItemTail(date, year));
-}
-
-QString PersonalDates::PanelLineOf(DayNumber day) const {
-  if (index_.Empty()) return {};
-  QStringList items;
-  // A name and its date are written the first time they are shown, and kept until the store
-  // is read again; only the count differs by year.
-  for (const auto& hit : index_.On(day)) {
-    QString& head = heads_[hit.Index];
-    if (head.isEmpty()) head = ItemHead(dates_[hit.Index]);
-    items << ItemTextFrom(head, dates_[hit.Index], hit.Year);
-  }
-  if (items.isEmpty()) return {};
-  return kLinePrefix + items.join(kSeparator);
-}
+QString PersonalDates::PanelLineOf(DayNumber day) const { return ToQString(sheet::DatesLineOf(book_.ItemsOn(day))); }
 
 QString PersonalDates::WithDates(const QString& tooltip, DayNumber day) const {
   const QString line = PanelLineOf(day);
@@ -395,7 +374,15 @@ QString PersonalDates::ToolTipOf(const QWidget* cell) const {
 
 void PersonalDates::ShowDay(DayNumber day) {
   day_ = day;
-  const QString text = PanelLineOf(day);
+  ShowLine(PanelLineOf(day));
+}
+
+void PersonalDates::ShowDay(const sheet::DaySheet& sheet) {
+  day_ = sheet.Record.Day;
+  ShowLine(ToQString(sheet.DatesLine));
+}
+
+void PersonalDates::ShowLine(const QString& text) {
   line_->SetCaption(text);
   PlaceLine();
   line_->SetVisible(!text.isEmpty());
@@ -441,7 +428,7 @@ void PersonalDates::RemindDue() {
   if (!store_) return;
   const DayNumber today = Today();
   std::vector<Reminder> due;
-  for (const PersonalDate& d : dates_) {
+  for (const PersonalDate& d : book_.All()) {
     if (!d.RemindDaysBefore) continue;
     const auto next = dates::NextOccurrence(d, today);
     // From its reminder day to the day itself, so that a reminder whose day passed while
@@ -472,7 +459,7 @@ void PersonalDates::RemindDue() {
   if (fresh.empty()) return;
   QStringList lines;
   for (const Reminder& r : fresh) {
-    const auto it = std::find_if(dates_.begin(), dates_.end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    const auto it = std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
     lines << ReminderTextOf(*it, r.Day, r.Year);
   }
   sending_.insert(sending_.end(), fresh.begin(), fresh.end());
@@ -508,8 +495,8 @@ void PersonalDates::Record(const std::vector<Reminder>& reminders) {
 void PersonalDates::ShowUnseen() {
   QStringList lines;
   for (const Reminder& r : unseen_) {
-    const auto it = std::find_if(dates_.begin(), dates_.end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
-    if (it != dates_.end()) lines << ReminderTextOf(*it, r.Day, r.Year);
+    const auto it = std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    if (it != book_.All().end()) lines << ReminderTextOf(*it, r.Day, r.Year);
   }
   unseenText_ = kReminderSummary + QStringLiteral("：") + lines.join(kSeparator);
   ShowNotice(unseenText_);
@@ -566,8 +553,8 @@ bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
 
 bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
   if (!store_) return false;
-  const auto it = std::find_if(dates_.begin(), dates_.end(), [id](const PersonalDate& d) { return d.Id == id; });
-  if (it == dates_.end()) return false;
+  const auto it = std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
+  if (it == book_.All().end()) return false;
   const QString question = QStringLiteral("确定要删除纪念日“%1”吗？").arg(ToQString(it->Name));
   if (platform::MsgBox(owner, question, platform::MsgBoxButtons::YesNo, platform::MsgBoxIcon::Question,
                        platform::MsgBoxDefault::Second) != platform::MsgBoxResult::Yes)
@@ -596,8 +583,8 @@ void PersonalDates::OpenAddDialog(DayNumber day) {
 }
 
 void PersonalDates::OpenEditDialog(std::int64_t id) {
-  const auto it = std::find_if(dates_.begin(), dates_.end(), [id](const PersonalDate& d) { return d.Id == id; });
-  if (it == dates_.end()) return;
+  const auto it = std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
+  if (it == book_.All().end()) return;
   QWidget* owner = list_ != nullptr ? list_ : static_cast<QWidget*>(&form_);
   PersonalDateDialog dialog(owner, *it, Today(), QStringLiteral("编辑纪念日"));
   if (dialog.exec() == QDialog::Accepted) Update(dialog.Result(), owner);

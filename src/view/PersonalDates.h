@@ -15,11 +15,16 @@
 #include "dates/Store.h"
 #include "engine/DayNumber.h"
 #include "platform/Clock.h"
+#include "sheet/DayDates.h"
 
 class QTimer;
 
 namespace calvox::platform {
 class Label;
+}
+
+namespace calvox::sheet {
+struct DaySheet;
 }
 
 namespace calvox::view {
@@ -55,7 +60,9 @@ class PersonalDates : public QObject {
   bool Attached() const { return store_ != nullptr; }
 
   // Every 纪念日, by id.
-  const std::vector<dates::PersonalDate>& All() const { return dates_; }
+  const std::vector<dates::PersonalDate>& All() const { return book_.All(); }
+  // The same for a day's sheet.
+  const sheet::DayDates& Dates() const { return book_; }
 
   // The dots of the days of the month from monthStart; cells beyond the month get none.
   void MarkMonth(engine::DayNumber monthStart, int daysInMonth);
@@ -66,7 +73,9 @@ class PersonalDates : public QObject {
   QString ToolTipOf(const QWidget* cell) const;
   // "纪念日：妈妈生日（农历八月十五，60岁）", several joined by "；"; empty for none.
   QString PanelLineOf(engine::DayNumber day) const;
-  // The panel line for the selected day, under the holiday line or the festival line.
+  // The panel line for the selected day, under the holiday line or the festival line: from
+  // the day's sheet (made with Dates()), or named anew for the day.
+  void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
   // The dialog for a new 纪念日, both dates prefilled with the day, 农历 chosen.
@@ -124,6 +133,7 @@ class PersonalDates : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowLine(const QString& text);
   void Poll();
   void Refresh();
   void PlaceLine();
@@ -143,16 +153,11 @@ class PersonalDates : public QObject {
   void SetAside(const std::string& problem);
   void TellSetAside();
   QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
-  // ItemText in two parts: "妈妈生日（农历八月十五", then the year's count and the bracket.
-  static QString ItemHead(const dates::PersonalDate& date);
-  static QString ItemTextFrom(const QString& head, const dates::PersonalDate& date, int year);
 
   frmMain& form_;
   const platform::Clock& clock_;
   std::unique_ptr<dates::Store> store_;
-  std::vector<dates::PersonalDate> dates_;
-  dates::DayIndex index_;
-  mutable std::vector<QString> heads_;  // ItemHead of each of dates_, once shown
+  sheet::DayDates book_;  // what the store holds, indexed by day
   // The marks' colours, day by day: drawn by the cells themselves, as a widget of its own
   // for each would cost each month change more than the rest of its repaint.
   // Each a set of kinds, bit k for dates::Kind k; 0 for none.
