@@ -43,14 +43,14 @@ BENCHMARK(BM_DayRecordOverYears)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-void BM_ConvertToLunar(benchmark::State& state) {
+void BM_LunarDateTextsOf(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ConvertToLunar(n));
+    benchmark::DoNotOptimize(LunarDateTextsOf(n));
     n = NextDay(n);
   }
 }
-BENCHMARK(BM_ConvertToLunar)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LunarDateTextsOf)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_SolarTermNameOn(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;
@@ -76,13 +76,13 @@ BENCHMARK(BM_CellAnnotation)->Repetitions(9)->ReportAggregatesOnly(true);
 
 namespace calvox::engine {
 namespace {
-void BM_LunarNumbers(benchmark::State& state) {
+void BM_LunarDateOf(benchmark::State& state) {
   DayNumber n = kFirstLunarDay;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LunarNumbersOf(n));
+    benchmark::DoNotOptimize(LunarDateOf(n));
     n = NextDay(n);
   }
 }
-BENCHMARK(BM_LunarNumbers)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LunarDateOf)->Repetitions(9)->ReportAggregatesOnly(true);
 }  // namespace
 }  // namespace calvox::engine

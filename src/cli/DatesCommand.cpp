@@ -61,8 +61,8 @@ std::string DaysUntilText(long days) {
 
 // The lunar text of a day (八月十五), or the range notice outside the lunar table.
 std::string LunarTextOf(DayNumber n) {
-  if (!engine::IsInLunarRange(n)) return std::string(kOutOfRange);
-  return std::string(engine::ViewLunarDate(n)->LunarMonthDayText);
+  const auto lunar = engine::LunarDateTextsOf(n);
+  return lunar ? std::string(lunar->LunarMonthDayText) : std::string(kOutOfRange);
 }
 
 nlohmann::ordered_json JsonOf(const PersonalDate& d) {

@@ -46,8 +46,8 @@ DateEvent DateEventOf(const dates::PersonalDate& d, const dates::Occurrence& o, 
   e.Day = o.Day;
   e.Summary = std::move(summary);
   e.Description = dates::DateText(d);
-  if (engine::IsInLunarRange(o.Day)) {
-    e.Description.append("\n").append(sheet::LunarDescriptionOf(engine::ViewLunarDate(o.Day)));
+  if (const auto lunar = engine::LunarDateTextsOf(o.Day)) {
+    e.Description.append("\n").append(sheet::LunarDescriptionOf(lunar));
   }
   if (!d.Note.empty()) e.Description.append("\n").append(d.Note);
   e.Category = dates::NameOf(d.DateKind);

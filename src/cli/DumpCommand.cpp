@@ -113,11 +113,13 @@ char* PutLine(char* p, const engine::DayRecord& r) {
   *p++ = static_cast<char>('0' + r.Weekday);
   *p++ = '\t';
   if (r.Lunar) {
-    p = PutFourDigits(p, static_cast<unsigned>(r.Lunar->LunarYear));  // 1900..2100
+    const engine::LunarYmd& lunar = r.Lunar->Date;
+    p = PutFourDigits(p, static_cast<unsigned>(lunar.Year));  // 1900..2100
     *p++ = '\t';
-    p = PutSmall(p, r.Lunar->LunarMonth);
+    // the dump's column gives a leap month negated: -7 is the leap seventh month
+    p = PutSmall(p, lunar.Month.leap() ? -lunar.Month.number() : lunar.Month.number());
     *p++ = '\t';
-    p = PutSmall(p, r.Lunar->LunarDay);
+    p = PutSmall(p, lunar.Day);
     *p++ = '\t';
     p = Put(p, r.YearText);
     *p++ = '\t';

@@ -102,19 +102,18 @@ std::vector<DateKey> KeysOn(DayNumber n) {
   keys.push_back({CalendarKind::Solar, g.Month, g.Day, false, g.Year});
   if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year)) keys.push_back({CalendarKind::Solar, 2, 29, false, g.Year});
 
-  if (!engine::IsInLunarRange(n)) return keys;
-  const engine::LunarNumbers lunar = *engine::LunarNumbersOf(n);
-  const bool inLeapMonth = lunar.LunarMonth < 0;
-  const int month = inLeapMonth ? -lunar.LunarMonth : lunar.LunarMonth;
-  const int length = engine::LunarMonthOf(lunar.LunarYear, lunar.LunarMonth)->Length;
+  const auto lunar = engine::LunarDateOf(n);
+  if (!lunar) return keys;
+  const bool inLeapMonth = lunar->Month.leap();
+  const int month = lunar->Month.number();
   // The last day of a 29-day month also holds the dates of day 30.
-  const bool alsoDay30 = lunar.LunarDay == 29 && length == 29;
+  const bool alsoDay30 = lunar->Day == 29 && !engine::DayNumberOf(engine::LunarYmd{lunar->Year, lunar->Month, 30});
   // A leap-month date of a year without that leap month falls in the ordinary month.
-  const bool leapDatesHere = inLeapMonth || engine::LeapMonthIn(lunar.LunarYear) != month;
+  const bool leapDatesHere = inLeapMonth || engine::LeapMonthIn(lunar->Year) != month;
   for (const bool leap : {false, true}) {
     if (leap ? !leapDatesHere : inLeapMonth) continue;
-    keys.push_back({CalendarKind::Lunar, month, lunar.LunarDay, leap, lunar.LunarYear});
-    if (alsoDay30) keys.push_back({CalendarKind::Lunar, month, 30, leap, lunar.LunarYear});
+    keys.push_back({CalendarKind::Lunar, month, lunar->Day, leap, lunar->Year});
+    if (alsoDay30) keys.push_back({CalendarKind::Lunar, month, 30, leap, lunar->Year});
   }
   return keys;
 }

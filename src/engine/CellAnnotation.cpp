@@ -41,9 +41,9 @@ constexpr auto kTooltips = [] {
   return texts;
 }();
 
-std::string_view TooltipOf(int lunarMonth, int lunarDay) noexcept {
-  const auto& t = kTooltips[lunarMonth < 0 ? 1 : 0][static_cast<std::size_t>(lunarMonth < 0 ? -lunarMonth : lunarMonth)]
-                           [static_cast<std::size_t>(lunarDay)];
+std::string_view TooltipOf(const LunarYmd& date) noexcept {
+  const auto& t = kTooltips[date.Month.leap() ? 1 : 0][static_cast<std::size_t>(date.Month.number())]
+                           [static_cast<std::size_t>(date.Day)];
   return {t.Bytes, t.Size};
 }
 constexpr std::size_t kCharBytes = 3;  // every lunar text is made of three-byte characters
@@ -80,7 +80,7 @@ void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, cons
   cell.DayNumberColour = WithWeekendColour(dayNumber, day.Weekday);
 
   if (!day.Lunar) return;
-  cell.Tooltip = TooltipOf(day.Lunar->LunarMonth, day.Lunar->LunarDay);
+  cell.Tooltip = TooltipOf(day.Lunar->Date);
   // the month-day text, in the constant table rather than in the caller's conversion
   const std::string_view monthDay = cell.Tooltip.substr(kTooltipPrefix.size());
 
@@ -92,7 +92,7 @@ void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, cons
     if (festival.RedDayNumber) cell.DayNumberColour = kRed;
   }
 
-  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.Lunar->LunarDay);
+  if (cell.Text.empty()) cell.Text = ShortLunarText(monthDay, day.Lunar->Date.Day);
 }
 
 }  // namespace detail

@@ -25,11 +25,11 @@ void FillJieqiGanzhi(DayRecord& r, DayNumber n, const DayOptions& options) {
 
 // The lunar part of the record of day n inside the supported range; returns the day's lunar
 // festival, or null.
-const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers& numbers,
+const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarYmd& day,
                                    const DayOptions& options) {
   r.InLunarRange = true;
-  LunarDateView& lunar = r.Lunar.emplace();
-  detail::FillLunarDateView(n, date, numbers, lunar);
+  LunarDateTexts& lunar = r.Lunar.emplace();
+  detail::FillLunarDateTexts(n, date, day, lunar);
   r.LunarText = lunar.LunarMonthDayText;
   r.DayGanzhiText = lunar.DayGanzhiText;
   if (options.Ganzhi == GanzhiMode::Jieqi) {
@@ -40,12 +40,12 @@ const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& d
     r.GanzhiTooltip = kGanzhiConventionNote;
     // The year text holds exactly the pair (LunarYear - 4) mod 60: its Nayin row is half the
     // pair number and its animal the pair's branch.
-    const unsigned pair = static_cast<unsigned>(lunar.LunarYear - 4) % 60;  // [0, 59]: the lunar year is at least 1900
+    const unsigned pair = static_cast<unsigned>(day.Year - 4) % 60;  // [0, 59]: the lunar year is at least 1900
     r.Nayin = NayinTexts[pair / 2];
     r.ZodiacNumber = static_cast<int>(pair % 12) + 1;
   }
 
-  const LunarFestival* festival = LunarFestivalOf(numbers, IsNewYearsEve(n, numbers));
+  const LunarFestival* festival = LunarFestivalOf(day, IsNewYearsEve(day));
   r.LunarFestivalText.clear();
   if (festival != nullptr) {
     r.LunarFestivalName = festival->PanelName;
@@ -72,9 +72,9 @@ void ClearLunarPart(DayRecord& r, DayNumber n, const DayOptions& options) {
 }
 
 // Writes every field of r for day n, whose Gregorian date and, inside the supported range,
-// lunar numbers (null outside) the caller has at hand; a record filled for one day can be filled again for
+// lunar date (null outside) the caller has at hand; a record filled for one day can be filled again for
 // another and keeps nothing of it.
-void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const LunarNumbers* lunarNumbers,
+void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const LunarYmd* lunarDate,
                    const DayOptions& options) {
   r.Day = n;
   r.Date = date;
@@ -83,8 +83,8 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
   r.WeekdayColour = WeekdayColourOf(r.Weekday);
 
   const LunarFestival* lunarFestival = nullptr;
-  if (lunarNumbers) {
-    lunarFestival = FillLunarPart(r, n, date, *lunarNumbers, options);
+  if (lunarDate) {
+    lunarFestival = FillLunarPart(r, n, date, *lunarDate, options);
   } else {
     ClearLunarPart(r, n, options);
   }
@@ -113,19 +113,12 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
   detail::AnnotateCell(r, lunarFestival, gregorianCell ? &*gregorianCell : nullptr, r.Cell);
 }
 
-// The lunar numbers of day n inside the supported range, tested on the Gregorian date as
-// the window tests it; empty outside.
-std::optional<LunarNumbers> LunarNumbersInRange(DayNumber n, const CivilDate& date) noexcept {
-  if (!IsInLunarRange(date.Year, date.Month, date.Day)) return std::nullopt;
-  return LunarNumbersOf(n);
-}
-
 }  // namespace
 
 DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
   DayRecord r;
   const CivilDate date = CivilDateOf(n);
-  const auto lunar = LunarNumbersInRange(n, date);
+  const auto lunar = LunarDateOf(n);
   FillDayRecord(r, n, date, lunar ? &*lunar : nullptr, options);
   return r;
 }
@@ -135,19 +128,23 @@ DayRecordWalk::DayRecordWalk(DayNumber first, const DayOptions& options) : optio
 void DayRecordWalk::Next() {
   const DayNumber n = record_.Day + 1;
   const CivilDate date = NextCivilDate(record_.Date);
-  LunarNumbers next;
-  const LunarNumbers* lunar = nullptr;
-  if (IsInLunarRange(n)) {
-    // Inside the range both give a date; the range's first day has no day before it to step
-    // from.
-    if (const auto& today = record_.Lunar) {
-      // Most days the step is within the month; written out here, since GCC copies the
-      // optional of a call through memory in a way that stalls the loop.
-      next = {today->LunarYear, today->LunarMonth, today->LunarDay + 1};
-      if (today->LunarDay >= kShortestLunarMonth) next = *NextLunarDay({today->LunarYear, today->LunarMonth, today->LunarDay});
-    } else {
-      next = *LunarNumbersOf(n);
+  LunarYmd next;
+  const LunarYmd* lunar = nullptr;
+  if (const auto& today = record_.Lunar) {
+    // Most days the step is within the month; written out here, since GCC copies the
+    // optional of a call through memory in a way that stalls the loop. Past the range's last
+    // day NextLunarDay is empty.
+    const LunarYmd& d = today->Date;
+    if (d.Day < kShortestLunarMonth) {
+      next = {d.Year, d.Month, d.Day + 1};
+      lunar = &next;
+    } else if (const auto stepped = NextLunarDay(d)) {
+      next = *stepped;
+      lunar = &next;
     }
+  } else if (const auto first = LunarDateOf(n)) {
+    // the range's first day, with no day before it to step from
+    next = *first;
     lunar = &next;
   }
   FillDayRecord(record_, n, date, lunar, options_);

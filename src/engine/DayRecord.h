@@ -37,7 +37,7 @@ struct DayRecord {
 
   // ---- the lunar date ----
   bool InLunarRange = false;
-  std::optional<LunarDateView> Lunar;  // the conversion, only inside the supported range
+  std::optional<LunarDateTexts> Lunar;  // the conversion, only inside the supported range
   std::string_view LunarText;          // Label4: 正月初一
   std::string_view YearText;           // Label3: 丙戌(狗)年
   std::string_view MonthGanzhiText;    // 庚寅月

@@ -321,14 +321,14 @@ static_assert(
     "every row is a day of an ordinary month that no New Year's Eve can be");
 
 // The numbers of a month-day text (正月初一 → 1, 1); empty for anything else, a leap month too.
-std::optional<LunarNumbers> MonthDayOf(std::string_view text) noexcept {
+std::optional<LunarYmd> MonthDayOf(std::string_view text) noexcept {
   constexpr std::string_view kMonth = "月";
   for (std::size_t m = 1; m <= 12; ++m) {
     const auto month = LunarMonthNames[m];
     if (!text.starts_with(month) || text.substr(month.size(), kMonth.size()) != kMonth) continue;
     const auto dayText = text.substr(month.size() + kMonth.size());
     for (std::size_t d = 1; d <= 30; ++d)
-      if (LunarDayNames[d] == dayText) return LunarNumbers{0, static_cast<int>(m), static_cast<int>(d)};
+      if (LunarDayNames[d] == dayText) return LunarYmd{0, LunarMonthNumber{static_cast<int>(m)}, static_cast<int>(d)};
   }
   return std::nullopt;
 }
@@ -388,31 +388,33 @@ StarSign LookUpStarSign(int month, int day) noexcept {
   return {kStarSigns[static_cast<std::size_t>(sign - 1)].Name, sign};
 }
 
-bool IsNewYearsEve(DayNumber n, const LunarNumbers& day) noexcept {
-  if (day.LunarMonth != 12 || day.LunarDay < 29) return false;
-  if (day.LunarDay == 30) return true;
-  const auto next = LunarNumbersOf(n + 1);
-  return IsNewYearsEve(day, next && next->LunarMonth == 1 && next->LunarDay == 1);
+bool IsNewYearsEve(const LunarYmd& day) noexcept {
+  if (day.Month != LunarMonthNumber{12} || day.Day < 29) return false;
+  if (day.Day == 30) return true;
+  // The 29th is the last day of a 29-day 腊月, and then the year's last unless a leap 腊月
+  // follows.
+  const auto month = LunarMonthOf(day.Year, day.Month);
+  return IsNewYearsEve(day, month && month->Length == 29 && !LunarMonthOf(day.Year, LunarMonthNumber{12, true}));
 }
 
 bool IsNewYearsEve(DayNumber n) noexcept {
-  if (!IsInLunarRange(n)) return false;
-  return IsNewYearsEve(n, *LunarNumbersOf(n));
+  const auto day = LunarDateOf(n);
+  return day && IsNewYearsEve(*day);
 }
 
-const LunarFestival* LunarFestivalOf(const LunarNumbers& day, bool newYearsEve) noexcept {
+const LunarFestival* LunarFestivalOf(const LunarYmd& day, bool newYearsEve) noexcept {
   if (newYearsEve) return &kLunarFestivals[kNewYearsEveRow].Festival;
-  if (day.LunarMonth < 1 || day.LunarMonth > 12 || day.LunarDay < 1 || day.LunarDay > 30) return nullptr;
-  const int row = kLunarFestivalByDay[static_cast<std::size_t>(day.LunarMonth)][static_cast<std::size_t>(day.LunarDay)];
+  if (!day.ok() || day.Month.leap()) return nullptr;
+  const int row = kLunarFestivalByDay[static_cast<std::size_t>(day.Month.number())][static_cast<std::size_t>(day.Day)];
   return row < 0 ? nullptr : &kLunarFestivals[static_cast<std::size_t>(row)].Festival;
 }
 
-std::string_view LookUpLunarFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
+std::string_view LookUpLunarFestival(const LunarYmd& day, bool nextDayIsNewYear) noexcept {
   const LunarFestival* f = LunarFestivalOf(day, IsNewYearsEve(day, nextDayIsNewYear));
   return f != nullptr ? f->PanelName : std::string_view{};
 }
 
-std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
+std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarYmd& day, bool nextDayIsNewYear) noexcept {
   const LunarFestival* f = LunarFestivalOf(day, IsNewYearsEve(day, nextDayIsNewYear));
   return f != nullptr ? f->Cell : std::nullopt;
 }
@@ -429,10 +431,9 @@ std::optional<LunarCellFestival> LookUpLunarCellFestival(std::string_view monthD
 }
 
 std::string LunarFestivalTextOf(DayNumber n) {
-  const CivilDate g = CivilDateOf(n);
-  if (!IsInLunarRange(g.Year, g.Month, g.Day)) return {};
-  const auto day = LunarNumbersOf(n);
-  const LunarFestival* f = LunarFestivalOf(*day, IsNewYearsEve(n, *day));
+  const auto day = LunarDateOf(n);
+  if (!day) return {};
+  const LunarFestival* f = LunarFestivalOf(*day, IsNewYearsEve(*day));
   if (f == nullptr) return {};
   return std::string(kLunarFestivalMarker).append(f->PanelName);
 }

@@ -61,13 +61,13 @@ StarSign LookUpStarSign(int month, int day) noexcept;
 // short name with its colour. A leap month never matches.
 
 // New Year's Eve is the last day of 腊月: its 30th, or its 29th when the next day is 正月初一.
-constexpr bool IsNewYearsEve(const LunarNumbers& day, bool nextDayIsNewYear) noexcept {
-  return day.LunarMonth == 12 && (day.LunarDay == 30 || (day.LunarDay == 29 && nextDayIsNewYear));
+constexpr bool IsNewYearsEve(const LunarYmd& day, bool nextDayIsNewYear) noexcept {
+  return day.Month == LunarMonthNumber{12} && (day.Day == 30 || (day.Day == 29 && nextDayIsNewYear));
 }
 
-// The same for day n with lunar date `day`; the next day is converted only on a 29th of 腊月,
-// without the range test (2101-01-29 still converts, to 正月初一).
-bool IsNewYearsEve(DayNumber n, const LunarNumbers& day) noexcept;
+// The same for a lunar date of the table, LunarDateOf gives it; the month's length is looked
+// up only on a 29th of 腊月.
+bool IsNewYearsEve(const LunarYmd& day) noexcept;
 
 // Whether day n is New Year's Eve. False outside the supported range.
 bool IsNewYearsEve(DayNumber n) noexcept;
@@ -85,12 +85,12 @@ struct LunarFestival {
 };
 
 // The festival of a lunar date, or null; newYearsEve as IsNewYearsEve answers it.
-const LunarFestival* LunarFestivalOf(const LunarNumbers& day, bool newYearsEve) noexcept;
+const LunarFestival* LunarFestivalOf(const LunarYmd& day, bool newYearsEve) noexcept;
 
 // The panel's and the grid's look-ups on the numbers of a conversion; nextDayIsNewYear
 // answers the 腊月廿九 rule.
-std::string_view LookUpLunarFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
-std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarNumbers& day, bool nextDayIsNewYear) noexcept;
+std::string_view LookUpLunarFestival(const LunarYmd& day, bool nextDayIsNewYear) noexcept;
+std::optional<LunarCellFestival> LookUpLunarCellFestival(const LunarYmd& day, bool nextDayIsNewYear) noexcept;
 
 // The same two look-ups keyed by a lunar month-day text (正月初一 → 春节（大年初一）); for
 // 腊月廿九 pass the next day's month-day text. A text that is no month-day (闰五月初五, "")

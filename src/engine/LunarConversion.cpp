@@ -16,7 +16,8 @@ namespace {
 struct MonthEntry {
   DayNumber Start = 0;
   std::int16_t Year = 0;
-  std::int8_t Month = 0;   // leap month negated
+  std::int8_t Number = 0;  // [1, 12]
+  bool Leap = false;       // the leap month that repeats Number
   std::int8_t Length = 0;  // 29 or 30
 };
 
@@ -36,20 +37,20 @@ constexpr auto kMonths = [] {
     const int count = MonthCountOf(code);
     const int leap = LeapMonthOf(code);
     for (int q = 1; q <= count; ++q) {
-      int month = q;
-      if (count == 13) month = q <= leap ? q : (q == leap + 1 ? -leap : q - 1);
+      // In a year of 13 months the leap month is the one after month `leap`.
+      const bool isLeap = count == 13 && q == leap + 1;
+      const int number = count == 13 && q > leap ? q - 1 : q;  // [1, 12]
       const int length = MonthLengthOf(code, q);
       months[j++] = {start, static_cast<std::int16_t>(kFirstLunarYear + static_cast<int>(i)),
-                     static_cast<std::int8_t>(month), static_cast<std::int8_t>(length)};
+                     static_cast<std::int8_t>(number), isLeap, static_cast<std::int8_t>(length)};
       start += length;
     }
   }
-  months[j] = {start, 0, 0, 0};
+  months[j] = {start, 0, 0, false, 0};
   return months;
 }();
 
-static_assert(kMonths[kMonthCount].Start == kLastConvertibleDay + 1);
-static_assert(kMonths[8].Month == -8 && kMonths[8].Start == DayNumberOf(1900, 9, 24));
+static_assert(kMonths[8].Number == 8 && kMonths[8].Leap && kMonths[8].Start == DayNumberOf(1900, 9, 24));
 static_assert(
     [] {
       for (std::size_t j = 0; j < kMonthCount; ++j)
@@ -69,7 +70,12 @@ constexpr auto kYearFirstMonth = [] {
   return first;
 }();
 
-static_assert(kMonths[kYearFirstMonth[106]].Year == 2006 && kMonths[kYearFirstMonth[106]].Month == 1);
+static_assert(kMonths[kYearFirstMonth[106]].Year == 2006 && kMonths[kYearFirstMonth[106]].Number == 1);
+// The lunar range is whole lunar years: its first day begins the first year of the table, and
+// the day after its last begins the year after kLastLunarYear (whose months the table holds
+// as well).
+static_assert(kMonths[0].Start == kFirstLunarDay);
+static_assert(kMonths[kYearFirstMonth[kLastLunarYear + 1 - kFirstLunarYear]].Start == kLastLunarDay + 1);
 
 // Mean synodic month in 1e-4 days: a first guess of the month index, off by at most one or two.
 constexpr std::int64_t kMeanMonth = 295306;
@@ -144,91 +150,77 @@ static_assert(kMonthGanzhiTexts[0].View() == "甲寅月" && kDayGanzhiTexts[59].
 
 }  // namespace
 
-std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept {
-  if (n < kFirstLunarDay || n > kLastConvertibleDay) return std::nullopt;
+std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept {
+  if (!IsInLunarRange(n)) return std::nullopt;
   auto j = static_cast<std::size_t>(static_cast<std::int64_t>(n - kFirstLunarDay) * 10000 / kMeanMonth);
   if (j >= kMonthCount) j = kMonthCount - 1;
   while (kMonths[j].Start > n) --j;
   while (kMonths[j + 1].Start <= n) ++j;
   const MonthEntry& m = kMonths[j];
-  return LunarNumbers{m.Year, m.Month, n - m.Start + 1};
+  return LunarYmd{m.Year, LunarMonthNumber{m.Number, m.Leap}, n - m.Start + 1};
 }
 
-std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept {
-  // Lunar 2101 is only the look-ahead's: outside the supported range.
-  if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || month == 0 || month < -12 || month > 12)
-    return std::nullopt;
+std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, LunarMonthNumber month) noexcept {
+  if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || !month.ok()) return std::nullopt;
   const auto i = static_cast<std::size_t>(lunarYear - kFirstLunarYear);
   for (std::size_t j = kYearFirstMonth[i]; kMonths[j].Year == lunarYear; ++j)
-    if (kMonths[j].Month == month) return LunarMonthSpan{kMonths[j].Start, kMonths[j].Length};
+    if (kMonths[j].Number == month.number() && kMonths[j].Leap == month.leap())
+      return LunarMonthSpan{kMonths[j].Start, kMonths[j].Length};
   return std::nullopt;
 }
 
-std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept {
-  if (day.LunarDay >= 1 && day.LunarDay < kShortestLunarMonth)
-    return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
-  const auto month = LunarMonthOf(day.LunarYear, day.LunarMonth);
-  if (!month || day.LunarDay < 1 || day.LunarDay > month->Length) return std::nullopt;
-  if (day.LunarDay < month->Length) return LunarNumbers{day.LunarYear, day.LunarMonth, day.LunarDay + 1};
-  return LunarNumbersOf(month->Start + month->Length);
+std::optional<LunarYmd> NextLunarDay(const LunarYmd& day) noexcept {
+  if (day.Day >= 1 && day.Day < kShortestLunarMonth) return LunarYmd{day.Year, day.Month, day.Day + 1};
+  const auto month = LunarMonthOf(day.Year, day.Month);
+  if (!month || day.Day < 1 || day.Day > month->Length) return std::nullopt;
+  if (day.Day < month->Length) return LunarYmd{day.Year, day.Month, day.Day + 1};
+  return LunarDateOf(month->Start + month->Length);
 }
 
 bool LunarMonthIsUncertain(DayNumber n) noexcept {
-  const auto numbers = LunarNumbersOf(n);
-  if (!numbers || !IsInLunarRange(n)) return false;
-  const DayNumber start = n - numbers->LunarDay + 1;
+  const auto lunar = LunarDateOf(n);
+  if (!lunar) return false;
+  const DayNumber start = n - lunar->Day + 1;
   for (const PublishedLunarMonth& row : kPublishedLunarMonths)
     if (row.NearMidnight && DayNumberOf(row.Start.Year, row.Start.Month, row.Start.Day) == start) return true;
   return false;
 }
 
-std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept {
-  if (!IsInLunarRange(n)) return std::nullopt;
-  const auto numbers = LunarNumbersOf(n);
-  const int month = numbers->LunarMonth;  // [-12, 12], never 0
-  return LunarYmd{numbers->LunarYear, LunarMonthNumber{month < 0 ? -month : month, month < 0}, numbers->LunarDay};
-}
-
 std::optional<DayNumber> DayNumberOf(const LunarYmd& date) noexcept {
   if (!date.ok()) return std::nullopt;
-  const int number = date.Month.number();
-  const auto month = LunarMonthOf(date.Year, date.Month.leap() ? -number : number);
+  const auto month = LunarMonthOf(date.Year, date.Month);
   if (!month || date.Day > month->Length) return std::nullopt;
-  const DayNumber n = month->Start + date.Day - 1;
-  if (!IsInLunarRange(n)) return std::nullopt;
-  return n;
+  return month->Start + date.Day - 1;
 }
 
-std::optional<LunarDateView> detail::ViewLunarDate(DayNumber n, const CivilDate& g) noexcept {
-  const auto numbers = LunarNumbersOf(n);
-  if (!numbers) return std::nullopt;
-  LunarDateView view;
-  FillLunarDateView(n, g, *numbers, view);
-  return view;
+std::optional<LunarDateTexts> LunarDateTextsOf(DayNumber n) noexcept {
+  const auto lunar = LunarDateOf(n);
+  if (!lunar) return std::nullopt;
+  LunarDateTexts texts;
+  detail::FillLunarDateTexts(n, CivilDateOf(n), *lunar, texts);
+  return texts;
 }
 
-void detail::FillLunarDateView(DayNumber n, const CivilDate& g, const LunarNumbers& numbers, LunarDateView& view) noexcept {
-  const int year = numbers.LunarYear;                                                // [1900, 2101]
-  const int month = numbers.LunarMonth < 0 ? -numbers.LunarMonth : numbers.LunarMonth;  // [1, 12]
-  const int day = numbers.LunarDay;                                                  // [1, 30]
+void detail::FillLunarDateTexts(DayNumber n, const CivilDate& g, const LunarYmd& lunar, LunarDateTexts& texts) noexcept {
+  const int year = lunar.Year;             // [1900, 2100]
+  const int month = lunar.Month.number();  // [1, 12]
+  const int day = lunar.Day;               // [1, 30]
 
   // Inside the table every operand below is positive, so plain (unsigned) remainders are
   // the pairs.
   const unsigned yearPair = static_cast<unsigned>(year - 4) % 60;  // [0, 59]
   // A leap month repeats the pair of the month it follows. The pair's year is the Gregorian
   // one, less one for the eleventh and twelfth months that reach into January and February.
-  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2102]
+  const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2101]
   const unsigned monthPair = static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
   const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;  // day -4028 (1888-12-19) is 甲子; n >= 32
 
-  view.LunarYear = year;
-  view.LunarMonth = numbers.LunarMonth;
-  view.LunarDay = day;
-  view.LunarYearText = kYearTexts[yearPair].View();
-  view.LunarMonthDayText =
-      kMonthDayTexts[numbers.LunarMonth < 1 ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View();
-  view.MonthGanzhiText = kMonthGanzhiTexts[monthPair].View();
-  view.DayGanzhiText = kDayGanzhiTexts[dayPair].View();
+  texts.Date = lunar;
+  texts.LunarYearText = kYearTexts[yearPair].View();
+  texts.LunarMonthDayText =
+      kMonthDayTexts[lunar.Month.leap() ? 1 : 0][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)].View();
+  texts.MonthGanzhiText = kMonthGanzhiTexts[monthPair].View();
+  texts.DayGanzhiText = kDayGanzhiTexts[dayPair].View();
 }
 
 std::string_view detail::YearTextOfPair(int pair) noexcept {
@@ -243,20 +235,6 @@ std::string_view detail::DayGanzhiTextOf(DayNumber n) noexcept {
 
 std::string_view detail::MonthGanzhiTextOfPair(int monthPair) noexcept {
   return kMonthGanzhiTexts[static_cast<std::size_t>(FloorMod(monthPair, 60))].View();
-}
-
-std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept { return detail::ViewLunarDate(n, CivilDateOf(n)); }
-
-std::optional<LunarDate> ConvertToLunar(DayNumber n) {
-  const auto v = ViewLunarDate(n);
-  if (!v) return std::nullopt;
-  return LunarDate{v->LunarYear,
-                   v->LunarMonth,
-                   v->LunarDay,
-                   std::string(v->LunarYearText),
-                   std::string(v->LunarMonthDayText),
-                   std::string(v->MonthGanzhiText),
-                   std::string(v->DayGanzhiText)};
 }
 
 }  // namespace calvox::engine

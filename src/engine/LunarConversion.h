@@ -1,85 +1,10 @@
 #pragma once
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "engine/DayNumber.h"
 
 namespace calvox::engine {
-
-// The last day the year table can convert, the last of lunar 2101. Lunar 2101 lies outside
-// the supported range; only the New Year's Eve look-ahead from 2101-01-28 reaches into it.
-inline constexpr DayNumber kLastConvertibleDay = DayNumberOf(2102, 2, 16);
-
-// The lunar date in numbers.
-struct LunarNumbers {
-  int LunarYear = 0;   // [1900, 2101]
-  int LunarMonth = 0;  // [1, 12]; a leap month negated, -7 is the leap seventh month
-  int LunarDay = 0;    // [1, 30]
-  friend constexpr bool operator==(const LunarNumbers&, const LunarNumbers&) = default;
-};
-
-// The seven results of one conversion.
-struct LunarDate {
-  int LunarYear = 0;
-  int LunarMonth = 0;
-  int LunarDay = 0;
-  std::string LunarYearText;      // 丙戌(狗)年
-  std::string LunarMonthDayText;  // 闰七月初一, 腊月廿九
-  std::string MonthGanzhiText;    // 戊戌月 (follows the lunar months, not the solar terms)
-  std::string DayGanzhiText;      // 壬辰日
-};
-
-// The same seven results with the texts as views into the engine's constant tables, which
-// stay valid for the whole run: a conversion that copies nothing.
-struct LunarDateView {
-  int LunarYear = 0;
-  int LunarMonth = 0;
-  int LunarDay = 0;
-  std::string_view LunarYearText;
-  std::string_view LunarMonthDayText;
-  std::string_view MonthGanzhiText;
-  std::string_view DayGanzhiText;
-};
-
-// Day n in lunar numbers; empty before 1900-01-31 and after kLastConvertibleDay.
-// Constant time.
-std::optional<LunarNumbers> LunarNumbersOf(DayNumber n) noexcept;
-
-// The lunar date of the day after `day`, a date of lunar years 1900..2100 as LunarNumbersOf
-// gives it: LunarNumbersOf(n + 1) for day = *LunarNumbersOf(n). It looks the month up only
-// on a 29th or 30th, so that a caller walking day by day converts nothing on most days.
-// Empty when the day is no date of those years.
-std::optional<LunarNumbers> NextLunarDay(const LunarNumbers& day) noexcept;
-
-// Every lunar month has at least this many days, so that before its 29th the next day is
-// the same month's.
-inline constexpr int kShortestLunarMonth = 29;
-
-// Day n's lunar date with its four texts; empty before 1900-01-31 and after
-// kLastConvertibleDay. The view copies the texts into the panel (Label4, Label3, Label14);
-// callers test IsInLunarRange first, as the window does.
-std::optional<LunarDate> ConvertToLunar(DayNumber n);
-
-// ConvertToLunar without copies; empty where ConvertToLunar is.
-std::optional<LunarDateView> ViewLunarDate(DayNumber n) noexcept;
-
-namespace detail {
-// ViewLunarDate for a caller that has the Gregorian date of day n at hand.
-std::optional<LunarDateView> ViewLunarDate(DayNumber n, const CivilDate& date) noexcept;
-// The same into `view`, for a caller that also has day n's lunar numbers, *LunarNumbersOf(n),
-// and a view to fill in place (a record filled day after day: a returned view would be
-// copied once more).
-void FillLunarDateView(DayNumber n, const CivilDate& date, const LunarNumbers& numbers, LunarDateView& view) noexcept;
-
-// The constant texts the conversion hands out: the year text of pair `pair` (0 甲子(鼠)年 ..
-// 59 癸亥(猪)年), and the month text of the `monthPair`-th month counted from a 甲寅 month
-// (0 甲寅月, 1 乙卯月 .. 59 癸丑月).
-std::string_view YearTextOfPair(int pair) noexcept;
-std::string_view MonthGanzhiTextOfPair(int monthPair) noexcept;
-// The day's stem-branch text of any day n, 壬辰日.
-std::string_view DayGanzhiTextOf(DayNumber n) noexcept;
-}  // namespace detail
 
 // A month of the lunar year: its number 1..12 and whether it is the leap month that repeats
 // that number. It is never an int: a leap month is not a negative number, and a month
@@ -117,10 +42,15 @@ std::optional<LunarYmd> LunarDateOf(DayNumber n) noexcept;
 // 30th of a 29-day month).
 std::optional<DayNumber> DayNumberOf(const LunarYmd& date) noexcept;
 
-// Whether day n lies in a lunar month whose new moon falls minutes from midnight on a
-// predicted ΔT (2057 九月, 2089 八月, 2097 七月): the table follows the published day, but
-// the month may begin a day later, and each of its days then has the lunar day before.
-bool LunarMonthIsUncertain(DayNumber n) noexcept;
+// The lunar date of the day after `day`, a date as LunarDateOf gives it: LunarDateOf(n + 1)
+// for day = *LunarDateOf(n). It looks the month up only on a 29th or 30th, so that a caller
+// walking day by day converts nothing on most days. Empty when the day is no date of the
+// table or the next day lies outside the lunar range.
+std::optional<LunarYmd> NextLunarDay(const LunarYmd& day) noexcept;
+
+// Every lunar month has at least this many days, so that before its 29th the next day is
+// the same month's.
+inline constexpr int kShortestLunarMonth = 29;
 
 // One lunar month of the table: the day it begins and its length.
 struct LunarMonthSpan {
@@ -129,9 +59,42 @@ struct LunarMonthSpan {
   friend constexpr bool operator==(const LunarMonthSpan&, const LunarMonthSpan&) = default;
 };
 
-// Month `month` (1..12; negated for the leap month that follows it) of lunar year
-// `lunarYear` 1900..2100; empty when the year is outside the supported range or has no such
-// month (a leap month it lacks). The inverse of LunarNumbersOf.
-std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, int month) noexcept;
+// Month `month` of lunar year `lunarYear` of the lunar range; empty when the year lies
+// outside it or has no such month (a leap month it lacks).
+std::optional<LunarMonthSpan> LunarMonthOf(int lunarYear, LunarMonthNumber month) noexcept;
+
+// Whether day n lies in a lunar month whose new moon falls minutes from midnight on a
+// predicted ΔT (2057 九月, 2089 八月, 2097 七月): the table follows the published day, but
+// the month may begin a day later, and each of its days then has the lunar day before.
+bool LunarMonthIsUncertain(DayNumber n) noexcept;
+
+// A lunar date with its four texts, as views into the engine's constant tables, which stay
+// valid for the whole run: a conversion that copies nothing. The view copies the texts into
+// the panel (Label4, Label3, Label14).
+struct LunarDateTexts {
+  LunarYmd Date;
+  std::string_view LunarYearText;      // 丙戌(狗)年
+  std::string_view LunarMonthDayText;  // 闰七月初一, 腊月廿九
+  std::string_view MonthGanzhiText;    // 戊戌月 (follows the lunar months, not the solar terms)
+  std::string_view DayGanzhiText;      // 壬辰日
+};
+
+// Day n's lunar date with its texts; empty outside the lunar range, where LunarDateOf is.
+std::optional<LunarDateTexts> LunarDateTextsOf(DayNumber n) noexcept;
+
+namespace detail {
+// The texts of day n into `texts`, for a caller that has its Gregorian and its lunar date at
+// hand, *LunarDateOf(n), and a value to fill in place (a record filled day after day: a
+// returned value would be copied once more).
+void FillLunarDateTexts(DayNumber n, const CivilDate& date, const LunarYmd& lunar, LunarDateTexts& texts) noexcept;
+
+// The constant texts the conversion hands out: the year text of pair `pair` (0 甲子(鼠)年 ..
+// 59 癸亥(猪)年), and the month text of the `monthPair`-th month counted from a 甲寅 month
+// (0 甲寅月, 1 乙卯月 .. 59 癸丑月).
+std::string_view YearTextOfPair(int pair) noexcept;
+std::string_view MonthGanzhiTextOfPair(int monthPair) noexcept;
+// The day's stem-branch text of any day n, 壬辰日.
+std::string_view DayGanzhiTextOf(DayNumber n) noexcept;
+}  // namespace detail
 
 }  // namespace calvox::engine

@@ -15,7 +15,7 @@ std::string ShortDateText(const engine::CivilDate& d) {
   return std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
 }
 
-std::string LunarDescriptionOf(const std::optional<engine::LunarDateView>& lunar) {
+std::string LunarDescriptionOf(const std::optional<engine::LunarDateTexts>& lunar) {
   if (!lunar) return {};
   return std::string(kLunarPrefix).append(lunar->LunarYearText).append(lunar->LunarMonthDayText);
 }

@@ -24,7 +24,7 @@ std::string ShortDateText(const engine::CivilDate& date);
 
 // "农历:丙戌(狗)年九月初九", the lunar date of an event's description; empty outside the
 // lunar range.
-std::string LunarDescriptionOf(const std::optional<engine::LunarDateView>& lunar);
+std::string LunarDescriptionOf(const std::optional<engine::LunarDateTexts>& lunar);
 
 // The panel's heading of a day: what a selection writes at once, before the day's sheet.
 struct DayHeading {

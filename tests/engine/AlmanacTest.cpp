@@ -67,13 +67,13 @@ TEST(MoonPhase, EveryLunarMonthBeginsOnANewMoon) {
   std::vector<std::string> differing;
   int months = 0;
   for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
-    const auto lunar = ViewLunarDate(n);
+    const auto lunar = LunarDateOf(n);
     ASSERT_TRUE(lunar);
     const auto phase = MoonPhaseOf(n);
     ASSERT_TRUE(phase) << Iso(n);
     const bool newMoon = phase->OnPhase && phase->Quarter == MoonQuarter::NewMoon;
-    if ((lunar->LunarDay == 1) != newMoon && lunar->LunarDay == 1) differing.push_back(Iso(n));
-    months += lunar->LunarDay == 1;
+    if ((lunar->Day == 1) != newMoon && lunar->Day == 1) differing.push_back(Iso(n));
+    months += lunar->Day == 1;
   }
   EXPECT_EQ(months, 2486);  // lunar 1900 .. 2100
   EXPECT_EQ(differing, std::vector<std::string>(std::begin(beijingMeridian), std::end(beijingMeridian)));

@@ -152,9 +152,11 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
     if (r.Lunar) {
       // the grid's festival by text, as the annotation pass compares it
       std::string next;
-      if (r.Lunar->LunarMonthDayText == "腊月廿九") next = ConvertToLunar(n + 1)->LunarMonthDayText;
+      // (past the range's last day, a 腊月廿九, the next day's text is lunar 2101's New Year)
+      if (r.Lunar->LunarMonthDayText == "腊月廿九")
+        next = n == kLastLunarDay ? "正月初一" : std::string(LunarDateTextsOf(n + 1)->LunarMonthDayText);
       const auto byText = LookUpLunarCellFestival(r.Lunar->LunarMonthDayText, next);
-      const LunarNumbers numbers{r.Lunar->LunarYear, r.Lunar->LunarMonth, r.Lunar->LunarDay};
+      const LunarYmd& numbers = r.Lunar->Date;
       const auto byNumber = LookUpLunarCellFestival(numbers, next == "正月初一");
       ASSERT_EQ(byText.has_value(), byNumber.has_value()) << n;
       if (byText) {
@@ -162,7 +164,7 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
       }
       ASSERT_EQ(LookUpLunarFestival(r.Lunar->LunarMonthDayText, next), LookUpLunarFestival(numbers, next == "正月初一"));
       ASSERT_EQ(r.Cell.Tooltip, "农历:" + std::string(r.Lunar->LunarMonthDayText)) << n;
-      const auto full = ConvertToLunar(n);
+      const auto full = LunarDateTextsOf(n);
       ASSERT_EQ(full->LunarYearText, r.Lunar->LunarYearText) << n;
       ASSERT_EQ(full->LunarMonthDayText, r.Lunar->LunarMonthDayText) << n;
       ASSERT_EQ(full->MonthGanzhiText, r.Lunar->MonthGanzhiText) << n;
@@ -183,10 +185,9 @@ testing::AssertionResult SameRecord(const DayRecord& a, const DayRecord& b) {
   if (a.WeekdayName != b.WeekdayName || a.WeekdayColour != b.WeekdayColour) return differs("the weekday");
   if (a.InLunarRange != b.InLunarRange || a.Lunar.has_value() != b.Lunar.has_value()) return differs("the range");
   if (a.Lunar) {
-    const LunarDateView& x = *a.Lunar;
-    const LunarDateView& y = *b.Lunar;
-    if (x.LunarYear != y.LunarYear || x.LunarMonth != y.LunarMonth || x.LunarDay != y.LunarDay)
-      return differs("the lunar date");
+    const LunarDateTexts& x = *a.Lunar;
+    const LunarDateTexts& y = *b.Lunar;
+    if (x.Date != y.Date) return differs("the lunar date");
     if (x.LunarYearText != y.LunarYearText || x.LunarMonthDayText != y.LunarMonthDayText ||
         x.MonthGanzhiText != y.MonthGanzhiText || x.DayGanzhiText != y.DayGanzhiText)
       return differs("the conversion's texts");

@@ -150,10 +150,14 @@ TEST(IsNewYearsEve, EveryLunarNewYearIsPrecededByOne) {
   for (DayNumber n = kFirstLunarDay; n <= kLastLunarDay; ++n) {
     if (!IsNewYearsEve(n)) continue;
     ++eves;
-    const auto next = LunarNumbersOf(n + 1);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->LunarMonth, 1);
-    EXPECT_EQ(next->LunarDay, 1);
+    const auto next = NextLunarDay(*LunarDateOf(n));
+    if (n == kLastLunarDay) {
+      EXPECT_FALSE(next) << "the range ends with lunar 2100's New Year's Eve";
+    } else {
+      ASSERT_TRUE(next);
+      EXPECT_EQ(next->Month, LunarMonthNumber{1});
+      EXPECT_EQ(next->Day, 1);
+    }
     EXPECT_EQ(LunarFestivalTextOf(n), " ★除夕");
   }
   EXPECT_EQ(eves, 201);

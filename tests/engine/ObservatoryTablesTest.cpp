@@ -72,7 +72,7 @@ TEST(ObservatoryTables, EveryNewYearAndLeapMonthAgrees) {
       ASSERT_EQ(f.Kind, "leap-month") << f.Line;
       EXPECT_EQ(lunar->Month, (LunarMonthNumber{f.Month, true})) << f.Line;
       EXPECT_EQ(lunar->Day, 1) << f.Line;
-      const auto month = LunarMonthOf(lunar->Year, -f.Month);
+      const auto month = LunarMonthOf(lunar->Year, LunarMonthNumber{f.Month, true});
       ASSERT_TRUE(month) << f.Line;
       EXPECT_EQ(month->Length, f.Length) << f.Line;
       leapYears.push_back(lunar->Year);

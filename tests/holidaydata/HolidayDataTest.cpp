@@ -124,8 +124,8 @@ const std::vector<YearFile>& AllFiles() {
 // The day of a lunar date in the lunar year that begins in Gregorian `year`.
 DayNumber LunarDay(int year, int month, int day) {
   for (DayNumber n = DayNumberOf(year, 1, 15); n <= DayNumberOf(year, 12, 31); ++n) {
-    const auto lunar = LunarNumbersOf(n);
-    if (lunar && lunar->LunarYear == year && lunar->LunarMonth == month && lunar->LunarDay == day) return n;
+    const auto lunar = LunarDateOf(n);
+    if (lunar && lunar->Year == year && lunar->Month == LunarMonthNumber{month} && lunar->Day == day) return n;
   }
   ADD_FAILURE() << "no lunar " << year << "-" << month << "-" << day;
   return 0;

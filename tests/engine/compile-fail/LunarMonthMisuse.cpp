@@ -4,13 +4,17 @@
 #include "engine/LunarConversion.h"
 
 using calvox::engine::LunarMonthNumber;
+using calvox::engine::LunarMonthOf;
 using calvox::engine::LunarYmd;
+using calvox::engine::NextLunarDay;
 
 #if MISUSE == 0
 constexpr LunarMonthNumber kLeapSeventh{7, true};
 static_assert(kLeapSeventh.ok() && kLeapSeventh.leap() && kLeapSeventh.number() == 7);
 constexpr LunarYmd kDate{2006, LunarMonthNumber{7, true}, 1};
 static_assert(kDate.ok());
+const auto kSpan = LunarMonthOf(2006, LunarMonthNumber{7, true});
+const auto kNext = NextLunarDay({2006, LunarMonthNumber{7}, 29});
 #elif MISUSE == 1
 // A leap month written the old way, as a negated number.
 constexpr LunarMonthNumber kMonth = -7;
@@ -23,6 +27,12 @@ constexpr bool kSame = LunarMonthNumber{7} == 7;
 #elif MISUSE == 4
 // A date given its month as a number.
 constexpr LunarYmd kDate{2006, 7, 1};
+#elif MISUSE == 5
+// A month looked up by its old negated number.
+const auto kSpan = LunarMonthOf(2006, -7);
+#elif MISUSE == 6
+// A day stepped from a date whose month is a number.
+const auto kNext = NextLunarDay({2006, 7, 29});
 #else
 #error "unknown MISUSE"
 #endif
