@@ -39,12 +39,21 @@ void Frame::SetBackColor(const QColor& color) {
   update();
 }
 
+// The border's top edge runs through the caption's middle.
+static int BorderTop(const QFont& font) { return QFontMetrics(font).height() / 2; }
+
+QRect Frame::Inside() const {
+  // two lines on each side: the shadow and the light one inside it
+  const int top = BorderTop(font());
+  return QRect(2, top + 2, width() - 4, height() - top - 4);
+}
+
 void Frame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), back_);
 
   const QFontMetrics metrics(font());
-  const int line_y = metrics.height() / 2;
+  const int line_y = BorderTop(font());
 
   // etched border: a shadow line with a light line one pixel inside it
   const QColor shadow = back_.darker(135);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 #include "platform/Control.h"
@@ -20,6 +21,10 @@ class Frame : public Control {
   void SetForeColor(const QColor& color);
   QColor BackColor() const { return back_; }
   void SetBackColor(const QColor& color);
+
+  // The area inside the etched border, in pixels: what a child may draw on without
+  // touching the border.
+  QRect Inside() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

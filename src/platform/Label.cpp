@@ -28,6 +28,7 @@ void Label::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
   if (auto_size_) FitToText();
+  UpdateElidedTip();
   update();
   // a screen reader reads a line that changes under it (the clock, the panel) anew
   if (QAccessible::isActive()) {
@@ -75,6 +76,7 @@ void Label::SetFontBold(bool bold) {
 void Label::SetFont(const QFont& font) {
   QWidget::setFont(font);
   if (auto_size_) FitToText();
+  UpdateElidedTip();
   update();
 }
 
@@ -121,8 +123,13 @@ bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
 // one character more.
 class LineBreaker {
  public:
-  LineBreaker(const QString& text, const QFont& font, qreal room, const QString& breakAfter)
-      : paragraphs_(text.split(QLatin1Char('\n'))), metrics_(font), room_(room), break_after_(breakAfter) {}
+  LineBreaker(const QString& text, const QFont& font, qreal room, const QString& breakAfter,
+              const QRegularExpression& keepTogether)
+      : paragraphs_(text.split(QLatin1Char('\n'))),
+        metrics_(font),
+        room_(room),
+        break_after_(breakAfter),
+        keep_together_(keepTogether) {}
 
   // Whether Next() has no line left to give.
   bool AtEnd() const { return paragraph_ >= paragraphs_.size(); }
@@ -165,7 +172,7 @@ class LineBreaker {
       if (!Fits(i)) break;
       end = i;
     }
-    if (end < 0) end = LongWordEnd();
+    if (end < 0) end = KeptTogether(LongWordEnd());
     QString line = text.mid(start_, end - start_);
     while (line.endsWith(QLatin1Char(' ')) && line.trimmed().size() > 0) line.chop(1);
     start_ = end;
@@ -216,6 +223,20 @@ class LineBreaker {
     return fit > 0 ? ends[fit - 1] : first;
   }
 
+  // A break inside one of the pieces kept together moves to before it, unless that is the
+  // line's start.
+  qsizetype KeptTogether(qsizetype end) const {
+    if (keep_together_.pattern().isEmpty()) return end;
+    const QString& text = Text();
+    auto pieces = keep_together_.globalMatch(text, start_);
+    while (pieces.hasNext()) {
+      const QRegularExpressionMatch piece = pieces.next();
+      if (piece.capturedStart() >= end) break;
+      if (piece.capturedEnd() > end && piece.capturedStart() > start_) return piece.capturedStart();
+    }
+    return end;
+  }
+
   // Whether the line from start_ to end fits, a blank at its end taking no room.
   bool Fits(qsizetype end) {
     const QString& text = Text();
@@ -239,6 +260,7 @@ class LineBreaker {
   const QFontMetricsF metrics_;
   const qreal room_;
   const QString break_after_;
+  const QRegularExpression keep_together_;
   qsizetype paragraph_ = 0;
   qsizetype start_ = 0;
   // For the line being broken: a length from start_ that fits and one that does not, and
@@ -253,7 +275,56 @@ class LineBreaker {
 void Label::SetBreakAfter(const QString& characters) {
   if (characters == break_after_) return;
   break_after_ = characters;
+  UpdateElidedTip();
   update();
+}
+
+void Label::SetKeepTogether(const QRegularExpression& pieces) {
+  if (pieces == keep_together_) return;
+  keep_together_ = pieces;
+  UpdateElidedTip();
+  update();
+}
+
+void Label::SetEllipsis(bool ellipsis) {
+  if (ellipsis == ellipsis_) return;
+  ellipsis_ = ellipsis;
+  UpdateElidedTip();
+  update();
+}
+
+bool Label::Elided() const {
+  if (!ellipsis_ || caption_.isEmpty()) return false;
+  bool more = false;
+  const QStringList lines = FirstLines(LinesReaching(height()), &more);
+  return more || HeightOf(lines) > height();
+}
+
+QStringList Label::ShownLines() const {
+  bool more = false;
+  QStringList lines = FirstLines(LinesReaching(height()), &more);
+  if (!ellipsis_) return lines;
+  qsizetype whole = lines.size();
+  while (whole > 0 && HeightOf(lines.first(whole)) > height()) --whole;
+  if (!more && whole == lines.size()) return lines;
+  lines = lines.first(whole);
+  if (!lines.isEmpty()) {
+    // the "…" in the place of the last line's end when that line has no room left for it
+    lines.back() = QFontMetricsF(font()).elidedText(lines.back() + QChar(0x2026), Qt::ElideRight, width());
+  }
+  return lines;
+}
+
+// The whole caption is in the tooltip exactly while the lines shown leave some out.
+void Label::UpdateElidedTip() {
+  if (!ellipsis_) return;
+  const QString tip = Elided() ? caption_ : QString();
+  if (toolTip() != tip) setToolTip(tip);
+}
+
+void Label::resizeEvent(QResizeEvent* event) {
+  Control::resizeEvent(event);
+  UpdateElidedTip();
 }
 
 QStringList Label::Lines() const { return FirstLines(std::numeric_limits<qsizetype>::max(), nullptr); }
@@ -269,16 +340,16 @@ QStringList Label::FirstLines(qsizetype count, bool* more) const {
     return lines.size() > count ? lines.first(count) : lines;
   }
   const bool same = broken_.width == width() && broken_.caption == caption_ && broken_.breakAfter == break_after_ &&
-                    broken_.font == font();
+                    broken_.keepTogether == keep_together_ && broken_.font == font();
   if (!same || (!broken_.complete && broken_.lines.size() < count)) {
-    LineBreaker breaker(DisplayText(), font(), width(), break_after_);
+    LineBreaker breaker(DisplayText(), font(), width(), break_after_, keep_together_);
     QStringList lines;
     while (lines.size() < count) {
       auto line = breaker.Next();
       if (!line) break;
       lines.append(*line);
     }
-    broken_ = Broken{caption_, font(), width(), break_after_, std::move(lines), breaker.AtEnd()};
+    broken_ = Broken{caption_, font(), width(), break_after_, keep_together_, std::move(lines), breaker.AtEnd()};
   }
   if (more != nullptr) *more = broken_.lines.size() > count || !broken_.complete;
   return broken_.lines.size() > count ? broken_.lines.first(count) : broken_.lines;
@@ -324,7 +395,7 @@ void Label::paintEvent(QPaintEvent*) {
   QTextOption option(horizontal | Qt::AlignTop);
   option.setWrapMode(QTextOption::NoWrap);
   // the lines the label's height shows
-  painter.drawText(QRectF(rect()), LinesWithin(height()).join(QLatin1Char('\n')), option);
+  painter.drawText(QRectF(rect()), ShownLines().join(QLatin1Char('\n')), option);
 }
 
 }  // namespace calvox::platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -62,12 +63,25 @@ class Label : public Control {
   // Characters after which a line may break as after a blank, the character staying at
   // the end of the line (a full-width colon, for a line that reads "heading：text").
   void SetBreakAfter(const QString& characters);
+  // Pieces of text (dates, numbers) that a word wider than the label is not broken inside:
+  // the break moves to before the piece, unless the piece begins the line.
+  void SetKeepTogether(const QRegularExpression& pieces);
+
+  // Whole lines only, as many as the label's height holds. When the caption goes on past
+  // them, the last one shown ends with "…", and the tooltip holds the whole caption.
+  void SetEllipsis(bool ellipsis);
+  // Whether the caption goes on past the lines shown.
+  bool Elided() const;
+  // The lines as painted: all of them, or those the height holds, the last with its "…".
+  QStringList ShownLines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FitToText();
+  void UpdateElidedTip();
   QString DisplayText() const;
   int HeightOf(const QStringList& lines) const;
   QStringList FirstLines(qsizetype count, bool* more) const;
@@ -80,6 +94,7 @@ class Label : public Control {
     QFont font;
     int width = -1;
     QString breakAfter;
+    QRegularExpression keepTogether;
     QStringList lines;  // the first lines of the caption
     bool complete = false;  // all of them
   };
@@ -94,6 +109,8 @@ class Label : public Control {
   int max_width_ = 0;  // pixels, 0 for none
   bool cut_ = false;
   QString break_after_;
+  QRegularExpression keep_together_;
+  bool ellipsis_ = false;
 };
 
 }  // namespace calvox::platform

@@ -18,6 +18,7 @@ struct DaySheet;
 namespace calvox::view {
 
 class DayMenu;
+class PanelLine;
 class frmMain;
 
 // The panel's almanac line under the festival and holiday lines: the Moon's phase, and the
@@ -26,14 +27,13 @@ class frmMain;
 class AlmanacLine : public QObject {
   Q_OBJECT
  public:
-  explicit AlmanacLine(frmMain& form);
+  AlmanacLine(PanelLine& line, QObject* parent);
 
   bool Shown() const { return shown_; }
   void SetShown(bool shown);
-  const platform::Label& Line() const { return *line_; }
+  const platform::Label& Line() const;
 
-  // The line for the day, placed under the holiday line, or under the festival line's text:
-  // from the day's sheet, or made anew for the day.
+  // The line for the day: from the day's sheet, or made anew for the day.
   void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
@@ -42,10 +42,8 @@ class AlmanacLine : public QObject {
 
  private:
   void ShowText(const std::string& line);
-  void PlaceLine();
 
-  frmMain& form_;
-  platform::Label* line_ = nullptr;
+  PanelLine& line_;
   bool shown_ = true;
   std::optional<engine::DayNumber> day_;
 };

@@ -16,6 +16,7 @@
 #include "view/MainLayout.h"
 #include "view/Options.h"
 #include "view/PaintOver.h"
+#include "view/PanelLines.h"
 #include "view/Palette.h"
 #include "view/QtColours.h"
 #include "view/QtText.h"
@@ -34,27 +35,18 @@ const QColor kOffLineColour = ToQColor(palette::kHolidayOffLine);
 const QColor kWorkingLineColour = ToQColor(holidays::kWorkingBadgeColour);
 const QColor kNoticeColour = ToQColor(palette::kHolidayNotice);
 
-// The line's place in the panel, in twips: as wide as the festival line, from its left.
-constexpr int kLineLeft = layout::PlaceOf("Label5").left;
-constexpr int kLineWidth = layout::PlaceOf("Label5").width;
-
 }  // namespace
 
-HolidayMarks::HolidayMarks(frmMain& form, holidays::HolidayFolders folders)
-    : QObject(&form), form_(form), calendar_(std::move(folders)) {
+HolidayMarks::HolidayMarks(frmMain& form, PanelLine& line, holidays::HolidayFolders folders)
+    : QObject(&form), form_(form), calendar_(std::move(folders)), line_(line) {
   for (int i = 0; i < 31; ++i) form_.lblnumber[i]->installEventFilter(this);
-  line_ = new platform::Label(form_.Frame1);
-  line_->setObjectName(QStringLiteral("LabelHoliday"));
   // "法定节假日：国庆节（放假第3天，共8天）" is too wide for one line: the festival goes
   // whole to the second.
-  line_->SetBreakAfter(QStringLiteral("："));
-  line_->SetTransparent(true);
-  line_->SetFont(platform::Font(kSongTi, 9, true));
-  line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
-  line_->SetVisible(false);
+  line_.SetBreakAfter(QStringLiteral("："));
+  line_.SetFont(platform::Font(kSongTi, 9, true));
 }
 
-platform::Label& HolidayMarks::Line() const { return *line_; }
+platform::Label& HolidayMarks::Line() const { return line_.Label(); }
 
 void HolidayMarks::SetShown(bool shown) {
   if (shown == shown_) return;
@@ -131,26 +123,15 @@ void HolidayMarks::ShowPart(const sheet::HolidayPart& part) {
   // The notice of a year without an arrangement is plain; so is its empty line before the
   // collected years.
   const bool bold = part.Mark || part.Notice.empty();
-  line_->SetCaption(text);
-  line_->SetForeColor(colour);
-  line_->SetFontBold(bold);
-  PlaceLine();
-  line_->SetVisible(!text.isEmpty());
+  line_.SetForeColor(colour);
+  line_.SetFontBold(bold);
+  line_.Show(text);
 }
 
 void HolidayMarks::Reload(int year) {
   calendar_.Forget(year);
   if (monthStart_) MarkMonth(*monthStart_, daysInMonth_);
   if (day_) ShowDay(*day_);
-}
-
-void HolidayMarks::PlaceLine() {
-  // Right under the festival line's text, wherever the detail pass put that line.
-  const platform::Label& festival = *form_.Label5;
-  const int top = festival.Top() + platform::ToTwips(festival.TextHeight());
-  line_->Move(kLineLeft, top, kLineWidth, line_->Height());
-  line_->SetHeight(platform::ToTwips(line_->TextHeight()));
-  line_->raise();
 }
 
 void AddHolidaySection(DayMenu& menu, frmMain& form) {

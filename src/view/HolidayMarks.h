@@ -20,6 +20,7 @@ struct HolidayPart;
 namespace calvox::view {
 
 class DayMenu;
+class PanelLine;
 class frmMain;
 
 // The official holidays in the month view: a "休" or "班" badge at the top right of the day
@@ -32,7 +33,7 @@ class frmMain;
 class HolidayMarks : public QObject {
   Q_OBJECT
  public:
-  HolidayMarks(frmMain& form, holidays::HolidayFolders folders = holidays::DefaultHolidayFolders());
+  HolidayMarks(frmMain& form, PanelLine& line, holidays::HolidayFolders folders = holidays::DefaultHolidayFolders());
 
   bool Shown() const { return shown_; }
   // Shows or hides every badge and the panel line at once, for the month and day on view.
@@ -40,8 +41,8 @@ class HolidayMarks : public QObject {
 
   // Badges for the days of the month from monthStart; cells beyond the month get none.
   void MarkMonth(engine::DayNumber monthStart, int daysInMonth);
-  // The panel line for the day, placed under the festival line's text: from the day's sheet
-  // (made with Calendar() while Shown()), or read anew for the day.
+  // The panel line for the day: from the day's sheet (made with Calendar() while Shown()),
+  // or read anew for the day.
   void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
@@ -68,14 +69,13 @@ class HolidayMarks : public QObject {
 
  private:
   void ShowPart(const sheet::HolidayPart& part);
-  void PlaceLine();
   const QPixmap& Face(holidays::DayKind kind, qreal ratio);
 
   frmMain& form_;
   holidays::HolidayCalendar calendar_;
   std::array<std::optional<holidays::DayKind>, 31> badges_{};
   std::array<QPixmap, 2> faces_;
-  platform::Label* line_ = nullptr;
+  PanelLine& line_;
   bool shown_ = true;
   std::optional<engine::DayNumber> monthStart_;
   int daysInMonth_ = 0;

@@ -22,6 +22,7 @@
 #include "view/DayMenu.h"
 #include "view/MainLayout.h"
 #include "view/PaintOver.h"
+#include "view/PanelLines.h"
 #include "view/Notifier.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -46,9 +47,7 @@ const QString kReplacedNotSaved = QStringLiteral("纪念日数据库已换成另
 // How often a window that stays open asks whether the whole file's check is due.
 constexpr int kIntegrityCheckPollMs = 60 * 60 * 1000;
 
-constexpr int kLineLeft = layout::PlaceOf("Label5").left;  // twips, as the festival line
-constexpr int kLineWidth = layout::PlaceOf("Label5").width;
-const QString kSeparator = QStringLiteral("；");  // between reminders
+const QString kSeparator = QStringLiteral("；");  // between reminders and between 纪念日
 const QString kReminderSummary = QStringLiteral("纪念日提醒");
 
 using palette::ToQColor;
@@ -83,14 +82,12 @@ class InputWatch : public QObject {
 
 }  // namespace
 
-PersonalDates::PersonalDates(frmMain& form, const platform::Clock& clock) : QObject(&form), form_(form), clock_(clock) {
-  line_ = new platform::Label(form_.Frame1);
-  line_->setObjectName(QStringLiteral("LabelPersonalDates"));
-  line_->SetTransparent(true);
-  line_->SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
-  line_->SetForeColor(ToQColor(palette::kPersonalDatesLine));
-  line_->Move(kLineLeft, form_.Label5->Top(), kLineWidth, 0);
-  line_->SetVisible(false);
+PersonalDates::PersonalDates(frmMain& form, PanelLine& line, const platform::Clock& clock)
+    : QObject(&form), form_(form), clock_(clock), line_(line) {
+  // Each 纪念日 begins a line when they do not fit on one.
+  line_.SetBreakAfter(kSeparator);
+  line_.SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
+  line_.SetForeColor(ToQColor(palette::kPersonalDatesLine));
   notifier_ = std::make_unique<Notifier>(this);
   input_ = new InputWatch(form_, [this] { Seen(); }, this);
   for (int i = 0; i < 62; ++i) form_.lblnumber[i]->installEventFilter(this);
@@ -286,7 +283,7 @@ void PersonalDates::Refresh() {
   if (monthStart_) {
     MarkMonth(*monthStart_, daysInMonth_);
   }
-  if (day_ && form_.Frame1->Visible()) ShowDay(*day_);
+  if (day_ && line_.PanelShown()) ShowDay(*day_);
 }
 
 void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
@@ -374,40 +371,15 @@ QString PersonalDates::ToolTipOf(const QWidget* cell) const {
 
 void PersonalDates::ShowDay(DayNumber day) {
   day_ = day;
-  ShowLine(PanelLineOf(day));
+  line_.Show(PanelLineOf(day));
 }
 
 void PersonalDates::ShowDay(const sheet::DaySheet& sheet) {
   day_ = sheet.Record.Day;
-  ShowLine(ToQString(sheet.DatesLine));
+  line_.Show(ToQString(sheet.DatesLine));
 }
 
-void PersonalDates::ShowLine(const QString& text) {
-  line_->SetCaption(text);
-  PlaceLine();
-  line_->SetVisible(!text.isEmpty());
-}
-
-void PersonalDates::PlaceLine() {
-  // Under the almanac line or the holiday line, the lowest that shows, else right under the
-  // festival line's text.
-  int top = 0;
-  const auto* above = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelAlmanac"));
-  if (above == nullptr || !above->Visible())
-    above = form_.Frame1->findChild<platform::Label*>(QStringLiteral("LabelHoliday"));
-  if (above != nullptr && above->Visible()) {
-    top = above->Top() + above->Height();
-  } else {
-    const platform::Label& festival = *form_.Label5;
-    top = festival.Top() + platform::ToTwips(festival.TextHeight());
-  }
-  line_->Move(kLineLeft, top, kLineWidth, line_->Height());
-  // A day of many 纪念日 runs past the panel's foot, which hides the rest: its lines are
-  // broken only as far as the panel shows them.
-  const int room = form_.Frame1->height() - line_->y();
-  line_->SetHeight(platform::ToTwips(line_->TextHeightWithin(room)));
-  line_->raise();
-}
+platform::Label& PersonalDates::Line() const { return line_.Label(); }
 
 QString PersonalDates::ReminderTextOf(const PersonalDate& date, DayNumber occurrence, int year) const {
   const long days = occurrence - Today();

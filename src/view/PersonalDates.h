@@ -30,6 +30,7 @@ struct DaySheet;
 namespace calvox::view {
 
 class frmMain;
+class PanelLine;
 class Notifier;
 class DayMenu;
 
@@ -44,7 +45,7 @@ class DayMenu;
 class PersonalDates : public QObject {
   Q_OBJECT
  public:
-  PersonalDates(frmMain& form, const platform::Clock& clock);
+  PersonalDates(frmMain& form, PanelLine& line, const platform::Clock& clock);
   ~PersonalDates() override;
 
   // Takes the database and shows what it holds; reminders due today are given at once.
@@ -113,7 +114,7 @@ class PersonalDates : public QObject {
   static int MarksWidth(int count);
 
   // For tests.
-  platform::Label& Line() const { return *line_; }
+  platform::Label& Line() const;
   QWidget* ListWindow() const;
 
   engine::DayNumber Today() const;
@@ -133,10 +134,8 @@ class PersonalDates : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ShowLine(const QString& text);
   void Poll();
   void Refresh();
-  void PlaceLine();
   void ShowNotice(const QString& text);
   // A reminder: the 纪念日 and the day and year of the occurrence it is for.
   struct Reminder {
@@ -165,7 +164,7 @@ class PersonalDates : public QObject {
   // The marks of each set of kinds, drawn once.
   const QPixmap& MarkFace(std::uint8_t kinds, qreal ratio) const;
   mutable std::array<QPixmap, std::size_t{1} << dates::KindColours.size()> markFaces_;
-  platform::Label* line_ = nullptr;
+  PanelLine& line_;
   QTimer* poll_ = nullptr;
   std::unique_ptr<Notifier> notifier_;
   std::vector<Reminder> sending_;  // with the notification service, not yet answered

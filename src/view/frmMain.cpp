@@ -129,9 +129,11 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   setWindowIcon(icon);
   CreateControls();
   NameControlsForScreenReaders();
-  holidayMarks = new HolidayMarks(*this);
-  almanacLine = new AlmanacLine(*this);
-  personalDates = new PersonalDates(*this, clock);
+  // The panel's lines under the festival line, top to bottom.
+  panelLines = std::make_unique<PanelLines>(*Frame1, *Label5);
+  holidayMarks = new HolidayMarks(*this, panelLines->AddLine(QStringLiteral("LabelHoliday")));
+  almanacLine = new AlmanacLine(panelLines->AddLine(QStringLiteral("LabelAlmanac")), this);
+  personalDates = new PersonalDates(*this, panelLines->AddLine(QStringLiteral("LabelPersonalDates")), clock);
   calendarFolder = new CalendarFolder(*this);
   connect(personalDates, &PersonalDates::Changed, calendarFolder, [this] { calendarFolder->Bring(false); });
   connect(personalDates, &PersonalDates::ChangedHere, calendarFolder, [this] { calendarFolder->Bring(true); });

@@ -15,6 +15,7 @@
 #include "view/DayMenu.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
+#include "view/PanelLines.h"
 #include "view/PersonalDates.h"
 
 namespace calvox::view {
@@ -99,6 +100,8 @@ class frmMain : public platform::Form {
   // The owner-drawn "程序主页" button; raises XPButton1Click().
   QWidget* XPButton1 = nullptr;
 
+  // The panel's lines under the festival line; each feature below writes one of them.
+  std::unique_ptr<PanelLines> panelLines;
   // The holiday badges of the day cells and the panel's holiday line (owned by the form).
   HolidayMarks* holidayMarks = nullptr;
   // The panel's almanac line: the Moon's phase, 三伏, 数九, 入梅 and 出梅 (owned by the form).

@@ -153,11 +153,18 @@ TEST_F(HolidayMarksTest, HidingLeavesTheWindowAsWithoutTheFeature) {
   for (int day = 14; day <= 28; ++day)
     if (Badged(day)) marked += BadgeInForm(day);
   marked += QRect(Marks().Line().mapTo(form.get(), QPoint(0, 0)), Marks().Line().size());
+  // the lines under it move up into its place
+  const platform::Label& almanac = form->almanacLine->Line();
+  ASSERT_TRUE(almanac.isVisibleTo(form.get()));
+  marked += QRect(almanac.mapTo(form.get(), QPoint(0, 0)), almanac.size());
+  const int holidayTop = Marks().Line().y();
 
   Marks().SetShown(false);
   QCoreApplication::processEvents();
   for (int day = 1; day <= 31; ++day) EXPECT_FALSE(Badged(day));
   EXPECT_FALSE(Marks().Line().isVisibleTo(form.get()));
+  EXPECT_EQ(almanac.y(), holidayTop) << "the almanac line right under the festival line, as without the feature";
+  marked += QRect(almanac.mapTo(form.get(), QPoint(0, 0)), almanac.size());
   const QImage hidden = form->grab().toImage();
   ASSERT_EQ(shown.size(), hidden.size());
   int changed = 0, outside = 0;
@@ -168,7 +175,7 @@ TEST_F(HolidayMarksTest, HidingLeavesTheWindowAsWithoutTheFeature) {
       outside += !marked.contains(QPoint(x, y));
     }
   EXPECT_GT(changed, 0);
-  EXPECT_EQ(outside, 0) << "pixels outside the badges and the holiday line changed";
+  EXPECT_EQ(outside, 0) << "pixels outside the badges and the panel's lines changed";
 
   // Hidden stays hidden through the handlers, and shows again for the month on view.
   ChooseMonth(2026, 10);

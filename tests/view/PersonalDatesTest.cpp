@@ -1,5 +1,6 @@
 // The 纪念日 in the month view: marks, tooltips, the panel line, a change from another
 // program, reminders without a notification service, the dialog and the list.
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QHelpEvent>
@@ -17,6 +18,7 @@
 #include "ViewFixture.h"
 #include "dates/Store.h"
 #include "platform/Autostart.h"
+#include "platform/Frame.h"
 #include "platform/Label.h"
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
@@ -216,8 +218,75 @@ TEST_F(PersonalDatesTest, ADayOfManyShowsThemAllInTheLineAsFarAsThePanelReaches)
   const platform::Label& line = f.personalDates->Line();
   ASSERT_TRUE(line.isVisibleTo(&f));
   EXPECT_TRUE(line.Caption().endsWith(QStringLiteral("纪念日59（公历10月20日）")));
-  EXPECT_EQ(line.geometry().bottom() + 1, f.Frame1->height()) << "down to the panel's foot";
+  EXPECT_EQ(line.geometry().bottom(), f.Frame1->Inside().bottom()) << "down to the border of the panel";
   EXPECT_GT(line.TextHeight(), line.height()) << "the rest lies below it";
+  EXPECT_TRUE(line.Elided());
+  EXPECT_TRUE(line.ShownLines().back().endsWith(QStringLiteral("…"))) << line.ShownLines().back().toStdString();
+  EXPECT_EQ(line.toolTip(), line.Caption()) << "the whole text";
+}
+
+// What does not fit above the panel's border is left out, never drawn on the border or cut
+// through a line: the last line shown ends in "…", and its tooltip and its name for a
+// screen reader give the whole text. A day off with its holiday line and the almanac line
+// leaves the least room.
+TEST_F(PersonalDatesTest, TheLinesStopAboveThePanelsBorderAndTellTheRestInTheirTooltip) {
+  const std::vector<PersonalDate> days = {Solar("妈妈生日", 10, 3), Solar("爸爸生日", 10, 3),
+                                          Solar("结婚纪念日", 10, 3), Solar("Grandma's birthday", 10, 3),
+                                          Solar("第一次见面", 10, 3)};
+  for (std::size_t count : {3, 4, 5}) {
+    SCOPED_TRACE(count);
+    fs::remove(Database());
+    frmMain& f = StartWith(QDate(2026, 10, 3), std::vector<PersonalDate>(days.begin(), days.begin() + count));
+    const platform::Label& line = f.personalDates->Line();
+    ASSERT_TRUE(line.isVisibleTo(&f));
+    ASSERT_TRUE(f.holidayMarks->Line().isVisibleTo(&f));
+    const QRect inside = f.Frame1->Inside();
+    EXPECT_LE(line.geometry().bottom(), inside.bottom());
+
+    // the border's rows as the panel draws them without its lines
+    const QImage with = f.Frame1->grab().toImage();
+    platform::Label& mutable_line = f.personalDates->Line();
+    mutable_line.hide();
+    const QImage without = f.Frame1->grab().toImage();
+    mutable_line.show();
+    for (int y = inside.bottom() + 1; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        ASSERT_EQ(with.pixelColor(x, y), without.pixelColor(x, y)) << "ink on the border at " << x << "," << y;
+
+    if (line.Elided()) {
+      const QStringList shown = line.ShownLines();
+      ASSERT_FALSE(shown.isEmpty());
+      EXPECT_TRUE(shown.back().endsWith(QStringLiteral("…"))) << shown.back().toStdString();
+      EXPECT_EQ(line.toolTip(), line.Caption());
+    } else {
+      EXPECT_TRUE(line.toolTip().isEmpty());
+    }
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&mutable_line);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), line.Caption());
+    form.reset();
+  }
+}
+
+// A line breaks at blanks and after "；", and never inside a date or a number.
+TEST_F(PersonalDatesTest, TheLineNeverBreaksInsideADate) {
+  std::vector<PersonalDate> names;
+  const char* const heads[] = {"孔", "孔子", "孔子诞", "孔子诞辰", "孔子诞辰日", "孔子诞辰纪念", "孔子诞辰纪念日"};
+  for (const char* head : heads) {
+    SCOPED_TRACE(head);
+    fs::remove(Database());
+    frmMain& f = StartWith(QDate(2026, 9, 28), {Solar(head, 9, 28), Lunar("团圆", 8, 18, 1966)});
+    const platform::Label& line = f.personalDates->Line();
+    ASSERT_TRUE(line.isVisibleTo(&f));
+    const QStringList lines = line.Lines();
+    ASSERT_GE(lines.size(), 2) << line.Caption().toStdString();
+    EXPECT_EQ(lines.join(QString()), line.Caption());
+    const QString all = lines.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("9月28日"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("八月十八"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("60岁"))) << all.toStdString();
+    form.reset();
+  }
 }
 
 TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
