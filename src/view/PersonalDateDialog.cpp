@@ -27,10 +27,25 @@ namespace {
 using dates::CalendarKind;
 using dates::PersonalDate;
 
-QString LunarMonthName(int month) {
-  const int m = month < 0 ? -month : month;
-  return (month < 0 ? QStringLiteral("闰") : QString()) + ToQString(engine::LunarMonthNames[static_cast<std::size_t>(m)]) +
-         QStringLiteral("月");
+QString LunarMonthName(engine::LunarMonthNumber month) {
+  return (month.leap() ? QStringLiteral("闰") : QString()) +
+         ToQString(engine::LunarMonthNames[static_cast<std::size_t>(month.number())]) + QStringLiteral("月");
+}
+
+void AddLunarMonth(QComboBox* list, const QString& text, engine::LunarMonthNumber month) {
+  list->addItem(text, month.number());
+  list->setItemData(list->count() - 1, month.leap(), PersonalDateDialog::kLeapMonthRole);
+}
+
+engine::LunarMonthNumber LunarMonthAt(const QComboBox* list, int index) {
+  return engine::LunarMonthNumber{list->itemData(index).toInt(),
+                                  list->itemData(index, PersonalDateDialog::kLeapMonthRole).toBool()};
+}
+
+int IndexOfLunarMonth(const QComboBox* list, engine::LunarMonthNumber month) {
+  for (int i = 0; i < list->count(); ++i)
+    if (LunarMonthAt(list, i) == month) return i;
+  return -1;
 }
 
 // The lunar years, in the calendar's range, whose leap month is `month`.
@@ -52,7 +67,7 @@ QString LeapMonthWithYears(int month, const std::vector<int>& years, int year) {
     ++first;
   QStringList shown;
   for (std::size_t i = first; i < std::min(years.size(), first + kShown); ++i) shown << QString::number(years[i]);
-  return LunarMonthName(-month) + QStringLiteral("（") + shown.join(QStringLiteral("、")) +
+  return LunarMonthName(engine::LunarMonthNumber{month, true}) + QStringLiteral("（") + shown.join(QStringLiteral("、")) +
          (years.size() > kShown ? QStringLiteral("…") : QString()) + QStringLiteral("）");
 }
 
@@ -91,12 +106,12 @@ PersonalDateDialog::PersonalDateDialog(QWidget* parent, const PersonalDate& init
   solarMonth_ = g.Month;
   solarDay_ = g.Day;
   if (const auto lunar = engine::LunarDateOf(day)) {
-    lunarMonth_ = lunar->Month.leap() ? -lunar->Month.number() : lunar->Month.number();
+    lunarMonth_ = lunar->Month;
     lunarDay_ = lunar->Day;
     referenceLunarYear_ = lunar->Year;
   }
   if (initial.Calendar == CalendarKind::Lunar) {
-    lunarMonth_ = initial.Leap ? -initial.Month : initial.Month;
+    lunarMonth_ = engine::LunarMonthNumber{initial.Month, initial.Leap};
     lunarDay_ = initial.Day;
   } else {
     solarMonth_ = initial.Month;
@@ -178,7 +193,7 @@ PersonalDateDialog::PersonalDateDialog(QWidget* parent, const PersonalDate& init
   connect(lunar_, &QRadioButton::toggled, this, [this] { FillMonths(); });
   connect(month_, &QComboBox::currentIndexChanged, this, [this] {
     if (filling_) return;
-    (LunarChosen() ? lunarMonth_ : solarMonth_) = month_->currentData().toInt();
+    TakeChosenMonth();
     FillDays();
   });
   connect(day_, &QComboBox::currentIndexChanged, this, [this] {
@@ -211,24 +226,31 @@ void PersonalDateDialog::FillMonths() {
     const bool anyYear = firstYear_->value() == 0;
     const int leap = engine::LeapMonthIn(LeapYearForList());
     for (int m = 1; m <= 12; ++m) {
-      month_->addItem(LunarMonthName(m), m);
+      AddLunarMonth(month_, LunarMonthName(engine::LunarMonthNumber{m}), engine::LunarMonthNumber{m});
+      const engine::LunarMonthNumber leapMonth{m, true};
       if (anyYear) {
         const std::vector<int> years = YearsWithLeap(m);
-        if (!years.empty()) month_->addItem(LeapMonthWithYears(m, years, referenceLunarYear_), -m);
+        if (!years.empty()) AddLunarMonth(month_, LeapMonthWithYears(m, years, referenceLunarYear_), leapMonth);
       } else if (m == leap) {
-        month_->addItem(LunarMonthName(-m), -m);
+        AddLunarMonth(month_, LunarMonthName(leapMonth), leapMonth);
       }
     }
-    int index = month_->findData(lunarMonth_);
-    if (index < 0) index = month_->findData(lunarMonth_ < 0 ? -lunarMonth_ : lunarMonth_);
+    // a leap month the list does not offer gives way to its plain month
+    int index = IndexOfLunarMonth(month_, lunarMonth_);
+    if (index < 0) index = IndexOfLunarMonth(month_, engine::LunarMonthNumber{lunarMonth_.number()});
     month_->setCurrentIndex(index);
   } else {
     for (int m = 1; m <= 12; ++m) month_->addItem(QStringLiteral("%1月").arg(m), m);
     month_->setCurrentIndex(month_->findData(solarMonth_));
   }
   filling_ = false;
-  (LunarChosen() ? lunarMonth_ : solarMonth_) = month_->currentData().toInt();
+  TakeChosenMonth();
   FillDays();
+}
+
+void PersonalDateDialog::TakeChosenMonth() {
+  if (LunarChosen()) lunarMonth_ = LunarMonthAt(month_, month_->currentIndex());
+  else solarMonth_ = month_->currentData().toInt();
 }
 
 void PersonalDateDialog::FillDays() {
@@ -256,8 +278,8 @@ PersonalDate PersonalDateDialog::Result() const {
   d.DateKind = static_cast<dates::Kind>(kind_->currentIndex());
   d.Calendar = LunarChosen() ? CalendarKind::Lunar : CalendarKind::Solar;
   if (LunarChosen()) {
-    d.Month = lunarMonth_ < 0 ? -lunarMonth_ : lunarMonth_;
-    d.Leap = lunarMonth_ < 0;
+    d.Month = lunarMonth_.number();
+    d.Leap = lunarMonth_.leap();
     d.Day = lunarDay_;
   } else {
     d.Month = solarMonth_;

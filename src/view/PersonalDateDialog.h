@@ -3,6 +3,7 @@
 
 #include "dates/PersonalDate.h"
 #include "engine/DayNumber.h"
+#include "engine/LunarConversion.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -29,18 +30,24 @@ class PersonalDateDialog : public QDialog {
   // range), reminded on the day itself.
   static dates::PersonalDate Prefilled(engine::DayNumber day);
 
+  // The month list holds each month's number as its item data, and in this role whether a
+  // lunar entry is the leap month of that number.
+  static constexpr int kLeapMonthRole = Qt::UserRole + 1;
+
   dates::PersonalDate Result() const;
 
  private:
   void FillMonths();
   void FillDays();
+  // The month chosen in the list into the chosen calendar's date.
+  void TakeChosenMonth();
   void Validate();
   bool LunarChosen() const;
   int LeapYearForList() const;
 
   dates::PersonalDate initial_;
   // The date each calendar shows, kept apart so that switching back and forth loses nothing.
-  int lunarMonth_ = 1;  // negated for a leap month
+  engine::LunarMonthNumber lunarMonth_{1};
   int lunarDay_ = 1;
   int solarMonth_ = 1;
   int solarDay_ = 1;

@@ -451,8 +451,10 @@ TEST_F(PersonalDatesTest, TheDialogIsPrefilledWithTheDayAndAcceptsOnlyAValidName
   auto* firstYear = dialog.findChild<QSpinBox*>(QStringLiteral("firstYear"));
   QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
 
+  constexpr int kLeap = PersonalDateDialog::kLeapMonthRole;
   EXPECT_TRUE(lunar->isChecked());
-  EXPECT_EQ(month->currentData().toInt(), -4);
+  EXPECT_EQ(month->currentData().toInt(), 4);
+  EXPECT_TRUE(month->currentData(kLeap).toBool());
   EXPECT_EQ(month->currentText(), QStringLiteral("闰四月（2001、2012、2020…）"));
   EXPECT_EQ(dayList->currentText(), QStringLiteral("十五"));
   EXPECT_EQ(dayList->count(), 30);
@@ -493,10 +495,11 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
   auto* month = dialog.findChild<QComboBox*>(QStringLiteral("month"));
   auto* firstYear = dialog.findChild<QSpinBox*>(QStringLiteral("firstYear"));
   dialog.findChild<QLineEdit*>(QStringLiteral("name"))->setText(QStringLiteral("舅舅生日"));
+  constexpr int kLeap = PersonalDateDialog::kLeapMonthRole;
   const auto leapEntries = [month] {
     std::map<int, QString> entries;
     for (int i = 0; i < month->count(); ++i)
-      if (month->itemData(i).toInt() < 0) entries[-month->itemData(i).toInt()] = month->itemText(i);
+      if (month->itemData(i, kLeap).toBool()) entries[month->itemData(i).toInt()] = month->itemText(i);
     return entries;
   };
   // The years nearest 2025 of each leap month between 1900 and 2100, each after its month.
@@ -509,13 +512,15 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
   EXPECT_EQ(leapEntries(), expected);
   for (int i = 0; i < month->count(); ++i) {
     const int m = month->itemData(i).toInt();
-    if (m < 0) {
-      EXPECT_EQ(month->itemData(i - 1).toInt(), -m) << "闰" << -m << " follows its month";
+    if (month->itemData(i, kLeap).toBool()) {
+      EXPECT_EQ(month->itemData(i - 1).toInt(), m) << "闰" << m << " follows its month";
+      EXPECT_FALSE(month->itemData(i - 1, kLeap).toBool()) << "闰" << m << " follows its month";
     }
   }
 
   // A 闰四月 birthday from 2025's day: stored as the fourth month's leap.
-  month->setCurrentIndex(month->findData(-4));
+  for (int i = 0; i < month->count(); ++i)
+    if (month->itemData(i).toInt() == 4 && month->itemData(i, kLeap).toBool()) month->setCurrentIndex(i);
   PersonalDate result = dialog.Result();
   EXPECT_EQ(result.Month, 4);
   EXPECT_TRUE(result.Leap);
@@ -524,7 +529,8 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
   // A first year fixes the leap month to its own, named plainly.
   firstYear->setValue(2020);
   EXPECT_EQ(leapEntries(), (std::map<int, QString>{{4, QStringLiteral("闰四月")}}));
-  EXPECT_EQ(month->currentData().toInt(), -4);
+  EXPECT_EQ(month->currentData().toInt(), 4);
+  EXPECT_TRUE(month->currentData(kLeap).toBool());
   firstYear->setValue(2026);
   EXPECT_TRUE(leapEntries().empty());
 }
