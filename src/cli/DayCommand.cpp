@@ -42,7 +42,7 @@ std::string PanelText(const sheet::DaySheet& sheet, bool colour) {
   const sheet::HolidayPart& h = sheet.Holiday;
   std::string s = sheet.DateLine + ' ' +
                   (colour ? Styled(p.WeekdayName, p.WeekdayColour, false) : std::string(p.WeekdayName)) + '\n';
-  if (p.InLunarRange) {
+  if (p.InLunarRange()) {
     s.append("农历:").append(p.LunarText).append("\n");
     if (const auto note = p.LunarTooltip(); !note.empty()) s.append(note).append("\n");
   }
@@ -61,7 +61,7 @@ std::string PanelText(const sheet::DaySheet& sheet, bool colour) {
   if (!h.Notice.empty()) s.append(h.Notice).append("\n");
   // Another program may have stored a name with control characters: shown escaped.
   if (!sheet.DatesLine.empty()) s.append(Escaped(sheet.DatesLine)).append("\n");
-  if (!p.InLunarRange) s.append(kRangeNotice).append("\n");
+  if (!p.InLunarRange()) s.append(kRangeNotice).append("\n");
   return s;
 }
 
@@ -140,7 +140,7 @@ std::string DayJson(const sheet::DaySheet& sheet) {
   j["weekday"] = p.Weekday;
   j["weekdayName"] = p.WeekdayName;
   j["weekdayColour"] = HexColour(p.WeekdayColour);
-  j["inLunarRange"] = p.InLunarRange;
+  j["inLunarRange"] = p.InLunarRange();
   j["lunarText"] = p.LunarText;
   j["lunarTooltip"] = p.LunarTooltip();
   j["yearText"] = p.YearText;

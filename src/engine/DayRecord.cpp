@@ -27,7 +27,6 @@ void FillJieqiGanzhi(DayRecord& r, DayNumber n, const DayOptions& options) {
 // festival, or null.
 const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& date, const LunarYmd& day,
                                    const DayOptions& options) {
-  r.InLunarRange = true;
   LunarDateTexts& lunar = r.Lunar.emplace();
   detail::FillLunarDateTexts(n, date, day, lunar);
   r.LunarText = lunar.LunarMonthDayText;
@@ -59,7 +58,6 @@ const LunarFestival* FillLunarPart(DayRecord& r, DayNumber n, const CivilDate& d
 // Outside the supported range every lunar part is empty; the stem-branches by the 节 rest on
 // the solar terms alone and stay.
 void ClearLunarPart(DayRecord& r, DayNumber n, const DayOptions& options) {
-  r.InLunarRange = false;
   r.Lunar.reset();
   r.LunarText = r.YearText = r.MonthGanzhiText = r.DayGanzhiText = r.GanzhiTooltip = r.Nayin = {};
   r.ZodiacNumber = 0;
@@ -158,7 +156,7 @@ std::string DayRecord::ZodiacTooltip() const {
 }
 
 std::string_view DayRecord::LunarTooltip() const {
-  return InLunarRange && LunarMonthIsUncertain(Day) ? kUncertainNewMoonNote : std::string_view{};
+  return InLunarRange() && LunarMonthIsUncertain(Day) ? kUncertainNewMoonNote : std::string_view{};
 }
 
 std::string DayRecord::FestivalLine() const { return LunarFestivalText + GregorianFestivalText; }

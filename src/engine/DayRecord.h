@@ -16,7 +16,7 @@ namespace calvox::engine {
 
 // Everything the calendar knows about one day, computed once from its day number with one
 // lunar conversion. The grid cell, the information panel, the command line and the export
-// only present it. Outside the supported lunar range InLunarRange is false and every lunar
+// only present it. Outside the supported lunar range InLunarRange() is false and every lunar
 // part is empty: the panel then shows the Gregorian part alone. Views point into the
 // engine's constant tables and stay valid for the whole run; the texts that the panel
 // composes of several facts are made on request, so that the grid and the dump, which show
@@ -36,8 +36,8 @@ struct DayRecord {
   Rgb WeekdayColour = kBlack;    // lblday: red on Sunday, green on Saturday
 
   // ---- the lunar date ----
-  bool InLunarRange = false;
   std::optional<LunarDateTexts> Lunar;  // the conversion, only inside the supported range
+  bool InLunarRange() const noexcept { return Lunar.has_value(); }
   std::string_view LunarText;          // Label4: 正月初一
   std::string_view YearText;           // Label3: 丙戌(狗)年
   std::string_view MonthGanzhiText;    // 庚寅月

@@ -75,7 +75,7 @@ QString AccessibleMonth::NameOfDay(int index) const {
   const engine::DayRecord record = engine::DayRecordOf(day, form_.monthView->DayOptions());
   QStringList parts;
   parts << QStringLiteral("%1月%2日 %3").arg(record.Date.Month).arg(record.Date.Day).arg(ToQString(record.WeekdayName));
-  if (record.InLunarRange) parts << QStringLiteral("农历") + ToQString(record.LunarText);
+  if (record.InLunarRange()) parts << QStringLiteral("农历") + ToQString(record.LunarText);
   if (!record.SolarTermName.empty()) parts << ToQString(record.SolarTermName);
   if (!record.LunarFestivalName.empty()) parts << ToQString(record.LunarFestivalName);
   for (std::string_view festival : record.GregorianFestivalNames) parts << ToQString(festival);

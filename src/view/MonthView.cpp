@@ -346,8 +346,8 @@ void MonthView::ShowSheet(const sheet::DaySheet& sheet) {
   form_.Label3->SetVisible(ganzhi);
   form_.Label14->SetVisible(ganzhi);
   form_.Image2[0]->SetVisible(ganzhi);
-  form_.Label4->SetVisible(details.InLunarRange);
-  form_.Label11->SetVisible(details.InLunarRange);
+  form_.Label4->SetVisible(details.InLunarRange());
+  form_.Label11->SetVisible(details.InLunarRange());
 
   if (details.Star.Number >= 1 && details.Star.Number <= 12) {
     form_.Image1[0]->SetPicture(form_.Image1[details.Star.Number]->Picture());

@@ -21,7 +21,7 @@ std::string HexOf(Rgb c) {
 
 // One field of the record as text, by the name a row gives.
 std::string FieldOf(const DayRecord& p, std::string_view field) {
-  if (field == "InLunarRange") return p.InLunarRange ? "true" : "false";
+  if (field == "InLunarRange") return p.InLunarRange() ? "true" : "false";
   if (field == "LunarText") return std::string(p.LunarText);
   if (field == "YearText") return std::string(p.YearText);
   if (field == "GanzhiLine") return p.GanzhiLine();
@@ -113,7 +113,7 @@ TEST(DayRecord, PanelTextsAtTheTurningPoints) {
 TEST(DayRecord, OutsideTheRangeOnlyTheGregorianPartRemains) {
   for (DayNumber n : {DayNumberOf(2101, 1, 29), DayNumberOf(1900, 1, 30), DayNumberOf(1900, 1, 1)}) {
     const DayRecord p = DayRecordOf(n);
-    EXPECT_FALSE(p.InLunarRange) << n;
+    EXPECT_FALSE(p.InLunarRange()) << n;
     EXPECT_FALSE(p.Lunar) << n;
     for (const char* field : {"LunarText", "YearText", "GanzhiLine", "GanzhiTooltip", "ZodiacTooltip", "LunarFestivalText"})
       EXPECT_EQ(FieldOf(p, field), "") << n << ' ' << field;
@@ -183,7 +183,7 @@ testing::AssertionResult SameRecord(const DayRecord& a, const DayRecord& b) {
   };
   if (a.Day != b.Day || a.Date != b.Date || a.Weekday != b.Weekday) return differs("the day");
   if (a.WeekdayName != b.WeekdayName || a.WeekdayColour != b.WeekdayColour) return differs("the weekday");
-  if (a.InLunarRange != b.InLunarRange || a.Lunar.has_value() != b.Lunar.has_value()) return differs("the range");
+  if (a.InLunarRange() != b.InLunarRange() || a.Lunar.has_value() != b.Lunar.has_value()) return differs("the range");
   if (a.Lunar) {
     const LunarDateTexts& x = *a.Lunar;
     const LunarDateTexts& y = *b.Lunar;

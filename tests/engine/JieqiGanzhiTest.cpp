@@ -173,7 +173,7 @@ TEST(JieqiGanzhi, OutsideTheLunarRangeThePairsRemain) {
   for (const Case& c : cases) {
     const DayRecord r = DayRecordOf(DayNumberOf(c.y, c.m, c.d), kJieqi);
     const std::string at = std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d);
-    EXPECT_FALSE(r.InLunarRange) << at;
+    EXPECT_FALSE(r.InLunarRange()) << at;
     EXPECT_FALSE(r.Lunar) << at;
     EXPECT_EQ(r.LunarText, "") << at;
     EXPECT_EQ(r.YearText, c.yearText) << at;
