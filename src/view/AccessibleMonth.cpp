@@ -38,9 +38,10 @@ AccessibleMonth::~AccessibleMonth() {
 }
 
 int AccessibleMonth::IndexOf(const QWidget* cell) const {
-  for (int i = 0; i < kCellCount; ++i)
-    if (form_.lblnumber[i] == cell) return i < model_.DaysShown() ? i : -1;
-  return -1;
+  // the day numbers stand for their cells; the lines under them are left out
+  if (!form_.cells.IsNumber(cell)) return -1;
+  const int i = *form_.cells.CellOf(cell);
+  return i < model_.DaysShown() ? i : -1;
 }
 
 QString AccessibleMonth::Name() const {
@@ -93,9 +94,9 @@ QString AccessibleMonth::CellName(const QWidget* cell) const {
 }
 
 QRect AccessibleMonth::CellRect(const QWidget* cell) const {
-  for (int i = 0; i < kCellCount; ++i)
-    if (form_.lblnumber[i] == cell) return GlobalRect(form_.lblnumber[i]) | GlobalRect(form_.lblnumber[i + kCellCount]);
-  return {};
+  if (!form_.cells.IsNumber(cell)) return {};
+  const int i = *form_.cells.CellOf(cell);
+  return GlobalRect(&form_.cells.Number(i)) | GlobalRect(&form_.cells.Note(i));
 }
 
 const QWidget* AccessibleMonth::SelectedCell() const {

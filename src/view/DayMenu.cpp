@@ -15,7 +15,7 @@
 namespace calvox::view {
 namespace {
 
-constexpr int kCellCount = 31;  // lblnumber(i) and lblnumber(i + 31) belong to day i
+constexpr int kCellCount = DayCells::kCount;  // lblnumber(i) and lblnumber(i + 31) belong to day i
 
 // One group of mutually exclusive, checkable entries.
 template <typename Mode>

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"
+#include "view/DayCells.h"
 #include "view/DayMenu.h"
 #include "view/HolidayImportDialog.h"
 #include "view/MainLayout.h"
@@ -37,9 +38,9 @@ const QColor kNoticeColour = ToQColor(palette::kHolidayNotice);
 
 }  // namespace
 
-HolidayMarks::HolidayMarks(frmMain& form, PanelLine& line, holidays::HolidayFolders folders)
-    : QObject(&form), form_(form), calendar_(std::move(folders)), line_(line) {
-  for (int i = 0; i < 31; ++i) form_.lblnumber[i]->installEventFilter(this);
+HolidayMarks::HolidayMarks(const DayCells& cells, PanelLine& line, QObject* parent, holidays::HolidayFolders folders)
+    : QObject(parent), cells_(cells), calendar_(std::move(folders)), line_(line) {
+  cells_.InstallEventFilter(this, DayCells::Half::Numbers);
   // "法定节假日：国庆节（放假第3天，共8天）" is too wide for one line: the festival goes
   // whole to the second.
   line_.SetBreakAfter(QStringLiteral("："));
@@ -58,13 +59,13 @@ void HolidayMarks::SetShown(bool shown) {
 void HolidayMarks::MarkMonth(engine::DayNumber monthStart, int daysInMonth) {
   monthStart_ = monthStart;
   daysInMonth_ = daysInMonth;
-  for (int i = 0; i < 31; ++i) {
+  for (int i = 0; i < DayCells::kCount; ++i) {
     const auto mark = shown_ && i < daysInMonth ? calendar_.MarkOf(monthStart + i) : std::nullopt;
     const auto kind = mark ? std::optional(mark->Kind) : std::nullopt;
     auto& badge = badges_[static_cast<std::size_t>(i)];
     if (badge == kind) continue;
     badge = kind;
-    form_.lblnumber[i]->update(BadgeRect(*form_.lblnumber[i]));
+    cells_.Number(i).update(BadgeRect(cells_.Number(i)));
   }
 }
 
@@ -95,15 +96,12 @@ const QPixmap& HolidayMarks::Face(DayKind kind, qreal ratio) {
 }
 
 bool HolidayMarks::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Paint) return false;
-  for (int i = 0; i < 31; ++i) {
-    QWidget* cell = form_.lblnumber[i];
-    if (watched != cell) continue;
-    const auto kind = badges_[static_cast<std::size_t>(i)];
-    if (!kind) return false;
-    return PaintWithPictureOver(*cell, event, BadgeRect(*cell).topLeft(), Face(*kind, cell->devicePixelRatioF()));
-  }
-  return false;
+  if (event->type() != QEvent::Paint || !cells_.IsNumber(watched)) return false;
+  const int i = *cells_.CellOf(watched);
+  const auto kind = badges_[static_cast<std::size_t>(i)];
+  if (!kind) return false;
+  QWidget& cell = cells_.Number(i);
+  return PaintWithPictureOver(cell, event, BadgeRect(cell).topLeft(), Face(*kind, cell.devicePixelRatioF()));
 }
 
 void HolidayMarks::ShowDay(engine::DayNumber day) {

@@ -7,6 +7,7 @@
 
 #include "engine/DayNumber.h"
 #include "holidays/HolidayCalendar.h"
+#include "view/MainLayout.h"
 
 namespace calvox::platform {
 class Label;
@@ -19,6 +20,7 @@ struct HolidayPart;
 
 namespace calvox::view {
 
+class DayCells;
 class DayMenu;
 class PanelLine;
 class frmMain;
@@ -33,7 +35,8 @@ class frmMain;
 class HolidayMarks : public QObject {
   Q_OBJECT
  public:
-  HolidayMarks(frmMain& form, PanelLine& line, holidays::HolidayFolders folders = holidays::DefaultHolidayFolders());
+  HolidayMarks(const DayCells& cells, PanelLine& line, QObject* parent,
+               holidays::HolidayFolders folders = holidays::DefaultHolidayFolders());
 
   bool Shown() const { return shown_; }
   // Shows or hides every badge and the panel line at once, for the month and day on view.
@@ -71,9 +74,9 @@ class HolidayMarks : public QObject {
   void ShowPart(const sheet::HolidayPart& part);
   const QPixmap& Face(holidays::DayKind kind, qreal ratio);
 
-  frmMain& form_;
+  const DayCells& cells_;
   holidays::HolidayCalendar calendar_;
-  std::array<std::optional<holidays::DayKind>, 31> badges_{};
+  std::array<std::optional<holidays::DayKind>, layout::kCellCount> badges_{};
   std::array<QPixmap, 2> faces_;
   PanelLine& line_;
   bool shown_ = true;

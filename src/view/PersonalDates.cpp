@@ -29,6 +29,7 @@
 #include "view/Palette.h"
 #include "view/QtColours.h"
 #include "view/QtText.h"
+#include "view/DayCells.h"
 #include "view/frmMain.h"
 #include "sheet/DayDates.h"
 #include "sheet/DaySheet.h"
@@ -82,51 +83,44 @@ class InputWatch : public QObject {
 
 }  // namespace
 
-PersonalDates::PersonalDates(frmMain& form, PanelLine& line, const platform::Clock& clock)
-    : QObject(&form), form_(form), clock_(clock), line_(line) {
+PersonalDates::PersonalDates(const DayCells& cells, PanelLine& line, platform::Label& notice, QWidget& window,
+                             const platform::Clock& clock)
+    : QObject(&window), cells_(cells), window_(window), notice_(notice), clock_(clock), line_(line) {
   // Each 纪念日 begins a line when they do not fit on one.
   line_.SetBreakAfter(kSeparator);
   line_.SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
   line_.SetForeColor(ToQColor(palette::kPersonalDatesLine));
   notifier_ = std::make_unique<Notifier>(this);
-  input_ = new InputWatch(form_, [this] { Seen(); }, this);
-  for (int i = 0; i < 62; ++i) form_.lblnumber[i]->installEventFilter(this);
+  input_ = new InputWatch(window_, [this] { Seen(); }, this);
+  cells_.InstallEventFilter(this);
 }
 
 bool PersonalDates::eventFilter(QObject* watched, QEvent* event) {
+  const auto cell = cells_.CellOf(watched);
+  if (!cell) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::Paint) {
-    for (int i = 0; i < 31; ++i) {
-      QWidget* annotation = form_.lblnumber[i + 31];
-      if (watched != annotation) continue;
-      const std::uint8_t kinds = marks_[static_cast<std::size_t>(i)];
-      if (kinds == 0) return false;
-      return PaintWithPictureOver(*annotation, event, MarkRect(*annotation, std::popcount(kinds)).topLeft(),
-                                  MarkFace(kinds, annotation->devicePixelRatioF()));
-    }
-    return false;
+    if (!cells_.IsNote(watched)) return false;
+    QWidget& annotation = cells_.Note(*cell);
+    const std::uint8_t kinds = marks_[static_cast<std::size_t>(*cell)];
+    if (kinds == 0) return false;
+    return PaintWithPictureOver(annotation, event, MarkRect(annotation, std::popcount(kinds)).topLeft(),
+                                MarkFace(kinds, annotation.devicePixelRatioF()));
   }
   if (event->type() == QEvent::ToolTip) {
-    for (int i = 0; i < 62; ++i) {
-      if (watched != form_.lblnumber[i]) continue;
-      const auto& help = static_cast<const QHelpEvent&>(*event);
-      const QString text = ToolTipOf(form_.lblnumber[i]);
-      if (text.isEmpty()) {
-        QToolTip::hideText();
-        event->ignore();
-      } else {
-        QToolTip::showText(help.globalPos(), text, form_.lblnumber[i]);
-      }
-      return true;
+    auto* label = static_cast<QWidget*>(watched);
+    const auto& help = static_cast<const QHelpEvent&>(*event);
+    const QString text = ToolTipOf(label);
+    if (text.isEmpty()) {
+      QToolTip::hideText();
+      event->ignore();
+    } else {
+      QToolTip::showText(help.globalPos(), text, label);
     }
+    return true;
   }
-  if (event->type() == QEvent::MouseButtonDblClick && store_ && monthStart_) {
-    for (int i = 0; i < 62; ++i) {
-      if (watched != form_.lblnumber[i]) continue;
-      const int cell = i % 31;
-      if (cell >= daysInMonth_) break;
-      OpenAddDialog(*monthStart_ + cell);
-      return true;
-    }
+  if (event->type() == QEvent::MouseButtonDblClick && store_ && monthStart_ && *cell < daysInMonth_) {
+    OpenAddDialog(*monthStart_ + *cell);
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -181,7 +175,7 @@ void PersonalDates::SetAside(const std::string& problem) {
     store_ = dates::Store::SetAsideAndStartAnew(std::move(store_), problem);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(&form_, QStringLiteral("纪念日数据库已损坏：") + QString::fromStdString(e.what()),
+    platform::MsgBox(&window_, QStringLiteral("纪念日数据库已损坏：") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     store_.reset();
     book_ = sheet::DayDates();
@@ -198,7 +192,7 @@ void PersonalDates::TellSetAside() {
   const std::string& notice = store_->SetAsideNotice();
   if (notice.empty()) return;
   Complain(notice);
-  platform::MsgBox(&form_,
+  platform::MsgBox(&window_,
                    QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库。\n\n") +
                        QString::fromStdString(notice),
                    platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
@@ -218,7 +212,7 @@ bool PersonalDates::ReopenIfReplaced() {
     store_ = dates::Store::Open(path, dates::Store::Check::Header);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(&form_, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
+    platform::MsgBox(&window_, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     book_ = sheet::DayDates();
     Refresh();
@@ -251,12 +245,12 @@ void PersonalDates::Poll() {
   }
   // A notice that something else put in the line while the reminders wait to be seen
   // gives way to them again.
-  if (!unseen_.empty() && form_.Label6->Caption() != unseenText_) ShowNotice(unseenText_);
+  if (!unseen_.empty() && notice_.Caption() != unseenText_) ShowNotice(unseenText_);
   if (const DayNumber today = Today(); today != lastToday_) {
     lastToday_ = today;
     // Reminders in the line of a window on show all through the turn of the day had the
     // day to be seen; those of a minimised window stay unseen, worded for the new day.
-    if (!form_.isHidden() && !form_.isMinimized()) Seen();
+    if (!window_.isHidden() && !window_.isMinimized()) Seen();
     RemindDue();
     emit Changed();  // the days until each one have changed
   }
@@ -289,7 +283,7 @@ void PersonalDates::Refresh() {
 void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
   monthStart_ = monthStart;
   daysInMonth_ = daysInMonth;
-  for (int i = 0; i < 31; ++i) {
+  for (int i = 0; i < DayCells::kCount; ++i) {
     std::uint8_t kinds = 0;
     if (i < daysInMonth && !book_.Empty()) {
       for (const auto& hit : book_.Index().On(monthStart + i))
@@ -297,9 +291,9 @@ void PersonalDates::MarkMonth(DayNumber monthStart, int daysInMonth) {
     }
     auto& mark = marks_[static_cast<std::size_t>(i)];
     if (mark == kinds) continue;
-    QWidget* annotation = form_.lblnumber[i + 31];
+    QWidget& annotation = cells_.Note(i);
     // the old marks' place and the new's
-    annotation->update(MarkRect(*annotation, std::max(std::popcount(mark), std::popcount(kinds))));
+    annotation.update(MarkRect(annotation, std::max(std::popcount(mark), std::popcount(kinds))));
     mark = kinds;
   }
 }
@@ -359,14 +353,9 @@ QString PersonalDates::WithDates(const QString& tooltip, DayNumber day) const {
 
 QString PersonalDates::ToolTipOf(const QWidget* cell) const {
   const QString own = cell->toolTip();
-  if (!monthStart_) return own;
-  for (int i = 0; i < 62; ++i) {
-    if (cell != form_.lblnumber[i]) continue;
-    const int day = i % 31;
-    if (day >= daysInMonth_) break;
-    return WithDates(own, *monthStart_ + day);
-  }
-  return own;
+  const auto index = cells_.CellOf(cell);
+  if (!monthStart_ || !index || *index >= daysInMonth_) return own;
+  return WithDates(own, *monthStart_ + *index);
 }
 
 void PersonalDates::ShowDay(DayNumber day) {
@@ -482,7 +471,7 @@ void PersonalDates::Seen() {
   Record(std::exchange(unseen_, {}));
 }
 
-void PersonalDates::ShowNotice(const QString& text) { form_.Label6->SetCaption(text); }
+void PersonalDates::ShowNotice(const QString& text) { notice_.SetCaption(text); }
 
 std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
   ReopenIfReplaced();  // a new 纪念日 belongs in the file that is there now
@@ -550,14 +539,14 @@ bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
 
 void PersonalDates::OpenAddDialog(DayNumber day) {
   if (!store_) return;
-  PersonalDateDialog dialog(&form_, PersonalDateDialog::Prefilled(day), day, QStringLiteral("添加纪念日"));
-  if (dialog.exec() == QDialog::Accepted) Add(dialog.Result(), &form_);
+  PersonalDateDialog dialog(&window_, PersonalDateDialog::Prefilled(day), day, QStringLiteral("添加纪念日"));
+  if (dialog.exec() == QDialog::Accepted) Add(dialog.Result(), &window_);
 }
 
 void PersonalDates::OpenEditDialog(std::int64_t id) {
   const auto it = std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
   if (it == book_.All().end()) return;
-  QWidget* owner = list_ != nullptr ? list_ : static_cast<QWidget*>(&form_);
+  QWidget* owner = list_ != nullptr ? list_ : &window_;
   PersonalDateDialog dialog(owner, *it, Today(), QStringLiteral("编辑纪念日"));
   if (dialog.exec() == QDialog::Accepted) Update(dialog.Result(), owner);
 }
@@ -565,7 +554,7 @@ void PersonalDates::OpenEditDialog(std::int64_t id) {
 void PersonalDates::OpenList() {
   if (!store_) return;
   if (list_ == nullptr) {
-    list_ = new PersonalDateList(*this, &form_);
+    list_ = new PersonalDateList(*this, &window_);
     connect(list_, &QObject::destroyed, this, [this] { list_ = nullptr; });
   }
   list_->show();

@@ -15,6 +15,7 @@
 #include "dates/Store.h"
 #include "engine/DayNumber.h"
 #include "platform/Clock.h"
+#include "view/MainLayout.h"
 #include "sheet/DayDates.h"
 
 class QTimer;
@@ -30,6 +31,7 @@ struct DaySheet;
 namespace calvox::view {
 
 class frmMain;
+class DayCells;
 class PanelLine;
 class Notifier;
 class DayMenu;
@@ -45,7 +47,10 @@ class DayMenu;
 class PersonalDates : public QObject {
   Q_OBJECT
  public:
-  PersonalDates(frmMain& form, PanelLine& line, const platform::Clock& clock);
+  // It marks the cells, writes its panel line, tells reminders in the notice line when there
+  // is no notification service, and opens its dialogs over the window.
+  PersonalDates(const DayCells& cells, PanelLine& line, platform::Label& notice, QWidget& window,
+                const platform::Clock& clock);
   ~PersonalDates() override;
 
   // Takes the database and shows what it holds; reminders due today are given at once.
@@ -153,14 +158,16 @@ class PersonalDates : public QObject {
   void TellSetAside();
   QString ReminderTextOf(const dates::PersonalDate& date, engine::DayNumber occurrence, int year) const;
 
-  frmMain& form_;
+  const DayCells& cells_;
+  QWidget& window_;
+  platform::Label& notice_;
   const platform::Clock& clock_;
   std::unique_ptr<dates::Store> store_;
   sheet::DayDates book_;  // what the store holds, indexed by day
   // The marks' colours, day by day: drawn by the cells themselves, as a widget of its own
   // for each would cost each month change more than the rest of its repaint.
   // Each a set of kinds, bit k for dates::Kind k; 0 for none.
-  std::array<std::uint8_t, 31> marks_{};
+  std::array<std::uint8_t, layout::kCellCount> marks_{};
   // The marks of each set of kinds, drawn once.
   const QPixmap& MarkFace(std::uint8_t kinds, qreal ratio) const;
   mutable std::array<QPixmap, std::size_t{1} << dates::KindColours.size()> markFaces_;

@@ -131,9 +131,10 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   NameControlsForScreenReaders();
   // The panel's lines under the festival line, top to bottom.
   panelLines = std::make_unique<PanelLines>(*Frame1, *Label5);
-  holidayMarks = new HolidayMarks(*this, panelLines->AddLine(QStringLiteral("LabelHoliday")));
+  holidayMarks = new HolidayMarks(cells, panelLines->AddLine(QStringLiteral("LabelHoliday")), this);
   almanacLine = new AlmanacLine(panelLines->AddLine(QStringLiteral("LabelAlmanac")), this);
-  personalDates = new PersonalDates(*this, panelLines->AddLine(QStringLiteral("LabelPersonalDates")), clock);
+  personalDates =
+      new PersonalDates(cells, panelLines->AddLine(QStringLiteral("LabelPersonalDates")), *Label6, *this, clock);
   calendarFolder = new CalendarFolder(*this);
   connect(personalDates, &PersonalDates::Changed, calendarFolder, [this] { calendarFolder->Bring(false); });
   connect(personalDates, &PersonalDates::ChangedHere, calendarFolder, [this] { calendarFolder->Bring(true); });

@@ -12,6 +12,7 @@
 #include "platform/PictureBox.h"
 #include "view/AlmanacLine.h"
 #include "view/CalendarFolder.h"
+#include "view/DayCells.h"
 #include "view/DayMenu.h"
 #include "view/HolidayMarks.h"
 #include "view/MonthView.h"
@@ -61,7 +62,8 @@ class frmMain : public platform::Form {
   platform::Label* Label2[7] = {};         // weekday headers "日" .. "六", Sunday first
   platform::Label* Label7 = nullptr;       // invisible strip over the weekday headers that drags the window
   platform::Line* Line1 = nullptr;         // rule under the weekday headers
-  platform::Label* lblnumber[62] = {};     // day cells: 0..30 the day numbers, 31..61 the lunar line under each
+  platform::Label* lblnumber[2 * DayCells::kCount] = {};  // day cells: 0..30 the day numbers, 31..61 the line under each
+  const DayCells cells{lblnumber};         // which cell each of them is
   platform::Label* Label13 = nullptr;      // the displayed month's solar terms with their dates
   platform::Label* Label6 = nullptr;       // notice line: the lunar range, or what "today" means
   platform::Label* Label10 = nullptr;      // "今天": back to today's month and day

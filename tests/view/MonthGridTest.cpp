@@ -275,3 +275,24 @@ TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
 
 }  // namespace
 }  // namespace calvox::view::testing
+
+namespace calvox::view::testing {
+namespace {
+
+TEST_F(MonthViewTest, EachLabelOfTheGridNamesItsCell) {
+  StartSettled();
+  const DayCells& cells = form->cells;
+  for (int day = 1; day <= DayCells::kCount; ++day) {
+    EXPECT_EQ(cells.CellOf(Day(day)), day - 1);
+    EXPECT_EQ(cells.CellOf(Note(day)), day - 1);
+    EXPECT_TRUE(cells.IsNumber(Day(day)) && !cells.IsNote(Day(day)));
+    EXPECT_TRUE(cells.IsNote(Note(day)) && !cells.IsNumber(Note(day)));
+    EXPECT_EQ(&cells.Number(day - 1), Day(day));
+    EXPECT_EQ(&cells.Note(day - 1), Note(day));
+  }
+  EXPECT_FALSE(cells.CellOf(form->Label5));
+  EXPECT_FALSE(cells.CellOf(nullptr));
+}
+
+}  // namespace
+}  // namespace calvox::view::testing
