@@ -264,6 +264,7 @@ TEST_F(PersonalDatesTest, TheLinesStopAboveThePanelsBorderAndTellTheRestInTheirT
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&mutable_line);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(QAccessible::Name), line.Caption());
+    EXPECT_EQ(reader->text(QAccessible::Description), line.Elided() ? line.Caption() : QString());
     form.reset();
   }
 }
