@@ -92,7 +92,7 @@ QVariant ParseValue(const QString& raw) {
 
 Picture DecodeInlinePicture(const QString& text) {
   // data:<mime>;base64,<data>
-  const int comma = text.indexOf(QLatin1Char(','));
+  const qsizetype comma = text.indexOf(QLatin1Char(','));
   if (comma < 0) return {};
   const QString head = text.mid(5, comma - 5);
   if (!head.endsWith(QLatin1String(";base64"))) return {};
@@ -268,7 +268,7 @@ FormFile FormFile::Parse(const QString& text, const QString& baseDir) {
       current = nullptr;
       continue;
     }
-    const int eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq <= 0) continue;
     const QString key = line.left(eq).trimmed();
     const QVariant value = ParseValue(line.mid(eq + 1));

@@ -13,20 +13,20 @@
 namespace calvox::controls {
 
 void XPButton::OLEDrag() {
-  auto* data = new QMimeData;
+  auto* mime = new QMimeData;
   int allowed = 1 | 2;
-  emit OLEStartDrag(data, allowed);
+  emit OLEStartDrag(mime, allowed);
   Qt::DropActions actions;
   if (allowed & 1) actions |= Qt::CopyAction;
   if (allowed & 2) actions |= Qt::MoveAction;
   if (actions == Qt::IgnoreAction) {
-    delete data;
+    delete mime;
     int none = 0;
     emit OLECompleteDrag(none);
     return;
   }
   QDrag drag(this);
-  drag.setMimeData(data);
+  drag.setMimeData(mime);
   connect(&drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) {
     int effect = action == Qt::CopyAction ? 1 : action == Qt::MoveAction ? 2 : 0;
     bool defaultCursors = true;

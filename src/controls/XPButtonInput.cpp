@@ -83,7 +83,7 @@ void XPButton::HostMouseDown(short button, short shift, float x, float y) {
 
 void XPButton::HostMouseMove(short button, short shift, float x, float y) {
   // The edge itself still counts as inside.
-  const bool outside = x < 0 || y < 0 || x > width() || y > height();
+  const bool outside = x < 0 || y < 0 || x > static_cast<float>(width()) || y > static_cast<float>(height());
   if (!rec_.Input.HoverTracking && !outside) {
     rec_.Input.Set(Hovering, true);
     emit MouseOnButton(true);

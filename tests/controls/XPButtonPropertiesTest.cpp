@@ -321,9 +321,9 @@ TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
   f.setBold(true);
   button->SetFont(f);
 
-  FormFile form;
-  button->WriteProperties(form.Add("XPButton", "XPButton7"));
-  const FormFile again = FormFile::Parse(form.Serialize());
+  FormFile file;
+  button->WriteProperties(file.Add("XPButton", "XPButton7"));
+  const FormFile again = FormFile::Parse(file.Serialize());
   const PropertyBag* bag = again.Find("xpbutton7");
   ASSERT_NE(bag, nullptr);
   XPButton* copy = MakeButton();
@@ -383,8 +383,8 @@ TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
       {"unterminated text", "Begin XPButton B\n Caption = \"never closed\nEnd\n"},
   };
   for (const Row& r : rows) {
-    const FormFile form = FormFile::Parse(QString::fromUtf8(r.text));
-    const PropertyBag* bag = form.Find("B");
+    const FormFile file = FormFile::Parse(QString::fromUtf8(r.text));
+    const PropertyBag* bag = file.Find("B");
     const PropertyBag empty;
     XPButton* b = MakeButton();
     b->ReadProperties(bag ? *bag : empty);

@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{2101, 1, 28, "除夕", kRed, true, kBlack, "农历:腊月廿九"},
         Row{2101, 1, 29, "", kBlack, false, kGreen, ""},
         Row{2101, 1, 30, "", kBlack, false, kRed, ""}),
-    [](const testing::TestParamInfo<Row>& info) {
-      return std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
+    [](const testing::TestParamInfo<Row>& row) {
+      return std::to_string(row.param.y) + "_" + std::to_string(row.param.m) + "_" + std::to_string(row.param.d);
     });
 
 TEST(SolarTermList, LinesJoinedByCarriageReturn) {

@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{2057, 9, 28, 2057, LunarMonthNumber{9}, 1, "丁丑(牛)年", "九月初一", "庚戌月", "戊子日"},
         Row{2100, 12, 31, 2100, LunarMonthNumber{12}, 1, "庚申(猴)年", "腊月初一", "己丑月", "丁未日"},
         Row{2101, 1, 28, 2100, LunarMonthNumber{12}, 29, "庚申(猴)年", "腊月廿九", "己丑月", "乙亥日"}),
-    [](const testing::TestParamInfo<Row>& info) {
-      return std::to_string(info.param.y) + "_" + std::to_string(info.param.m) + "_" + std::to_string(info.param.d);
+    [](const testing::TestParamInfo<Row>& row) {
+      return std::to_string(row.param.y) + "_" + std::to_string(row.param.m) + "_" + std::to_string(row.param.d);
     });
 
 // One range: the texts, like the date, stop with the last day of lunar 2100, although the

@@ -273,7 +273,7 @@ TEST_P(EveryYear, EveryPeriodHoldsItsFestivalsStatutoryDays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HolidayData, EveryYear, ::testing::Range(kFirstYear, kLastYear + 1),
-                         [](const auto& info) { return "Y" + std::to_string(info.param); });
+                         [](const auto& row) { return "Y" + std::to_string(row.param); });
 
 // 清明 of the files is the day of the program's solar term; the notices that name the day
 // (2008 "4月4日（清明节）", 2009 "4月4日（星期六、农历清明当日）") agree with the formula.

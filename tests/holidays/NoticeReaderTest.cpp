@@ -210,7 +210,7 @@ TEST_P(EveryInstalledYear, ANoticeComposedFromTheFileReadsBackToTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Notices, EveryInstalledYear, ::testing::Range(2007, 2027),
-                         [](const auto& info) { return "Y" + std::to_string(info.param); });
+                         [](const auto& row) { return "Y" + std::to_string(row.param); });
 
 // ---------------------------------------------------------------- texts that are not sound
 

@@ -38,9 +38,9 @@ class CommandsTest : public ShellTest {
   }
   QString WaitForStarted() {
     QFile marker(bin.path() + QStringLiteral("/started"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!marker.exists() && clock.elapsed() < 5000) QTest::qWait(20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!marker.exists() && elapsed.elapsed() < 5000) QTest::qWait(20);
     return marker.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(marker.readAll()).trimmed() : QString();
   }
 

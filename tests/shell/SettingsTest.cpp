@@ -27,17 +27,17 @@ using SettingsTest = ShellTest;
 const ScreenAndWindow kScreen{19200, 12000, 8370, 5430};
 
 TEST_F(SettingsTest, FirstStartWithoutAFileIsCentredAndCreatesNothing) {
-  const StartPlace place = ReadStartPlace(kScreen);
-  EXPECT_EQ(place.StartLeft, 5415);
-  EXPECT_EQ(place.StartTop, 3285);
+  const StartPlace read = ReadStartPlace(kScreen);
+  EXPECT_EQ(read.StartLeft, 5415);
+  EXPECT_EQ(read.StartTop, 3285);
   EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
 TEST_F(SettingsTest, StoredPositionIsReadUnderCalvoxSetLog) {
   WriteSettingsFile("[SetLog]\nfrmMainX=2160\nfrmMainY=-45\n");
-  const StartPlace place = ReadStartPlace(kScreen);
-  EXPECT_EQ(place.StartLeft, 2160);
-  EXPECT_EQ(place.StartTop, 0) << "clamped";
+  const StartPlace read = ReadStartPlace(kScreen);
+  EXPECT_EQ(read.StartLeft, 2160);
+  EXPECT_EQ(read.StartTop, 0) << "clamped";
 }
 
 TEST_F(SettingsTest, BadStoredTextsOrABrokenFileStartCentred) {
@@ -48,16 +48,16 @@ TEST_F(SettingsTest, BadStoredTextsOrABrokenFileStartCentred) {
   };
   for (const QByteArray& content : files) {
     WriteSettingsFile(content);
-    const StartPlace place = ReadStartPlace(kScreen);
-    EXPECT_EQ(place.StartLeft, 5415) << content.toStdString();
-    EXPECT_EQ(place.StartTop, 3285) << content.toStdString();
+    const StartPlace read = ReadStartPlace(kScreen);
+    EXPECT_EQ(read.StartLeft, 5415) << content.toStdString();
+    EXPECT_EQ(read.StartTop, 3285) << content.toStdString();
   }
 }
 
 TEST_F(SettingsTest, UnreadableFileStartsCentred) {
   QDir().mkpath(SettingsPath());  // a folder where the file should be
-  const StartPlace place = ReadStartPlace(kScreen);
-  EXPECT_EQ(place.StartLeft, 5415);
+  const StartPlace read = ReadStartPlace(kScreen);
+  EXPECT_EQ(read.StartLeft, 5415);
 }
 
 TEST_F(SettingsTest, SavingKeepsOtherContentAndWritesDecimalText) {
@@ -76,9 +76,9 @@ TEST_F(SettingsTest, ABrokenOldFileIsReplacedByAGoodOne) {
   WriteSettingsFile(QByteArray("\x00\xff\xfe garbage [[[ = =\n\x01", 19));
   ASSERT_TRUE(platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection,
                                      {{kLeftKey, QStringLiteral("2160")}, {kTopKey, QStringLiteral("1200")}}));
-  const StartPlace place = ReadStartPlace(kScreen);
-  EXPECT_EQ(place.StartLeft, 2160);
-  EXPECT_EQ(place.StartTop, 1200);
+  const StartPlace read = ReadStartPlace(kScreen);
+  EXPECT_EQ(read.StartLeft, 2160);
+  EXPECT_EQ(read.StartTop, 1200);
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeMadeFailsWithAReason) {
@@ -230,10 +230,10 @@ TEST_P(NotASettingsFileTest, ReadsAsMissingAndTheNextSaveSetsItAsideWhole) {
   ASSERT_FALSE(old.isEmpty());
   WriteSettingsFile(old);
   ::testing::internal::CaptureStderr();
-  const StartPlace place = ReadStartPlace(kScreen);
+  const StartPlace read = ReadStartPlace(kScreen);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(place.StartLeft, 5415);
-  EXPECT_EQ(place.StartTop, 3285);
+  EXPECT_EQ(read.StartLeft, 5415);
+  EXPECT_EQ(read.StartTop, 3285);
   EXPECT_EQ(LinesOf(said), 1) << said;
   EXPECT_NE(said.find("Calvox.ini"), std::string::npos) << said;
   EXPECT_EQ(ReadSettingsFile(), old) << "reading never rewrites the file";
@@ -272,10 +272,10 @@ TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsNeverWaitedFor) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsPath()).constData(), 0600), 0);
   bool waited = false;
   ::testing::internal::CaptureStderr();
-  const StartPlace place = ReadStartPlaceWithin(SettingsPath(), &waited);
+  const StartPlace read = ReadStartPlaceWithin(SettingsPath(), &waited);
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(waited) << "the start waited for a writer";
-  EXPECT_EQ(place.StartLeft, 5415);
+  EXPECT_EQ(read.StartLeft, 5415);
   QString error;
   EXPECT_FALSE(SavePosition(QStringLiteral("1"), QStringLiteral("2"), &error));
   EXPECT_NE(error.indexOf(QStringLiteral("not a regular file")), -1) << error.toStdString();

@@ -65,9 +65,9 @@ class SingleInstanceTest : public ShellTest {
   }
   // The first copy holds the lock once its window is up; give it the time to get there.
   bool WaitForLock() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 10000) {
       if (!QDir(RuntimeDir()).entryList({QStringLiteral("calvox-*.lock")}, QDir::Files).isEmpty()) return true;
       QTest::qWait(20);
     }
@@ -76,9 +76,9 @@ class SingleInstanceTest : public ShellTest {
   // Whether the process came to hold the lock: the file names it on its first line.
   static bool HoldsLock(QProcess& process, const QString& lock_file) {
     if (!process.waitForStarted()) return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 10000 && process.state() == QProcess::Running) {
       QFile file(lock_file);
       if (file.open(QIODevice::ReadOnly) && file.readLine().trimmed() == QByteArray::number(process.processId()))
         return true;
@@ -114,9 +114,9 @@ TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
   for (int i = 0; i < 4; ++i) Start(true, true);
   for (auto& p : started) ASSERT_TRUE(p->waitForStarted());
   ASSERT_TRUE(WaitForLock());
-  QElapsedTimer clock;
-  clock.start();
-  while (Running() > 1 && clock.elapsed() < 10000) QTest::qWait(20);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (Running() > 1 && elapsed.elapsed() < 10000) QTest::qWait(20);
   EXPECT_EQ(Running(), 1);
   // The one that won goes on to the end of its start-up and keeps running there.
   QByteArray said;
@@ -124,7 +124,7 @@ TEST_F(SingleInstanceTest, CopiesStartedTogetherLeaveExactlyOneRunning) {
     for (auto& p : started) said += p->readAllStandardError();
     return said.contains("calvox: grid annotated and panel shown");
   };
-  while (!through() && Running() == 1 && clock.elapsed() < 20000) QTest::qWait(20);
+  while (!through() && Running() == 1 && elapsed.elapsed() < 20000) QTest::qWait(20);
   EXPECT_TRUE(through()) << said.toStdString();
   EXPECT_EQ(Running(), 1) << "the one that won keeps running";
   for (auto& p : started) {
@@ -142,9 +142,9 @@ TEST_F(StartupOrderTest, PersonalDatesAreReadOnceTheGridAndThePanelAreFilled) {
   QProcess& copy = Start(true, true);
   ASSERT_TRUE(copy.waitForStarted());
   QByteArray said;
-  QElapsedTimer clock;
-  clock.start();
-  while (!said.contains("calvox: personal dates shown") && copy.state() == QProcess::Running && clock.elapsed() < 20000) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!said.contains("calvox: personal dates shown") && copy.state() == QProcess::Running && elapsed.elapsed() < 20000) {
     QTest::qWait(20);
     said += copy.readAllStandardError();
   }
@@ -177,10 +177,10 @@ TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
   // the lock file names its holder's process first
   const QString lock_file =
       RuntimeDir() + QLatin1Char('/') + QDir(RuntimeDir()).entryList({QStringLiteral("calvox-*.lock")}).value(0);
-  QElapsedTimer clock;
-  clock.start();
+  QElapsedTimer elapsed;
+  elapsed.start();
   QByteArray holder;
-  while (clock.elapsed() < 10000 && next.state() == QProcess::Running) {
+  while (elapsed.elapsed() < 10000 && next.state() == QProcess::Running) {
     QFile file(lock_file);
     if (file.open(QIODevice::ReadOnly)) holder = file.readLine().trimmed();
     if (holder == QByteArray::number(next.processId())) break;
@@ -200,9 +200,9 @@ TEST_F(SingleInstanceTest, TheCopyThatRunsRemovesWhatAKilledSaveLeft) {
   ASSERT_TRUE(leftover.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
   QProcess& first = Start();
   ASSERT_TRUE(WaitForLock());
-  QElapsedTimer clock;
-  clock.start();
-  while (leftover.exists() && clock.elapsed() < 10000 && first.state() == QProcess::Running) QTest::qWait(20);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (leftover.exists() && elapsed.elapsed() < 10000 && first.state() == QProcess::Running) QTest::qWait(20);
   EXPECT_FALSE(leftover.exists());
   EXPECT_EQ(first.state(), QProcess::Running);
 }

@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Cell{2100, 12, 31, "腊月", kBlack, false, kBlack},    // the last day the lists reach
                       Cell{1900, 1, 1, "元旦", kBlue, false, kRed},
                       Cell{1900, 1, 31, "春节", kRed, true, kRed}),
-    [](const auto& info) {
-      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month) + "_" +
-             std::to_string(info.param.day);
+    [](const auto& row) {
+      return std::to_string(row.param.year) + "_" + std::to_string(row.param.month) + "_" +
+             std::to_string(row.param.day);
     });
 
 TEST_F(MonthViewTest, SolarTermCellsTakeTheEnginesColourInWhichThePanelsTermLineIsDesigned) {

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MonthShape{2000, 2, 2, 29, RowTop(4)},   // 2000 is
                       MonthShape{2004, 2, 0, 29, RowTop(4)},   // and so is 2004
                       MonthShape{2009, 2, 0, 28, RowTop(3)}),  // four full rows
-    [](const auto& info) {
-      return std::to_string(info.param.year) + "_" + std::to_string(info.param.month);
+    [](const auto& row) {
+      return std::to_string(row.param.year) + "_" + std::to_string(row.param.month);
     });
 
 TEST_F(MonthViewTest, FirstOnASaturdayIsGreenAndTheSecondOpensTheNextRowInRed) {
