@@ -11,7 +11,7 @@ include(GoogleTest)
 function(calvox_add_test name)
   cmake_parse_arguments(T "OFFSCREEN;X11" "" "SOURCES;LIBS;LABELS;SLOW" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} calvox_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # One variable a property: gtest_discover_tests writes a list's items as separate values,
   # so a second item of ENVIRONMENT would be read as a property's name.
   set(platform "")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -41,14 +42,10 @@ const std::string k2019 =
 class HolidaysCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/calvox-holidays-cli-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    data_ = pattern;
     Write("2026.txt", k2026);
     Write("2019.txt", k2019);
     Write("2025.txt", "title: t\npublished: 2024-11-12\nsource: s\n休 2025-10-01 2025-10-08 国庆节\n班 2025-09-28 国庆节\n");
   }
-  void TearDown() override { fs::remove_all(data_); }
 
   void Write(const std::string& name, const std::string& text) {
     fs::create_directories(data_ / "calvox/holidays");
@@ -62,7 +59,7 @@ class HolidaysCli : public ::testing::Test {
                                         {"XDG_DATA_HOME=" + data_.string()});
   }
 
-  fs::path data_;
+  calvox::test::TempFolder data_{"calvox-holidays-cli"};
 };
 
 TEST_F(HolidaysCli, ListsTheNoticeAndEachPeriodWithItsWorkingDays) {

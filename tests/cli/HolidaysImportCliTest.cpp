@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ std::string Notice2027(const std::string& items) {
 class HolidaysImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/calvox-holidays-import-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    fs::remove_all(root_);
   }
 
   fs::path Folder() const { return root_ / "data/calvox/holidays"; }
@@ -63,7 +58,7 @@ class HolidaysImport : public ::testing::Test {
                                         {"XDG_DATA_HOME=" + (root_ / "data").string(), "NO_COLOR=1"});
   }
 
-  fs::path root_;
+  calvox::test::TempFolder root_{"calvox-holidays-import"};
 };
 
 TEST_F(HolidaysImport, WritesTheYearFileShowsTheReadingAndTheYearStandsAtOnce) {

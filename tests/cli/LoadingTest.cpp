@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,8 +161,7 @@ TEST(Loading, ErfaIsLoadedForAYearOutsideTheTable) {
 
 TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
   // A store of its own: the test must not touch the user's.
-  const fs::path data = fs::path(testing::TempDir()) / ("calvox_loading_data_" + std::to_string(::getpid()));
-  fs::create_directories(data);
+  const calvox::test::TempFolder data("calvox_loading_data");
   const char* before = std::getenv("XDG_DATA_HOME");
   const std::string saved = before != nullptr ? before : "";
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
@@ -171,7 +172,6 @@ TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
   const Held month = HeldAtFirstWrite(CALVOX_BINARY, {"month", "2026-09"});
   if (before != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
-  fs::remove_all(data);
 
   ASSERT_EQ(added.status, 0) << added.err;
   ASSERT_EQ(listed.status, 0) << listed.err;
@@ -207,8 +207,7 @@ TEST(Loading, IcsLoadsLibicalAndStillNoQt) {
 // writer and the 纪念日 store are reported missing in one line with status 2.
 TEST(Loading, MissingPartsAreNamedInOneLine) {
   const DataHome noStore(kNoStore);
-  const fs::path dir = fs::path(testing::TempDir()) / ("calvox_alone_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const calvox::test::TempFolder dir("calvox_alone");
   const fs::path alone = dir / "calvox";
   fs::copy_file(CALVOX_BINARY, alone, fs::copy_options::overwrite_existing);
 
@@ -236,12 +235,11 @@ TEST(Loading, MissingPartsAreNamedInOneLine) {
     EXPECT_EQ(r.err.rfind("calvox: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
-  fs::remove_all(dir);
 }
 
 // A part replaced by something that is no file: the loader would read a FIFO for good.
 TEST(Loading, APartThatIsNoRegularFileIsNamedAndNeverWaitedFor) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("calvox_fifo_parts_" + std::to_string(::getpid()));
+  const calvox::test::TempFolder dir("calvox_fifo_parts");
   const fs::path parts = dir / CALVOX_PARTS_DIR;
   fs::create_directories(parts);
   fs::copy_file(CALVOX_BINARY, dir / "calvox", fs::copy_options::overwrite_existing);
@@ -286,7 +284,6 @@ TEST(Loading, APartThatIsNoRegularFileIsNamedAndNeverWaitedFor) {
     EXPECT_EQ(ReadAll(err_path), c.said);
   }
   std::remove(err_path.c_str());
-  fs::remove_all(dir);
 }
 
 }  // namespace

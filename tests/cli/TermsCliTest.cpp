@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -63,14 +64,13 @@ TEST(TermsOptions, DumpFollowsTheChosenModes) {
 
 TEST(TermsOptions, WithoutTheOptionsTheWindowsPreferencesAreNotRead) {
   // A user whose window shows the sky's terms and the almanac's months.
-  const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / ("calvox_terms_home_" + std::to_string(::getpid()));
+  const calvox::test::TempFolder home("calvox_terms_home");
   std::filesystem::create_directories(home / ".config/Calvox");
   std::ofstream(home / ".config/Calvox/Calvox.ini") << "[Options]\nSolarTerms=astronomical\nGanzhi=jieqi\n";
   const std::vector<std::string> env{"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string()};
   const Result plain = Calvox({"dump", "2026-01-01", "2026-12-31"});
   const Result withPreferences = Calvox({"dump", "2026-01-01", "2026-12-31"}, env);
   const Result formula = Calvox({"dump", "2026-01-01", "2026-12-31", "--terms", "formula", "--ganzhi", "lunar"});
-  std::filesystem::remove_all(home);
   ASSERT_EQ(plain.status, 0);
   EXPECT_TRUE(withPreferences.out == plain.out);
   EXPECT_TRUE(formula.out == plain.out) << "the defaults named are the defaults";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../cli/CliProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ using Result = calvox::cli_test::CliResult;
 class DatesCli : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "/calvox_dates_cli_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     env_ = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "TZ=Asia/Shanghai"};
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Database() const { return dir_ / "data" / "calvox" / "calvox.db"; }
 
@@ -62,7 +59,7 @@ class DatesCli : public testing::Test {
     return calvox::cli_test::RunProgram(CALVOX_CLI_DRIVER, args, dir_ / "out", dir_ / "err", env_);
   }
 
-  fs::path dir_;
+  calvox::test::TempFolder dir_{"calvox_dates_cli"};
   std::vector<std::string> env_;
 };
 
@@ -314,7 +311,7 @@ TEST_F(DatesCli, AReadOnlyLeftoverOfTheDatabaseIsMadeWritableOrNamed) {
   };
   fs::create_directories(Database().parent_path());
   if (root) {
-    for (const fs::path& p : {dir_, dir_ / "data", Database().parent_path()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    for (const fs::path& p : {dir_.path(), dir_ / "data", Database().parent_path()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(run({"dates", "add", "A", "--solar", "01-01"}).status, 0);
   const fs::path shm = Database().string() + "-shm";

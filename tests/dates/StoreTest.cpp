@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dates/Store.h"
+#include "support/TempFolder.h"
 
 namespace calvox::dates {
 namespace {
@@ -20,12 +21,8 @@ namespace fs = std::filesystem;
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "/calvox_store_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     path_ = dir_ / "calvox" / "calvox.db";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   static PersonalDate Mother() {
     PersonalDate d;
@@ -69,7 +66,7 @@ class StoreTest : public testing::Test {
     return s.str();
   }
 
-  fs::path dir_;
+  calvox::test::TempFolder dir_{"calvox_store"};
   fs::path path_;
 };
 

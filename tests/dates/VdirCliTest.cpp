@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../cli/CliProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -109,9 +110,6 @@ std::vector<std::string> Ours(const fs::path& folder) {
 class Vdir : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = testing::TempDir() + "/calvox_vdir_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     folder_ = dir_ / "vdir";
     fs::create_directories(folder_);
     env_ = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
@@ -120,7 +118,6 @@ class Vdir : public testing::Test {
   }
   void TearDown() override {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    fs::remove_all(dir_);
   }
 
   void FakeToday(const std::string& today) {
@@ -170,7 +167,8 @@ class Vdir : public testing::Test {
     return folder_ / ("date-" + std::to_string(id) + "-" + std::to_string(year) + "@calvox.ics");
   }
 
-  fs::path dir_, folder_;
+  calvox::test::TempFolder dir_{"calvox_vdir"};
+  fs::path folder_;
   std::vector<std::string> env_;
   bool mounted_ = false;
 };

@@ -14,6 +14,7 @@
 
 #include "holidays/HolidayCalendar.h"
 #include "holidays/HolidayTexts.h"
+#include "support/TempFolder.h"
 
 namespace calvox::holidays {
 namespace {
@@ -50,9 +51,6 @@ void Write(const fs::path& p, const std::string& text) {
 class HolidayCalendarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/calvox-holidays-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
     folders_ = {root_ / "user", root_ / "installed"};
     fs::create_directories(folders_.User);
     Write(folders_.Installed / "2026.txt", kInstalled2026);
@@ -60,14 +58,13 @@ class HolidayCalendarTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ignored;
     fs::permissions(folders_.User, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
   }
 
   HolidayCalendar Calendar() {
     return HolidayCalendar(folders_, [this](std::string_view line) { reports_.emplace_back(line); });
   }
 
-  fs::path root_;
+  calvox::test::TempFolder root_{"calvox-holidays"};
   HolidayFolders folders_;
   std::vector<std::string> reports_;
 };

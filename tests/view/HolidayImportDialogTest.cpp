@@ -21,6 +21,7 @@
 #include "view/DayMenu.h"
 #include "view/HolidayImportDialog.h"
 #include "view/HolidayMarks.h"
+#include "support/TempFolder.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -42,9 +43,6 @@ class HolidayImportTest : public MonthViewTest {
     MonthViewTest::SetUp();
     ASSERT_TRUE(config_.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
-    char pattern[] = "/tmp/calvox-holiday-import-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    data_ = pattern;
     fs::create_directories(data_ / "calvox/holidays");
     std::ofstream(data_ / "calvox/holidays/2026.txt") << k2026;
     const char* saved = std::getenv("XDG_DATA_HOME");
@@ -55,7 +53,6 @@ class HolidayImportTest : public MonthViewTest {
     if (form && form->dayMenu->OpenMenu()) form->dayMenu->OpenMenu()->close();
     MonthViewTest::TearDown();
     savedDataHome_ ? ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-    fs::remove_all(data_);
   }
   HolidayMarks& Marks() const { return *form->holidayMarks; }
   std::optional<holidays::DayKind> BadgeOf(int day) const { return Marks().BadgeOf(day - 1); }
@@ -70,7 +67,7 @@ class HolidayImportTest : public MonthViewTest {
   }
 
   QTemporaryDir config_;
-  fs::path data_;
+  calvox::test::TempFolder data_{"calvox-holiday-import"};
   std::optional<std::string> savedDataHome_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
 #include "view/Options.h"
+#include "support/TempFolder.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -36,9 +37,6 @@ class HolidayMarksTest : public MonthViewTest {
  protected:
   void SetUp() override {
     MonthViewTest::SetUp();
-    char pattern[] = "/tmp/calvox-holiday-view-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    data_ = pattern;
     fs::create_directories(data_ / "calvox/holidays");
     std::ofstream(data_ / "calvox/holidays/2026.txt") << k2026;
     const char* saved = std::getenv("XDG_DATA_HOME");
@@ -48,7 +46,6 @@ class HolidayMarksTest : public MonthViewTest {
   void TearDown() override {
     MonthViewTest::TearDown();
     savedDataHome_ ? ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-    fs::remove_all(data_);
   }
 
   HolidayMarks& Marks() const { return *form->holidayMarks; }
@@ -64,7 +61,7 @@ class HolidayMarksTest : public MonthViewTest {
     Settle();
   }
 
-  fs::path data_;
+  calvox::test::TempFolder data_{"calvox-holiday-view"};
   std::optional<std::string> savedDataHome_;
 };
 

@@ -23,6 +23,7 @@
 #include "view/PersonalDateDialog.h"
 #include "view/PersonalDateList.h"
 #include "view/PersonalDates.h"
+#include "support/TempFolder.h"
 
 namespace calvox::view::testing {
 namespace {
@@ -47,15 +48,11 @@ class PersonalDatesTest : public MonthViewTest {
  protected:
   void SetUp() override {
     MonthViewTest::SetUp();
-    std::string pattern = ::testing::TempDir() + "/calvox_view_dates_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // No session bus: reminders go to the notice line.
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   void TearDown() override {
     MonthViewTest::TearDown();
-    fs::remove_all(dir_);
   }
   fs::path Database() const { return dir_ / "calvox.db"; }
 
@@ -77,7 +74,7 @@ class PersonalDatesTest : public MonthViewTest {
     return QTest::qWaitFor(done, ms);
   }
 
-  fs::path dir_;
+  calvox::test::TempFolder dir_{"calvox_view_dates"};
 };
 
 TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) {
