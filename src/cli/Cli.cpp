@@ -74,6 +74,19 @@ int UsageFailure(std::string_view message) {
   return 2;
 }
 
+std::optional<int> Parse(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return WriteOut(app.help()) ? 0 : 1;
+  } catch (const CLI::CallForAllHelp&) {
+    return WriteOut(app.help("", CLI::AppFormatMode::All)) ? 0 : 1;
+  } catch (const CLI::ParseError& e) {
+    return Fail(e.what());
+  }
+  return std::nullopt;
+}
+
 std::optional<int> Run(int argc, char** argv, const Layout& layout) {
   if (OnlyWindowArguments(argc, argv)) return std::nullopt;
   // An option first (--help, --version) builds every subcommand, for the listing; a
@@ -114,15 +127,7 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
     built.push_back({command, std::move(arguments)});
   }
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    return WriteOut(app.help()) ? 0 : 1;
-  } catch (const CLI::CallForAllHelp&) {
-    return WriteOut(app.help("", CLI::AppFormatMode::All)) ? 0 : 1;
-  } catch (const CLI::ParseError& e) {
-    return Fail(e.what());
-  }
+  if (const auto answered = Parse(app, argc, argv)) return answered;
 
   if (version) return WriteOut("Calvox " + std::string(kVersion) + "\n") ? 0 : 1;
   try {

@@ -8,7 +8,6 @@
 #include "cli/Cli.h"
 #include "cli/Commands.h"
 #include "cli/DatesCommand.h"
-#include "cli/Output.h"
 #include "dates/Occurrence.h"
 #include "dates/Store.h"
 
@@ -20,15 +19,7 @@ extern "C" int calvox_dates_main(int argc, char** argv, const char* partsFolder)
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar.", "calvox"};
   app.require_subcommand(1, 1);
   DatesCommand dates(app, layout);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    return WriteOut(app.help()) ? 0 : 1;
-  } catch (const CLI::CallForAllHelp&) {
-    return WriteOut(app.help("", CLI::AppFormatMode::All)) ? 0 : 1;
-  } catch (const CLI::ParseError& e) {
-    return UsageFailure(e.what());
-  }
+  if (const auto answered = Parse(app, argc, argv)) return *answered;
   return dates.Run();
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 using holidays::Arrangement;
 
-using holidays::DateWithWeekday;
 using holidays::HolidaysHeaderText;
 using holidays::PeriodLinesOf;
 

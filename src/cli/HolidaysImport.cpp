@@ -23,8 +23,6 @@
 namespace calvox::cli {
 namespace {
 
-namespace fs = std::filesystem;
-using holidays::Arrangement;
 using holidays::DayKind;
 
 // A saved page of gov.cn with its scripts is some hundred KiB; a notice's text 2 KiB.
