@@ -29,6 +29,14 @@ class Control : public QWidget, public TwipsGeometry {
   void MouseUp(Qt::MouseButton button, int x, int y);
 
  protected:
+  // Sets a property the control draws, and repaints only when it changed.
+  template <typename T>
+  void SetDrawn(T& property, const T& value) {
+    if (property == value) return;
+    property = value;
+    update();
+  }
+
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

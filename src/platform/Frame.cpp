@@ -21,23 +21,11 @@ Frame::Frame(QWidget* parent)
   QWidget::setFont(DefaultFont());
 }
 
-void Frame::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
-  update();
-}
+void Frame::SetCaption(const QString& caption) { SetDrawn(caption_, caption); }
 
-void Frame::SetForeColor(const QColor& color) {
-  if (color == fore_) return;
-  fore_ = color;
-  update();
-}
+void Frame::SetForeColor(const QColor& color) { SetDrawn(fore_, color); }
 
-void Frame::SetBackColor(const QColor& color) {
-  if (color == back_) return;
-  back_ = color;
-  update();
-}
+void Frame::SetBackColor(const QColor& color) { SetDrawn(back_, color); }
 
 // The border's top edge runs through the caption's middle.
 static int BorderTop(const QFont& font) { return QFontMetrics(font).height() / 2; }

@@ -13,11 +13,7 @@ void Image::SetPicture(const QPixmap& picture) {
   update();
 }
 
-void Image::SetStretch(bool stretch) {
-  if (stretch == stretch_) return;
-  stretch_ = stretch;
-  update();
-}
+void Image::SetStretch(bool stretch) { SetDrawn(stretch_, stretch); }
 
 void Image::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;

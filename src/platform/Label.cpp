@@ -37,29 +37,13 @@ void Label::SetCaption(const QString& caption) {
   }
 }
 
-void Label::SetForeColor(const QColor& color) {
-  if (color == fore_) return;
-  fore_ = color;
-  update();
-}
+void Label::SetForeColor(const QColor& color) { SetDrawn(fore_, color); }
 
-void Label::SetBackColor(const QColor& color) {
-  if (color == back_) return;
-  back_ = color;
-  update();
-}
+void Label::SetBackColor(const QColor& color) { SetDrawn(back_, color); }
 
-void Label::SetTransparent(bool transparent) {
-  if (transparent == transparent_) return;
-  transparent_ = transparent;
-  update();
-}
+void Label::SetTransparent(bool transparent) { SetDrawn(transparent_, transparent); }
 
-void Label::SetAlignment(Alignment alignment) {
-  if (alignment == alignment_) return;
-  alignment_ = alignment;
-  update();
-}
+void Label::SetAlignment(Alignment alignment) { SetDrawn(alignment_, alignment); }
 
 void Label::SetAutoSize(bool auto_size) {
   auto_size_ = auto_size;

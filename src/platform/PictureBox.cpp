@@ -16,11 +16,7 @@ void PictureBox::SetPicture(const QPixmap& picture) {
   update();
 }
 
-void PictureBox::SetBackColor(const QColor& color) {
-  if (color == back_) return;
-  back_ = color;
-  update();
-}
+void PictureBox::SetBackColor(const QColor& color) { SetDrawn(back_, color); }
 
 bool PictureBox::SetFocus() {
   if (!window()->isVisible() || !isVisible()) return false;
