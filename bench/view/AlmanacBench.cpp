@@ -8,6 +8,7 @@
 
 #include "WindowIn2026.h"
 #include "engine/Almanac.h"
+#include "sheet/MonthSheet.h"
 #include "view/AlmanacLine.h"
 #include "view/MonthView.h"
 #include "view/frmMain.h"
@@ -50,7 +51,7 @@ void BM_AlmanacCellTooltipsOfAMonth(benchmark::State& state) {
   for (auto _ : state) {
     month = (month + 1) % 12;
     for (int i = 0; i < 31; ++i) {
-      QString tip = calvox::view::AlmanacLine::CellTooltipOf(calvox::engine::AlmanacOf(first + 30 * month + i));
+      std::string tip = calvox::sheet::CellTooltipOf({}, calvox::engine::AlmanacOf(first + 30 * month + i));
       benchmark::DoNotOptimize(tip);
     }
   }

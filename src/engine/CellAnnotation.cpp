@@ -99,15 +99,17 @@ void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, cons
 
 CellAnnotation CellAnnotationOf(DayNumber n, const DayOptions& options) { return DayRecordOf(n, options).Cell; }
 
+void AppendSolarTermListLine(std::string& list, std::string_view term, const CivilDate& date) {
+  if (!list.empty()) list += '\r';
+  list.append(term).append("：").append(std::to_string(date.Month)).append("月");
+  list.append(std::to_string(date.Day)).append("日");
+}
+
 std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode) {
   std::string list;
   for (DayNumber d = monthStart; d < monthStart + 31; ++d) {
     const auto term = SolarTermNameOn(d, mode);
-    if (term.empty()) continue;
-    const CivilDate date = CivilDateOf(d);
-    if (!list.empty()) list += '\r';
-    list.append(term).append("：").append(std::to_string(date.Month)).append("月");
-    list.append(std::to_string(date.Day)).append("日");
+    if (!term.empty()) AppendSolarTermListLine(list, term, CivilDateOf(d));
   }
   return list;
 }

@@ -29,6 +29,8 @@ CellAnnotation CellAnnotationOf(DayNumber n, const DayOptions& options = {});
 // monthStart (the pass always walks 31 days), lines joined by a carriage return; empty when
 // none falls. The label has no tooltip of its own.
 std::string SolarTermListOf(DayNumber monthStart, SolarTermMode mode = SolarTermMode::Formula);
+// One line of that list, "冬至：12月22日", after the lines already in `list`.
+void AppendSolarTermListLine(std::string& list, std::string_view term, const CivilDate& date);
 
 struct DayRecord;
 struct LunarFestival;

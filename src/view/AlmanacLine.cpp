@@ -42,15 +42,6 @@ void AlmanacLine::ShowText(const std::string& line) {
   line_.Show(shown_ ? QString::fromStdString(line) : QString());
 }
 
-QString AlmanacLine::CellTooltipOf(const engine::AlmanacDay& almanac) {
-  QString text;
-  if (almanac.Moon && almanac.Moon->OnPhase) {
-    text = ToQString(almanac.Moon->Name()) + QLatin1Char(' ') +
-           QString::fromStdString(almanac.PhaseTime()) + QLatin1Char('\n');
-  }
-  return text + QString::fromStdString(almanac.WeekText());
-}
-
 void AddAlmanacSection(DayMenu& menu, frmMain& form) {
   menu.AddSection([&form](QMenu& m, engine::DayNumber) {
     AddShownEntry(m, form, QStringLiteral("显示月相、三伏、数九"), form.almanacLine->Shown(),

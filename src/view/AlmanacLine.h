@@ -37,8 +37,6 @@ class AlmanacLine : public QObject {
   void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
-  // What a day cell's tooltip adds: the phase's moment on its day, and the ISO week.
-  static QString CellTooltipOf(const engine::AlmanacDay& almanac);
 
  private:
   void ShowText(const std::string& line);

@@ -12,6 +12,7 @@
 #include "platform/Accessibility.h"
 #include "view/AccessibleMonth.h"
 #include "sheet/DaySheet.h"
+#include "sheet/MonthSheet.h"
 #include "view/AlmanacLine.h"
 #include "view/DateTexts.h"
 #include "view/HolidayMarks.h"
@@ -292,10 +293,11 @@ void MonthView::Timer9_Timer() {
 }
 
 void MonthView::AnnotateMonthGrid() {
-  const DayNumber start = model_.MonthStart();
+  const sheet::MonthSheet month = sheet::MonthSheetOf(model_.MonthStart(), dayOptions_);
+  static_assert(sheet::kMonthCells == kCellCount);
   for (int i = 0; i < kCellCount; ++i) {
-    const DayNumber d = start + i;
-    const engine::CellAnnotation cell = engine::CellAnnotationOf(d, dayOptions_);
+    const sheet::MonthCell& shown = month.Cells[static_cast<std::size_t>(i)];
+    const engine::CellAnnotation& cell = shown.Annotation;
     platform::Label* day = form_.lblnumber[i];
     platform::Label* note = form_.lblnumber[i + kAnnotationBase];
     note->SetCaption(ToQString(cell.Text));
@@ -304,13 +306,11 @@ void MonthView::AnnotateMonthGrid() {
     day->SetForeColor(ToQColor(cell.DayNumberColour));
     // The day's 纪念日 are added when the tooltip shows: naming them for every cell of every
     // month passed costs more than the rest of the pass with a large store.
-    QString tooltip = ToQString(cell.Tooltip);
-    if (!tooltip.isEmpty()) tooltip += QLatin1Char('\n');
-    tooltip += AlmanacLine::CellTooltipOf(engine::AlmanacOf(d));
+    const QString tooltip = ToQString(shown.Tooltip);
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }
-  form_.Label13->SetCaption(ToQString(engine::SolarTermListOf(start, dayOptions_.SolarTerms)));
+  form_.Label13->SetCaption(ToQString(month.TermList));
 }
 
 // ---- detail panel ----

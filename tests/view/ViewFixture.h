@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "engine/Almanac.h"
+#include "sheet/MonthSheet.h"
 #include "view/AlmanacLine.h"
 #include "view/MonthView.h"
 #include "view/frmMain.h"
@@ -109,7 +110,8 @@ inline QString Text(const platform::Frame* frame) { return frame->Caption(); }
 // A day cell's tooltip: the cell's own lines (the lunar date, the festivals), then what the
 // almanac adds (the Moon's phase on its day, the ISO week).
 inline QString CellTooltip(const QString& own, int year, int month, int day) {
-  const QString almanac = AlmanacLine::CellTooltipOf(engine::AlmanacOf(engine::DayNumberOf(year, month, day)));
+  const QString almanac =
+      QString::fromStdString(sheet::CellTooltipOf({}, engine::AlmanacOf(engine::DayNumberOf(year, month, day))));
   return own.isEmpty() ? almanac : own + QLatin1Char('\n') + almanac;
 }
 
