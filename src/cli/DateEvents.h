@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/IcsCalendar.h"
 #include "dates/Occurrence.h"
@@ -27,7 +28,8 @@ std::string DateEventUid(std::int64_t id, int year);
 
 DateEvent DateEventOf(const dates::PersonalDate& date, const dates::Occurrence& occurrence, std::string summary);
 
-// The event with its alarm, stamped `stamp` (UTC).
-Component EventOf(const DateEvent& event, icaltimetype stamp);
+// Appends the event with its alarm, stamped `stamp` (IcsUtcStamp), with `moreLines` (content
+// lines ending in CRLF) after its own properties.
+void AppendDateEvent(std::string& out, const DateEvent& event, std::string_view stamp, std::string_view moreLines = {});
 
 }  // namespace calvox::cli

@@ -48,7 +48,7 @@ std::string Compact(const engine::CivilDate& d) { return IcsDate(d); }
 
 class EventWriter {
  public:
-  explicit EventWriter(Output& out) : out_(out), stamp_("DTSTAMP:" + IcsUtcStamp(std::time(nullptr))) {}
+  explicit EventWriter(Output& out) : out_(out), stamp_(IcsUtcStamp(std::time(nullptr))) {}
 
   void Write(const engine::DayRecord& day, std::string_view uidKind, std::string_view category, std::string_view name) {
     Write(day.Day, day.Day, uidKind, category, name, name, DescriptionOf(day));
@@ -88,31 +88,14 @@ class EventWriter {
   // the dump of the same days, for lines this plain.
   void WriteEvent(engine::DayNumber first, engine::DayNumber last, const std::string& uid, std::string_view category,
                   std::string_view summary, const std::string& description) {
-    event_.assign("BEGIN:VEVENT\r\n");
-    Property("UID", uid);
-    event_.append(stamp_).append("\r\n");
-    event_.append("DTSTART;VALUE=DATE:");
-    AppendIcsDate(event_, engine::CivilDateOf(first));
-    event_.append("\r\nDTEND;VALUE=DATE:");
-    AppendIcsDate(event_, engine::CivilDateOf(last + 1));
-    event_.append("\r\n");
-    Property("SUMMARY", summary);
-    Property("CATEGORIES", category);
-    Property("DESCRIPTION", description);
-    event_.append("TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n");
+    event_.clear();
+    AppendIcsEvent(event_, {uid, first, last, summary, category, description, std::nullopt, {}}, stamp_);
     out_ << event_;
-  }
-
-  void Property(std::string_view name, std::string_view text) {
-    line_.assign(name).push_back(':');
-    AppendIcsText(line_, text);
-    AppendFoldedLine(event_, line_);
   }
 
   Output& out_;
   const std::string stamp_;
   std::string event_;  // kept from event to event, so that a run allocates once
-  std::string line_;
 };
 
 using sheet::LongDateText;

@@ -99,3 +99,51 @@ std::string IcsDate(const engine::CivilDate& d) {
 }
 
 }  // namespace calvox::cli
+
+namespace calvox::cli {
+
+void AppendIcsProperty(std::string& out, std::string_view name, std::string_view value) {
+  // kept from property to property, so that a long export allocates once
+  thread_local std::string line;
+  line.assign(name).push_back(':');
+  AppendIcsText(line, value);
+  AppendFoldedLine(out, line);
+}
+
+namespace {
+
+// The trigger of an alarm at 09:00 of the day `daysBefore` days before an all-day event, as
+// libical writes the duration from the event's start: PT9H, -PT15H, -P2DT15H.
+std::string TriggerOf(int daysBefore) {
+  const int hours = 9 - 24 * daysBefore;
+  const int size = hours < 0 ? -hours : hours;
+  std::string text = hours < 0 ? "-P" : "P";
+  if (size >= 24) text.append(std::to_string(size / 24)).push_back('D');
+  if (size % 24 != 0) text.append("T").append(std::to_string(size % 24)).push_back('H');
+  return text;
+}
+
+}  // namespace
+
+void AppendIcsEvent(std::string& out, const IcsEvent& e, std::string_view stamp) {
+  out.append("BEGIN:VEVENT\r\n");
+  AppendIcsProperty(out, "UID", e.Uid);
+  out.append("DTSTAMP:").append(stamp).append("\r\n");
+  out.append("DTSTART;VALUE=DATE:");
+  AppendIcsDate(out, engine::CivilDateOf(e.First));
+  out.append("\r\nDTEND;VALUE=DATE:");
+  AppendIcsDate(out, engine::CivilDateOf(e.Last + 1));
+  out.append("\r\n");
+  AppendIcsProperty(out, "SUMMARY", e.Summary);
+  AppendIcsProperty(out, "CATEGORIES", e.Category);
+  AppendIcsProperty(out, "DESCRIPTION", e.Description);
+  out.append("TRANSP:TRANSPARENT\r\n").append(e.MoreLines);
+  if (e.RemindDaysBefore) {
+    out.append("BEGIN:VALARM\r\nACTION:DISPLAY\r\n");
+    AppendIcsProperty(out, "DESCRIPTION", e.Summary);
+    out.append("TRIGGER:").append(TriggerOf(*e.RemindDaysBefore)).append("\r\nEND:VALARM\r\n");
+  }
+  out.append("END:VEVENT\r\n");
+}
+
+}  // namespace calvox::cli

@@ -3,6 +3,7 @@
 // `calvox ics`: a content line folded at 75 octets, TEXT values escaped. The lines come out
 // as libical writes them (IcsCalendar.h), which stays the way for anything richer.
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,23 @@ void AppendIcsText(std::string& out, std::string_view value);
 // else before a character, never inside one; each further piece starts with a space.
 // (Where libical 3.0 would split the CRLF itself, the rest is written whole.)
 void AppendFoldedLine(std::string& out, std::string_view line);
+
+// One all-day event as calvox ics and the calendar folder write it, its lines in the order
+// libical writes them.
+struct IcsEvent {
+  std::string_view Uid;
+  engine::DayNumber First = 0;  // the days first..last, both included
+  engine::DayNumber Last = 0;
+  std::string_view Summary;
+  std::string_view Category;
+  std::string_view Description;
+  std::optional<int> RemindDaysBefore;  // an alarm at 09:00 of the day so many days before, naming the summary
+  std::string_view MoreLines;           // further properties, content lines each ending in CRLF
+};
+// Appends the event from BEGIN:VEVENT to END:VEVENT, stamped `stamp` (IcsUtcStamp).
+void AppendIcsEvent(std::string& out, const IcsEvent& event, std::string_view stamp);
+// Appends the property `name` with the TEXT `value`, escaped and folded.
+void AppendIcsProperty(std::string& out, std::string_view name, std::string_view value);
 
 // "20261219T045828Z", the UTC form of a DTSTAMP.
 std::string IcsUtcStamp(std::time_t t);

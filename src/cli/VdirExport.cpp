@@ -34,6 +34,7 @@
 #include "cli/DateEvents.h"
 #include "cli/DatesCommand.h"
 #include "cli/IcsCalendar.h"
+#include "cli/IcsText.h"
 #include "cli/Output.h"
 #include "dates/Occurrence.h"
 #include "engine/DayNumber.h"
@@ -375,18 +376,13 @@ class Folder {
 };
 
 // The file: one calendar with the one event, as CalDAV stores an event (no METHOD).
-std::string FileText(const DateEvent& e, icaltimetype now, int sequence, std::uint64_t fingerprint) {
-  Component calendar{icalcomponent_new_vcalendar()};
-  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kIcsProductId));
-  Component event = EventOf(e, now);
-  icalcomponent_add_property(event.get(), icalproperty_new_sequence(sequence));
-  icalcomponent_add_property(event.get(), icalproperty_new_lastmodified(now));
-  icalproperty* print = icalproperty_new_x(Hex(fingerprint).c_str());
-  icalproperty_set_x_name(print, std::string(kFingerprintProperty).c_str());
-  icalcomponent_add_property(event.get(), print);
-  icalcomponent_add_component(calendar.get(), event.release());
-  return Serialised(calendar.get());
+std::string FileText(const DateEvent& e, const std::string& now, int sequence, std::uint64_t fingerprint) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+  AppendIcsProperty(text, "PRODID", kIcsProductId);
+  const std::string more = "SEQUENCE:" + std::to_string(sequence) + "\r\nLAST-MODIFIED:" + now + "\r\n" +
+                           std::string(kFingerprintProperty) + ":" + Hex(fingerprint) + "\r\n";
+  AppendDateEvent(text, e, now, more);
+  return text.append("END:VCALENDAR\r\n");
 }
 
 }  // namespace
@@ -430,7 +426,7 @@ int RunVdirExport(const std::string& path, int years, bool quiet, std::string* p
   if (auto problem = folder.List(present)) return Complain(*problem, 1);
   const Note note = ReadNote(folder.Fd(), occurrences);
 
-  const icaltimetype now = icaltime_from_timet_with_zone(std::time(nullptr), 0, icaltimezone_get_utc_timezone());
+  const std::string now = IcsUtcStamp(std::time(nullptr));
   // Which files to write, and with which sequence.
   std::vector<std::pair<Wanted*, int>> toWrite;
   std::size_t presentWanted = 0;  // the files present that are still wanted

@@ -5,6 +5,8 @@
 #include <libical/ical.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,53 @@ TEST(IcsText, DatesAndStamps) {
   EXPECT_EQ(IcsUtcStamp(1797552000), "20261218T000000Z");
   EXPECT_EQ(IcsUtcStamp(1797638399), "20261218T235959Z");
   EXPECT_EQ(IcsUtcStamp(0), "19700101T000000Z");
+}
+
+// A whole event, with and without its alarm, as libical writes the same component: the one
+// writer of calvox ics, of --dates and of the calendar folder.
+TEST(IcsText, AnEventWithItsAlarmIsWrittenAsLibicalWritesIt) {
+  const std::time_t now = 1797552000;
+  const icaltimetype stamp = icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone());
+  const engine::DayNumber day = engine::DayNumberOf(2026, 9, 25);
+  const std::string summary = "妈妈生日（60岁）, a;b";
+  const std::string description = "农历八月十五\n农历:丙午(马)年八月十五\n一条很长的备注，一条很长的备注，一条很长的备注，一条很长的备注";
+  for (const std::optional<int> remind : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1},
+                                          std::optional<int>{3}, std::optional<int>{7}}) {
+    SCOPED_TRACE(remind ? std::to_string(*remind) : "none");
+    icalcomponent* event = icalcomponent_new_vevent();
+    icalcomponent_add_property(event, icalproperty_new_uid("date-1-2026@calvox"));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    icaltimetype start = icaltime_null_date();
+    start.year = 2026, start.month = 9, start.day = 25;
+    icaltimetype end = start;
+    end.day = 26;
+    icalcomponent_add_property(event, icalproperty_new_dtstart(start));
+    icalcomponent_add_property(event, icalproperty_new_dtend(end));
+    icalcomponent_add_property(event, icalproperty_new_summary(summary.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_categories("生日"));
+    icalcomponent_add_property(event, icalproperty_new_description(description.c_str()));
+    icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    icalcomponent_add_property(event, icalproperty_new_sequence(2));
+    if (remind) {
+      icalcomponent* alarm = icalcomponent_new_valarm();
+      icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+      icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
+      struct icaltriggertype trigger{};
+      trigger.time = icaltime_null_time();
+      trigger.duration = icaldurationtype_from_int((9 - 24 * *remind) * 3600);
+      icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+      icalcomponent_add_component(event, alarm);
+    }
+    char* text = icalcomponent_as_ical_string_r(event);
+    const std::string byLibical = text;
+    std::free(text);
+    icalcomponent_free(event);
+
+    std::string direct;
+    AppendIcsEvent(direct, {"date-1-2026@calvox", day, day, summary, "生日", description, remind, "SEQUENCE:2\r\n"},
+                   IcsUtcStamp(now));
+    EXPECT_EQ(direct, byLibical);
+  }
 }
 
 }  // namespace
