@@ -10,7 +10,6 @@
 #include "view/Palette.h"
 #include "view/QtColours.h"
 #include "view/QtText.h"
-#include "view/frmMain.h"
 #include "sheet/DaySheet.h"
 
 namespace calvox::view {
@@ -42,10 +41,10 @@ void AlmanacLine::ShowText(const std::string& line) {
   line_.Show(shown_ ? QString::fromStdString(line) : QString());
 }
 
-void AddAlmanacSection(DayMenu& menu, frmMain& form) {
-  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
-    AddShownEntry(m, form, QStringLiteral("显示月相、三伏、数九"), form.almanacLine->Shown(),
-                  [&form](bool shown) { form.almanacLine->SetShown(shown); }, SaveShowAlmanac);
+void AddAlmanacSection(DayMenu& menu, AlmanacLine& line, QWidget& owner) {
+  menu.AddSection([&line, &owner](QMenu& m, engine::DayNumber) {
+    AddShownEntry(m, owner, QStringLiteral("显示月相、三伏、数九"), line.Shown(),
+                  [&line](bool shown) { line.SetShown(shown); }, SaveShowAlmanac);
   });
 }
 

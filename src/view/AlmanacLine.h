@@ -19,7 +19,6 @@ namespace calvox::view {
 
 class DayMenu;
 class PanelLine;
-class frmMain;
 
 // The panel's almanac line under the festival and holiday lines: the Moon's phase, and the
 // day of 三伏, 数九, 入梅 or 出梅 when it is one ("月相：望（15:42）· 三伏：中伏第3天"). Hidden, the
@@ -47,6 +46,6 @@ class AlmanacLine : public QObject {
 };
 
 // "显示月相、三伏、数九": the panel line on or off, at once and stored.
-void AddAlmanacSection(DayMenu& menu, frmMain& form);
+void AddAlmanacSection(DayMenu& menu, AlmanacLine& line, QWidget& owner);
 
 }  // namespace calvox::view

@@ -39,21 +39,21 @@ void AddChoices(QMenu& menu, std::initializer_list<Choice<Mode>> choices, Mode c
 
 }  // namespace
 
-void ReportUnsaved(frmMain& form, const QString& error) {
+void ReportUnsaved(QWidget& owner, const QString& error) {
   std::fprintf(stderr, "calvox: the preference was not saved: %s\n", qPrintable(error));
-  platform::MsgBox(&form, QStringLiteral("设置未能保存：%1").arg(error), platform::MsgBoxButtons::OkOnly,
+  platform::MsgBox(&owner, QStringLiteral("设置未能保存：%1").arg(error), platform::MsgBoxButtons::OkOnly,
                    platform::MsgBoxIcon::Exclamation);
 }
 
-void AddShownEntry(QMenu& menu, frmMain& form, const QString& text, bool shown, std::function<void(bool)> apply,
+void AddShownEntry(QMenu& menu, QWidget& owner, const QString& text, bool shown, std::function<void(bool)> apply,
                    bool (*save)(bool shown, QString* error)) {
   QAction* entry = menu.addAction(text);
   entry->setCheckable(true);
   entry->setChecked(shown);
-  QObject::connect(entry, &QAction::toggled, &form, [&form, apply = std::move(apply), save](bool checked) {
+  QObject::connect(entry, &QAction::toggled, &owner, [&owner, apply = std::move(apply), save](bool checked) {
     apply(checked);
     QString error;
-    if (!save(checked, &error)) ReportUnsaved(form, error);
+    if (!save(checked, &error)) ReportUnsaved(owner, error);
   });
 }
 

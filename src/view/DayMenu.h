@@ -22,10 +22,10 @@ class frmMain;
 // A feature adds its entries with one function of its own that calls AddSection, and
 // frmMain calls those functions in the order the sections appear:
 //
-//   void AddHolidaySection(DayMenu& menu, frmMain& form) {
-//     menu.AddSection([&form](QMenu& m, engine::DayNumber day) {
+//   void AddHolidaySection(DayMenu& menu, HolidayMarks& marks, QWidget& owner) {
+//     menu.AddSection([&marks, &owner](QMenu& m, engine::DayNumber day) {
 //       QAction* show = m.addAction(QStringLiteral("..."));
-//       QObject::connect(show, &QAction::triggered, &form, [&form, day] { ... });
+//       QObject::connect(show, &QAction::triggered, &owner, [&marks, day] { ... });
 //     });
 //   }
 //
@@ -56,11 +56,11 @@ class DayMenu : public QObject {
 
 // A choice of the menu that could not be stored still holds for this run; the user hears
 // that it will be lost, on standard error and in a message box.
-void ReportUnsaved(frmMain& form, const QString& error);
+void ReportUnsaved(QWidget& owner, const QString& error);
 
 // A checkable entry for a part of the window that can be shown or hidden: checked while it
 // shows; a toggle applies the choice at once and stores it, reporting a store that failed.
-void AddShownEntry(QMenu& menu, frmMain& form, const QString& text, bool shown, std::function<void(bool)> apply,
+void AddShownEntry(QMenu& menu, QWidget& owner, const QString& text, bool shown, std::function<void(bool)> apply,
                    bool (*save)(bool shown, QString* error));
 
 // The preferences of the day's facts: "节气：传统公式" / "节气：天文计算" and "干支：按农历月" /

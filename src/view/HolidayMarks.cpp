@@ -21,7 +21,6 @@
 #include "view/Palette.h"
 #include "view/QtColours.h"
 #include "view/QtText.h"
-#include "view/frmMain.h"
 
 namespace calvox::view {
 namespace {
@@ -132,16 +131,16 @@ void HolidayMarks::Reload(int year) {
   if (day_) ShowDay(*day_);
 }
 
-void AddHolidaySection(DayMenu& menu, frmMain& form) {
-  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
-    AddShownEntry(m, form, QStringLiteral("显示节假日安排(休/班)"), form.holidayMarks->Shown(),
-                  [&form](bool shown) { form.holidayMarks->SetShown(shown); }, SaveShowHolidays);
+void AddHolidaySection(DayMenu& menu, HolidayMarks& marks, QWidget& owner) {
+  menu.AddSection([&marks, &owner](QMenu& m, engine::DayNumber) {
+    AddShownEntry(m, owner, QStringLiteral("显示节假日安排(休/班)"), marks.Shown(),
+                  [&marks](bool shown) { marks.SetShown(shown); }, SaveShowHolidays);
     // The dialog opens once the menu has closed and taken its actions with it.
     QAction* import = m.addAction(QStringLiteral("导入节假日通知…"));
-    QObject::connect(import, &QAction::triggered, &form, [&form] {
-      QTimer::singleShot(0, &form, [&form] {
-        HolidayImportDialog dialog(&form, holidays::DefaultHolidayFolders());
-        if (dialog.exec() == QDialog::Accepted && dialog.SavedYear()) form.holidayMarks->Reload(*dialog.SavedYear());
+    QObject::connect(import, &QAction::triggered, &owner, [&marks, &owner] {
+      QTimer::singleShot(0, &owner, [&marks, &owner] {
+        HolidayImportDialog dialog(&owner, holidays::DefaultHolidayFolders());
+        if (dialog.exec() == QDialog::Accepted && dialog.SavedYear()) marks.Reload(*dialog.SavedYear());
       });
     });
   });

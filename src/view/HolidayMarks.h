@@ -23,7 +23,6 @@ namespace calvox::view {
 class DayCells;
 class DayMenu;
 class PanelLine;
-class frmMain;
 
 // The official holidays in the month view: a "休" or "班" badge at the top right of the day
 // numbers of the days off and the make-up working days, and the panel's holiday line under
@@ -87,6 +86,6 @@ class HolidayMarks : public QObject {
 
 // "显示节假日安排(休/班)": the badges and the panel line on or off, at once and stored;
 // "导入节假日通知…": a notice pasted in and saved as the user's year file, shown at once.
-void AddHolidaySection(DayMenu& menu, frmMain& form);
+void AddHolidaySection(DayMenu& menu, HolidayMarks& marks, QWidget& owner);
 
 }  // namespace calvox::view

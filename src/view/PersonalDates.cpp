@@ -30,7 +30,6 @@
 #include "view/QtColours.h"
 #include "view/QtText.h"
 #include "view/DayCells.h"
-#include "view/frmMain.h"
 #include "sheet/DayDates.h"
 #include "sheet/DaySheet.h"
 
@@ -564,28 +563,28 @@ void PersonalDates::OpenList() {
 
 QWidget* PersonalDates::ListWindow() const { return list_; }
 
-void AddPersonalDateSection(DayMenu& menu, frmMain& form) {
-  menu.AddSection([&form](QMenu& m, DayNumber day) {
-    const bool attached = form.personalDates->Attached();
+void AddPersonalDateSection(DayMenu& menu, PersonalDates& dates, QWidget& owner) {
+  menu.AddSection([&dates, &owner](QMenu& m, DayNumber day) {
+    const bool attached = dates.Attached();
     // The dialogs open once the menu has closed and taken its actions with it.
     QAction* add = m.addAction(QStringLiteral("添加纪念日…"));
     add->setEnabled(attached);
-    QObject::connect(add, &QAction::triggered, &form, [&form, day] {
-      QTimer::singleShot(0, &form, [&form, day] { form.personalDates->OpenAddDialog(day); });
+    QObject::connect(add, &QAction::triggered, &owner, [&dates, &owner, day] {
+      QTimer::singleShot(0, &owner, [&dates, day] { dates.OpenAddDialog(day); });
     });
     QAction* list = m.addAction(QStringLiteral("纪念日列表…"));
     list->setEnabled(attached);
-    QObject::connect(list, &QAction::triggered, &form, [&form] {
-      QTimer::singleShot(0, &form, [&form] { form.personalDates->OpenList(); });
+    QObject::connect(list, &QAction::triggered, &owner, [&dates, &owner] {
+      QTimer::singleShot(0, &owner, [&dates] { dates.OpenList(); });
     });
     QAction* autostart = m.addAction(QStringLiteral("登录时启动"));
     autostart->setCheckable(true);
     autostart->setChecked(platform::AutostartEnabled());
-    QObject::connect(autostart, &QAction::triggered, &form, [&form](bool on) {
+    QObject::connect(autostart, &QAction::triggered, &owner, [&owner](bool on) {
       QString error;
       if (!platform::SetAutostartEnabled(on, &error)) {
         Complain(error.toStdString());
-        platform::MsgBox(&form, error, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+        platform::MsgBox(&owner, error, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
       }
     });
   });

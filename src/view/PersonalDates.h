@@ -30,7 +30,6 @@ struct DaySheet;
 
 namespace calvox::view {
 
-class frmMain;
 class DayCells;
 class PanelLine;
 class Notifier;
@@ -188,6 +187,6 @@ class PersonalDates : public QObject {
 
 // "添加纪念日…" (the dialog for the clicked day), "纪念日列表…" and "登录时启动" (the XDG
 // autostart entry, checked while it exists).
-void AddPersonalDateSection(DayMenu& menu, frmMain& form);
+void AddPersonalDateSection(DayMenu& menu, PersonalDates& dates, QWidget& owner);
 
 }  // namespace calvox::view

@@ -141,11 +141,11 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
   dayMenu = new DayMenu(*this);
-  AddPersonalDateSection(*dayMenu, *this);
+  AddPersonalDateSection(*dayMenu, *personalDates, *this);
   AddCalendarFolderSection(*dayMenu, *this);
   AddDayOptionSection(*dayMenu, *this);
-  AddHolidaySection(*dayMenu, *this);
-  AddAlmanacSection(*dayMenu, *this);
+  AddHolidaySection(*dayMenu, *holidayMarks, *this);
+  AddAlmanacSection(*dayMenu, *almanacLine, *this);
   AddAboutSection(*dayMenu, *this);
 }
 
