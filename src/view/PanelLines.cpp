@@ -15,13 +15,13 @@ namespace {
 constexpr int kLineLeft = layout::PlaceOf("Label5").left;
 constexpr int kLineWidth = layout::PlaceOf("Label5").width;
 
-// What a line never breaks inside: a date ("2026年10月3日", "9月28日", "农历八月十五",
-// "闰四月初一") and a number ("60岁" keeps its 60).
+// What a line never breaks inside: a date ("2026年10月3日", "9月28日", "八月十五", "闰四月初一")
+// and a number with its unit ("60岁", "10周年", "第3天").
 const QRegularExpression& KeptTogether() {
   static const QRegularExpression pieces(QStringLiteral(
       "(?:[0-9]+年)?[0-9]+月[0-9]+日"
       "|闰?[正一二三四五六七八九十冬腊]{1,2}月(?:初[一二三四五六七八九十]|十[一二三四五六七八九]|二十|廿[一二三四五六七八九]|三十)"
-      "|[0-9]+"));
+      "|[0-9]+(?:岁|周年|天)?"));
   return pieces;
 }
 
