@@ -193,6 +193,7 @@ class XPButton : public QWidget {
   ButtonRecord rec_;
   platform::gdi::Surface surface_;
   QString accessKey_;
+  bool layoutHeld_ = false;  // a layout of the caption that waits for the font queries
   bool surfaceFresh_ = false;        // the surface already shows the current state
   bool releaseEndsDoubleClick_ = false;  // the release after a double click raises no click
   bool terminated_ = false;

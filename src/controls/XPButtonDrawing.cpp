@@ -7,6 +7,7 @@
 #include "controls/ButtonShape.h"
 #include "controls/XPButton.h"
 #include "platform/Twips.h"
+#include "platform/Fonts.h"
 #include "platform/gdi/WindowServices.h"
 
 namespace calvox::controls {
@@ -26,7 +27,12 @@ void XPButton::BuildDrawingFont() {
   surface_.SetFont(f);
 }
 
-void XPButton::Relayout() { LayoutCaptionAndPicture(rec_, width(), height(), true, surface_); }
+void XPButton::Relayout() {
+  // Laying out the caption measures it: before the window's first expose that waits for
+  // the first paint, as the drawing does.
+  layoutHeld_ = platform::FontQueriesHeld();
+  if (!layoutHeld_) LayoutCaptionAndPicture(rec_, width(), height(), true, surface_);
+}
 
 void XPButton::BuildShapeRegion() {
   int W = width();
@@ -77,6 +83,10 @@ void XPButton::Render() {
 
 void XPButton::Redraw() {
   if (drawingDelayed_) return;
+  if (platform::FontQueriesHeld()) {
+    surfaceFresh_ = false;
+    return;
+  }
   Render();
   surfaceFresh_ = true;
   update();
@@ -85,6 +95,7 @@ void XPButton::Redraw() {
 void XPButton::paintEvent(QPaintEvent*) {
   drawingDelayed_ = false;
   if (surface_.Width() != width() || surface_.Height() != height()) ResizeSequence();
+  if (layoutHeld_) Relayout();
   if (!surfaceFresh_) Render();
   surfaceFresh_ = false;
   QPainter p(this);

@@ -1,7 +1,12 @@
 #include "platform/Fonts.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+#include <vector>
 #include <QStringList>
 #include <cmath>
 
@@ -21,13 +26,51 @@ constexpr double kPointsPerInch = 72.0;
 constexpr int kFirstBitmapPixels = 11;
 constexpr int kLastBitmapPixels = 16;
 
+bool held = false;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+
+bool InBitmapRange(const QFont& font) {
+  return font.pixelSize() >= kFirstBitmapPixels && font.pixelSize() <= kLastBitmapPixels;
+}
+
 bool HasBitmapStrokes(const QFont& font) {
-  if (font.pixelSize() < kFirstBitmapPixels || font.pixelSize() > kLastBitmapPixels) return false;
+  if (!InBitmapRange(font)) return false;
   if (!QGuiApplication::instance()) return false;
+  if (held) return true;
   return QFontInfo(font).family().startsWith(QStringLiteral("AR PL UMing"));
 }
 
 }  // namespace
+
+void HoldFontQueries() { held = true; }
+
+bool FontQueriesHeld() { return held; }
+
+void ReleaseFontQueries() {
+  if (!held) return;
+  held = false;
+  QFont song(kSongTi);
+  song.setPixelSize(kFirstBitmapPixels);
+  if (!HasBitmapStrokes(song) && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    const auto smoothed = [](QFont font) {
+      if (font.family() == kSongTi && InBitmapRange(font)) font.setStyleStrategy(QFont::PreferDefault);
+      return font;
+    };
+    QApplication::setFont(smoothed(QApplication::font()));
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->testAttribute(Qt::WA_SetFont)) widget->setFont(smoothed(widget->font()));
+  }
+  for (auto& [context, then] : std::exchange(waiting, {}))
+    if (context) then();
+}
+
+void WhenFontQueriesReleased(QObject* context, std::function<void()> then) {
+  if (!held) {
+    then();
+    return;
+  }
+  waiting.emplace_back(context, std::move(then));
+}
 
 void InstallFontSubstitutes() {
   QFont::insertSubstitutions(kSongTi, QStringList{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),

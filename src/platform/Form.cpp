@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QWindow>
+#include <functional>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -19,6 +20,30 @@
 #include "platform/WindowPlace.h"
 
 namespace calvox::platform {
+namespace {
+
+// Runs `expose` once, when the window is first exposed and before Qt paints it.
+class FirstExpose : public QObject {
+ public:
+  FirstExpose(QWindow& window, std::function<void()> expose) : QObject(&window), expose_(std::move(expose)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (event->type() != QEvent::Expose || window == nullptr || !window->isExposed()) return false;
+    window->removeEventFilter(this);
+    deleteLater();
+    expose_();
+    return false;
+  }
+
+ private:
+  std::function<void()> expose_;
+};
+
+}  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   // On Wayland a window's shape only limits where it takes the mouse; its rounded corners
@@ -77,6 +102,10 @@ void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, c
 }
 
 void Form::Print(int x, int y, const QString& text, const QColor& color) {
+  if (FontQueriesHeld()) {
+    print_held_ = true;
+    return;
+  }
   if (surface_.isNull()) return;
   QPainter painter(&surface_);
   // Thin Song strokes smoothed onto a dark bar turn grey; drawn whole they stay crisp.
@@ -210,6 +239,15 @@ void Form::paintEvent(QPaintEvent*) {
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   ApplyDeviceRegion();
+  if (FontQueriesHeld() && windowHandle() != nullptr) new FirstExpose(*windowHandle(), [this] { ReleaseHeldFonts(); });
+}
+
+void Form::ReleaseHeldFonts() {
+  ReleaseFontQueries();
+  if (!print_held_) return;
+  print_held_ = false;
+  FreshSurface();
+  emit Resize();
 }
 
 void Form::resizeEvent(QResizeEvent*) {

@@ -11,7 +11,10 @@ namespace calvox::platform {
 // twips of the screen. What the program paints onto its surface (PaintPicture, Print)
 // goes into a backing image that stays, repaint after repaint, until the next resize
 // starts a fresh white surface. Resize() is raised for every change of size and for
-// every change between minimised and normal; Unload() once for every close.
+// every change between minimised and normal; Unload() once for every close. While the
+// font queries are held (HoldFontQueries), Print draws nothing; the form releases them at
+// its first expose, before its first paint, fits its auto-size labels and starts a fresh
+// surface with a Resize(), so that its owner paints it whole.
 class Form : public QWidget {
   Q_OBJECT
  public:
@@ -85,9 +88,11 @@ class Form : public QWidget {
   void BeginDrag(QPoint mouse);
   void EndManualDrag();
   void WatchMouse(bool watch);
+  void ReleaseHeldFonts();
 
   QImage surface_;
   QRegion device_region_;
+  bool print_held_ = false;  // a Print that waited for the font queries
   bool pending_drag_ = false;
   Qt::MouseButton drag_button_ = Qt::NoButton;
   QPoint pressed_at_;  // where the pending drag's button went down, on the screen

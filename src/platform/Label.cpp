@@ -72,7 +72,18 @@ QString Label::DisplayText() const {
   return text;
 }
 
+void Label::FitHeldText() {
+  if (!fit_held_) return;
+  fit_held_ = false;
+  if (auto_size_) FitToText();
+}
+
 void Label::FitToText() {
+  if (FontQueriesHeld()) {
+    if (!fit_held_) WhenFontQueriesReleased(this, [this] { FitHeldText(); });
+    fit_held_ = true;
+    return;
+  }
   // Fractional advances rounded up, so the painted text never wraps inside its own fit.
   const QFontMetricsF metrics(font());
   const QStringList lines = DisplayText().split(QLatin1Char('\n'));

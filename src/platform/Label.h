@@ -82,6 +82,7 @@ class Label : public Control {
  private:
   void FitToText();
   void UpdateElidedTip();
+  void FitHeldText();
   QString DisplayText() const;
   int HeightOf(const QStringList& lines) const;
   QStringList FirstLines(qsizetype count, bool* more) const;
@@ -108,6 +109,7 @@ class Label : public Control {
   bool auto_size_ = false;
   int max_width_ = 0;  // pixels, 0 for none
   bool cut_ = false;
+  bool fit_held_ = false;  // a fit that waits for the font queries
   QString break_after_;
   QRegularExpression keep_together_;
   bool ellipsis_ = false;

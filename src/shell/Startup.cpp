@@ -180,6 +180,8 @@ int Main(int argc, char** argv) {
     QApplication::setPalette(fusion->standardPalette());
   }
   platform::InstallFontSubstitutes();
+  // nothing asks the font database before the window is on the screen
+  platform::HoldFontQueries();
   QApplication::setFont(platform::DefaultFont());
   // Holding the lock, this is the one copy that saves: what a killed save left is ours.
   platform::RemoveSettingsLeftovers(platform::App::Title);

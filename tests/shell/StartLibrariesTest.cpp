@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
+#include <QTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/Twips.h"
+#include "view/MainLayout.h"
 
 namespace calvox::shell::testing {
 namespace {
@@ -34,6 +43,57 @@ TEST_F(StartLibrariesTest, TheWindowLoadsNoImagePluginItDoesNotRead) {
     for (const char* unwanted : {"imageformats/libqgif", "imageformats/libqjpeg", "libjpeg."})
       EXPECT_EQ(name.find(unwanted), std::string::npos);
   }
+}
+
+// The font files and fontconfig's caches this process has mapped: Qt's first question
+// about a font reads the configuration and maps every cache, and a font drawn or measured
+// maps its file.
+std::vector<std::string> MappedFontFiles() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/self/maps unreadable").toStdString()};
+  std::vector<std::string> found;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/fontconfig/") || line.endsWith(".ttc") || line.endsWith(".ttf") || line.endsWith(".otf"))
+      found.push_back(line.toStdString());
+  return found;
+}
+
+// As the program starts it: the font queries held until the window is first exposed, which
+// Qt's first paint comes right after.
+TEST_F(StartLibrariesTest, TheWindowAsksNothingOfTheFontsUntilItIsFirstExposed) {
+  platform::HoldFontQueries();
+  auto form = OpenWindow();
+  EXPECT_TRUE(platform::FontQueriesHeld());
+  for (const std::string& file : MappedFontFiles()) ADD_FAILURE() << "mapped before the first expose: " << file;
+
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_FALSE(platform::FontQueriesHeld());
+  EXPECT_FALSE(MappedFontFiles().empty());  // the check above sees them once they are there
+  // the auto-size labels fitted at the expose, and the link placed by its width
+  for (platform::Label* label : {form->LbBL, form->LbBR, form->Label6}) {
+    SCOPED_TRACE(label->Caption().toStdString());
+    EXPECT_EQ(label->width(), std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->Caption())));
+  }
+  EXPECT_EQ(form->LbBR->x() + form->LbBR->width(), form->width() - platform::ToPixels(view::layout::kStatusSideGap));
+}
+
+// Every pixel of a window whose fonts waited for its first expose is that of one built
+// with them at hand.
+TEST_F(StartLibrariesTest, AWindowThatHeldItsFontQueriesLooksAsOneThatDidNot) {
+  platform::HoldFontQueries();
+  auto held = OpenWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(held.get()));
+  ASSERT_FALSE(platform::FontQueriesHeld());
+  auto built = OpenWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(built.get()));
+  // both with their grid annotated and their panel filled
+  for (view::frmMain* form : {held.get(), built.get()})
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Timer9->isActive() && !form->Timer4->isActive() && form->Frame1->isVisible(), 10000);
+  const QImage a = held->grab().toImage();
+  const QImage b = built->grab().toImage();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(held->Surface() == built->Surface());  // the painted frame with its printed caption
 }
 
 // The libraries the loader maps before the window program's first line runs, as it lists
