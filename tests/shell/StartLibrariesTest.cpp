@@ -34,13 +34,13 @@ std::vector<std::string> LoadedObjects() {
   return names;
 }
 
-// The window's pictures are PNGs and its cursor file an ico: no other image-format
-// plugin, nor the JPEG library, has any business being loaded.
+// The window's pictures are PNGs, which Qt reads itself, and its cursor file is read
+// here: no image-format plugin, nor the JPEG library, has any business being loaded.
 TEST_F(StartLibrariesTest, TheWindowLoadsNoImagePluginItDoesNotRead) {
   auto form = OpenWindow();
   for (const std::string& name : LoadedObjects()) {
     SCOPED_TRACE(name);
-    for (const char* unwanted : {"imageformats/libqgif", "imageformats/libqjpeg", "libjpeg."})
+    for (const char* unwanted : {"imageformats/", "libjpeg."})
       EXPECT_EQ(name.find(unwanted), std::string::npos);
   }
 }

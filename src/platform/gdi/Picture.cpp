@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "platform/gdi/IconFile.h"
+
 namespace calvox::platform::gdi {
 
 Picture Picture::Load(const QString& path) {
@@ -15,7 +17,12 @@ Picture Picture::Load(const QString& path) {
   // every image-format plugin installed in turn, loading each one. A file whose name
   // misleads is still read by its content.
   QImage image;
-  if (!suffix.isEmpty()) {
+  const bool icon_file = suffix == QLatin1String("ico") || suffix == QLatin1String("cur");
+  if (icon_file) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) image = ReadIconFileImage(file.readAll());
+  }
+  if (image.isNull() && !suffix.isEmpty()) {
     QImageReader named(path, suffix.toLatin1());
     named.setAutoDetectImageFormat(false);
     image = named.read();
@@ -26,7 +33,7 @@ Picture Picture::Load(const QString& path) {
     image = reader.read();
   }
   if (image.isNull()) return p;
-  const bool icon = suffix == QLatin1String("ico") || suffix == QLatin1String("cur") || image.hasAlphaChannel();
+  const bool icon = icon_file || image.hasAlphaChannel();
   p = FromImage(image, icon ? kIcon : kBitmap);
   p.source = path;
   if (suffix == QLatin1String("cur")) {
