@@ -1,7 +1,8 @@
 #include "dates/Store.h"
 
+#include "dates/Sqlite.h"
+
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 
 namespace calvox::dates {
 namespace {
+
+using detail::Sqlite;
 
 namespace fs = std::filesystem;
 
@@ -77,11 +80,11 @@ std::string Message(sqlite3* db, int rc) {
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
     return std::string(kWhat) + " is locked by another program; gave up after " +
            std::to_string(kBusyTimeoutMs / 1000) + " s";
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  std::string text = db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(rc);
   if (primary == SQLITE_READONLY && db != nullptr) {
     // SQLite says only that the database is read-only; the file at fault may be its log, its
     // shared-memory index or the folder.
-    const char* name = sqlite3_db_filename(db, "main");
+    const char* name = Sqlite().db_filename(db, "main");
     if (name != nullptr && name[0] != '\0') {
       const fs::path path = name;
       for (const fs::path& file : {path, fs::path(path.string() + "-wal"), fs::path(path.string() + "-shm"), path.parent_path()}) {
@@ -121,41 +124,41 @@ bool IsDamage(int rc) {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    const int rc = Sqlite().prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) Fail(db, rc);
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() { Sqlite().finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  Statement& Bind(int i, std::int64_t v) { return Check(sqlite3_bind_int64(stmt_, i, v)); }
+  Statement& Bind(int i, std::int64_t v) { return Check(Sqlite().bind_int64(stmt_, i, v)); }
   Statement& Bind(int i, std::string_view v) {
-    return Check(sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+    return Check(Sqlite().bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
   }
   Statement& Bind(int i, std::optional<int> v) {
-    return v ? Bind(i, static_cast<std::int64_t>(*v)) : Check(sqlite3_bind_null(stmt_, i));
+    return v ? Bind(i, static_cast<std::int64_t>(*v)) : Check(Sqlite().bind_null(stmt_, i));
   }
 
   // True while there is a row; throws on an error.
   bool Step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = Sqlite().step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     Fail(db_, rc);
   }
   // Ready for the next step with new parameters.
   void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    Sqlite().reset(stmt_);
+    Sqlite().clear_bindings(stmt_);
   }
 
-  std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-  bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+  std::int64_t Int(int col) const { return Sqlite().column_int64(stmt_, col); }
+  bool IsNull(int col) const { return Sqlite().column_type(stmt_, col) == SQLITE_NULL; }
   std::string Text(int col) const { return std::string(View(col)); }
   // Valid until the next step.
   std::string_view View(int col) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return p != nullptr ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col)))
+    const auto* p = reinterpret_cast<const char*>(Sqlite().column_text(stmt_, col));
+    return p != nullptr ? std::string_view(p, static_cast<std::size_t>(Sqlite().column_bytes(stmt_, col)))
                         : std::string_view();
   }
 
@@ -170,9 +173,9 @@ class Statement {
 
 void Execute(sqlite3* db, std::string_view sql) {
   char* error = nullptr;
-  const int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
+  const int rc = Sqlite().exec(db, std::string(sql).c_str(), nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
-    sqlite3_free(error);
+    Sqlite().free(error);
     Fail(db, rc);
   }
 }
@@ -187,19 +190,19 @@ struct Inspection {
 // The rows of a query as texts; a damaged file ends the inspection with its reason.
 std::optional<std::vector<std::vector<std::string>>> Rows(sqlite3* db, std::string_view sql, std::string& damage) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  int rc = Sqlite().prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
   std::vector<std::vector<std::string>> rows;
   if (rc == SQLITE_OK) {
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = Sqlite().step(stmt)) == SQLITE_ROW) {
       auto& row = rows.emplace_back();
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      for (int i = 0; i < Sqlite().column_count(stmt); ++i) {
+        const auto* p = reinterpret_cast<const char*>(Sqlite().column_text(stmt, i));
         row.emplace_back(p != nullptr ? p : "");
       }
     }
   }
-  const std::string error = sqlite3_errmsg(db);
-  sqlite3_finalize(stmt);
+  const std::string error = Sqlite().errmsg(db);
+  Sqlite().finalize(stmt);
   if (rc == SQLITE_DONE) return rows;
   if (IsDamage(rc)) {
     damage = "cannot be read (" + error + ")";
@@ -219,15 +222,15 @@ std::optional<std::int64_t> Scalar(sqlite3* db, std::string_view sql, std::strin
 // Empty when SQLite's integrity check (or its quick check) finds the file sound, else what it found.
 std::optional<std::string> IntegrityProblemOf(sqlite3* db, bool quick = false) {
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, quick ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  int rc = Sqlite().prepare_v2(db, quick ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = Sqlite().step(stmt);
   std::string verdict;
   if (rc == SQLITE_ROW) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* p = reinterpret_cast<const char*>(Sqlite().column_text(stmt, 0));
     verdict = p != nullptr ? p : "";
   }
-  const std::string error = sqlite3_errmsg(db);
-  sqlite3_finalize(stmt);
+  const std::string error = Sqlite().errmsg(db);
+  Sqlite().finalize(stmt);
   if (rc == SQLITE_ROW && verdict == "ok") return std::nullopt;
   if (rc == SQLITE_ROW || IsDamage(rc))
     return std::string(quick ? "fails the quick integrity check (" : "fails the integrity check (") +
@@ -248,8 +251,8 @@ const std::vector<std::vector<std::string>>& SchemaOf(int version) {
   const auto v = static_cast<std::size_t>(version);
   if (!done[v]) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
-      sqlite3_close(db);
+    if (Sqlite().open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK) {
+      Sqlite().close(db);
       throw StoreError(std::string(kWhat) + ": SQLite cannot open a database in memory");
     }
     try {
@@ -257,10 +260,10 @@ const std::vector<std::vector<std::string>>& SchemaOf(int version) {
       std::string unused;
       made[v] = Rows(db, kSchemaQuery, unused).value_or(std::vector<std::vector<std::string>>{});
     } catch (...) {
-      sqlite3_close(db);
+      Sqlite().close(db);
       throw;
     }
-    sqlite3_close(db);
+    Sqlite().close(db);
     done[v] = true;
   }
   return made[v];
@@ -305,10 +308,10 @@ Inspection Inspect(sqlite3* db, bool wholeFile) {
       result = {Inspection::Verdict::Calvox, static_cast<int>(*version), {}};
     }
   } catch (...) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Sqlite().exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
-  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  Sqlite().exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return result;
 }
 
@@ -347,15 +350,15 @@ sqlite3* OpenConnection(const fs::path& path) {
   // A connection is used by one thread only: without SQLite's own lock around every call,
   // reading a row costs about half as much.
   const int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+      Sqlite().open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = std::string(kWhat) + " " + Quoted(path) + " cannot be opened: " +
-                                (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    sqlite3_close(db);
+                                (db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(rc));
+    Sqlite().close(db);
     throw StoreError(message);
   }
-  sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  Sqlite().extended_result_codes(db, 1);
+  Sqlite().busy_timeout(db, kBusyTimeoutMs);
   return db;
 }
 
@@ -403,7 +406,7 @@ class Transaction {
  public:
   explicit Transaction(sqlite3* db) : db_(db) { Execute(db_, "BEGIN IMMEDIATE"); }
   ~Transaction() {
-    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!done_) Sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -421,7 +424,7 @@ class Transaction {
 class ReadTransaction {
  public:
   explicit ReadTransaction(sqlite3* db) : db_(db) { Execute(db_, "BEGIN"); }
-  ~ReadTransaction() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  ~ReadTransaction() { Sqlite().exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
   ReadTransaction(const ReadTransaction&) = delete;
   ReadTransaction& operator=(const ReadTransaction&) = delete;
 
@@ -459,14 +462,14 @@ void OnSqliteLog(void*, int code, const char*) {
 // SQLite takes its log callback only before its first use in the process; when something
 // else used it first, recoveries go unnoticed and only the checks asked for are made.
 void WatchRecoveries() {
-  static const bool watching = [] { return sqlite3_config(SQLITE_CONFIG_LOG, OnSqliteLog, nullptr) == SQLITE_OK; }();
+  static const bool watching = [] { return Sqlite().config(SQLITE_CONFIG_LOG, OnSqliteLog, nullptr) == SQLITE_OK; }();
   (void)watching;
 }
 
 // True when the file this connection has open is no longer the one at its path.
 bool HasMoved(sqlite3* db) {
   int moved = 0;
-  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
+  if (Sqlite().file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return false;
   return moved != 0;
 }
 
@@ -527,7 +530,7 @@ sqlite3* OpenChecked(const fs::path& path, Store::Check check, std::chrono::stea
       const FolderLock lock(path.parent_path(), deadline);
       if (HasMoved(db)) throw Busy(Message(nullptr, SQLITE_BUSY));  // another program set it aside: open what is there now
       if (found.What == Inspection::Verdict::SetAside) {
-        sqlite3_close(db);
+        Sqlite().close(db);
         db = nullptr;
         const fs::path aside = SetAside(path);
         notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " + Quoted(aside) +
@@ -553,7 +556,7 @@ sqlite3* OpenChecked(const fs::path& path, Store::Check check, std::chrono::stea
     Execute(db, "PRAGMA synchronous = FULL");
     Execute(db, "PRAGMA foreign_keys = ON");
   } catch (...) {
-    sqlite3_close(db);
+    Sqlite().close(db);
     throw;
   }
   return db;
@@ -578,12 +581,12 @@ std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
       return store;
     } catch (const Busy&) {
       if (std::chrono::steady_clock::now() >= deadline) throw;
-      sqlite3_sleep(kRetryMs);
+      Sqlite().sleep(kRetryMs);
     }
   }
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() { Sqlite().close(db_); }
 
 std::optional<std::string> Store::IntegrityProblem() {
   auto problem = IntegrityProblemOf(db_);
@@ -689,7 +692,7 @@ std::vector<std::int64_t> Store::AddAll(const std::vector<PersonalDate>& dates) 
     BindFields(s, d);
     s.Step();
     s.Reset();
-    ids.push_back(sqlite3_last_insert_rowid(db_));
+    ids.push_back(Sqlite().last_insert_rowid(db_));
   }
   t.Commit();
   return ids;
@@ -704,7 +707,7 @@ bool Store::Update(const PersonalDate& date) {
   BindFields(s, date);
   s.Bind(10, date.Id);
   s.Step();
-  const bool found = sqlite3_changes(db_) > 0;
+  const bool found = Sqlite().changes(db_) > 0;
   t.Commit();
   return found;
 }
@@ -714,7 +717,7 @@ bool Store::Remove(std::int64_t id) {
   Statement s(db_, "DELETE FROM personal_dates WHERE id = ?1");
   s.Bind(1, id);
   s.Step();
-  const bool found = sqlite3_changes(db_) > 0;
+  const bool found = Sqlite().changes(db_) > 0;
   t.Commit();
   return found;
 }
@@ -732,7 +735,7 @@ std::vector<bool> Store::MarkRemindersShown(const std::vector<Shown>& reminders)
     s.Bind(1, r.Id).Bind(2, static_cast<std::int64_t>(r.OccurrenceDay));
     s.Step();
     s.Reset();
-    added.push_back(sqlite3_changes(db_) > 0);
+    added.push_back(Sqlite().changes(db_) > 0);
   }
   t.Commit();
   return added;

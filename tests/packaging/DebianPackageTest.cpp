@@ -329,10 +329,12 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
   }
   EXPECT_GT(libraries, 0);
 
-  // Opened by its soname at run time, so invisible to the linker too.
-  const Result erfa = RunHere({"dpkg-query", "-S", "*/" CALVOX_ERFA_SONAME});
-  ASSERT_EQ(erfa.status, 0) << "no installed package provides " CALVOX_ERFA_SONAME;
-  EXPECT_TRUE(declared(erfa.out.substr(0, erfa.out.find_first_of(":,")))) << erfa.out << " missing from Depends: " << depends;
+  // Opened by their sonames at run time, so invisible to the linker too.
+  for (const char* soname : {CALVOX_ERFA_SONAME, CALVOX_SQLITE_SONAME}) {
+    const Result owner = RunHere({"dpkg-query", "-S", std::string("*/") + soname});
+    ASSERT_EQ(owner.status, 0) << "no installed package provides " << soname;
+    EXPECT_TRUE(declared(owner.out.substr(0, owner.out.find_first_of(":,")))) << owner.out << " missing from Depends: " << depends;
+  }
 }
 
 TEST_F(DebianPackage, DesktopEntryValidatesAndPointsAtInstalledFiles) {

@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
@@ -119,6 +121,29 @@ TEST_F(StartLibrariesTest, TheWindowProgramStartsWithoutQtNetwork) {
     for (const char* unwanted : {"libQt6Network.so", "libkrb5.so", "libproxy.so"})
       EXPECT_FALSE(line.contains(QLatin1String(unwanted)));
   }
+}
+
+bool Mapped(const char* name) {
+  for (const std::string& object : LoadedObjects())
+    if (object.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// SQLite comes with the 纪念日 store, which the window reads after its first look at the
+// month: neither the loader nor building and loading the window brings it in.
+TEST_F(StartLibrariesTest, SqliteComesWithThe纪念日StoreNotBefore) {
+  const QStringList libraries = LibrariesAtStart();
+  ASSERT_FALSE(libraries.isEmpty());
+  for (const QString& line : libraries) EXPECT_FALSE(line.contains(QLatin1String("libsqlite3.so"))) << line.toStdString();
+
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  auto form = OpenWindow();
+  EXPECT_FALSE(Mapped("libsqlite3.so"));
+  AttachPersonalDates(*form);
+  EXPECT_TRUE(Mapped("libsqlite3.so"));
+  EXPECT_TRUE(QFileInfo::exists(data.path() + QStringLiteral("/calvox/calvox.db")));
 }
 
 }  // namespace
