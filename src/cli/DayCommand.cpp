@@ -169,6 +169,10 @@ std::string DayJson(const sheet::DaySheet& sheet) {
   return j.dump(2);
 }
 
+bool ShowsDates(const DayStyle& style) {
+  return style.Kind != DayStyle::Kind::Template || (style.Format && style.Format->Uses(DayField::Dates));
+}
+
 int RunDay(engine::DayNumber n, const DayStyle& style, const engine::DayOptions& options, const sheet::DayDates* dates) {
   holidays::HolidayCalendar calendar;
   const sheet::DaySheet sheet = sheet::DaySheetOf(n, options, {&calendar, dates});
@@ -181,14 +185,6 @@ int RunDay(engine::DayNumber n, const DayStyle& style, const engine::DayOptions&
     default: out << PanelText(sheet, ColourWanted());
   }
   return out.Flush() ? 0 : 1;
-}
-
-}  // namespace calvox::cli
-
-namespace calvox::cli {
-
-bool ShowsDates(const DayStyle& style) {
-  return style.Kind != DayStyle::Kind::Template || (style.Format && style.Format->Uses(DayField::Dates));
 }
 
 }  // namespace calvox::cli
