@@ -14,6 +14,10 @@ std::string CellTooltipOf(std::string_view annotationTooltip, const engine::Alma
   return text.append(almanac.WeekText());
 }
 
+std::string CellTooltipOf(const MonthCell& cell) {
+  return CellTooltipOf(cell.Annotation.Tooltip, engine::AlmanacOf(cell.Day));
+}
+
 MonthSheet MonthSheetOf(engine::DayNumber monthStart, const engine::DayOptions& options, holidays::HolidayCalendar* holidays) {
   MonthSheet m;
   m.Start = monthStart;
@@ -31,7 +35,6 @@ MonthSheet MonthSheetOf(engine::DayNumber monthStart, const engine::DayOptions& 
     cell.Day = r.Day;
     cell.Weekday = r.Weekday;
     cell.Annotation = r.Cell;
-    cell.Tooltip = CellTooltipOf(r.Cell.Tooltip, engine::AlmanacOf(r.Day));
     cell.SolarTermName = r.SolarTermName;
     if (!r.SolarTermName.empty()) {
       m.Terms.push_back({r.SolarTermName, r.Day, inMonth});

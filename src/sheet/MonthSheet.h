@@ -27,7 +27,6 @@ struct MonthCell {
   engine::DayNumber Day = 0;
   int Weekday = 0;                     // 1 = Sunday .. 7 = Saturday
   engine::CellAnnotation Annotation;   // the text under the day number and both colours
-  std::string Tooltip;                 // the lunar date and festivals, the Moon's phase on its day, the ISO week
   std::string_view SolarTermName;      // the day's term, or empty
   std::optional<holidays::HolidayMark> Mark;  // with a holiday source, for the month's own days
 };
@@ -58,7 +57,8 @@ MonthSheet MonthSheetOf(engine::DayNumber monthStart, const engine::DayOptions& 
                         holidays::HolidayCalendar* holidays = nullptr);
 
 // A day cell's tooltip: the annotation's own lines, then the Moon's phase with its moment on
-// the day of a phase, and the ISO week.
+// the day of a phase, and the ISO week. Made on request: calvox month shows none.
 std::string CellTooltipOf(std::string_view annotationTooltip, const engine::AlmanacDay& almanac);
+std::string CellTooltipOf(const MonthCell& cell);
 
 }  // namespace calvox::sheet

@@ -306,7 +306,7 @@ void MonthView::AnnotateMonthGrid() {
     day->SetForeColor(ToQColor(cell.DayNumberColour));
     // The day's 纪念日 are added when the tooltip shows: naming them for every cell of every
     // month passed costs more than the rest of the pass with a large store.
-    const QString tooltip = ToQString(shown.Tooltip);
+    const QString tooltip = ToQString(sheet::CellTooltipOf(shown));
     day->SetToolTipText(tooltip);
     note->SetToolTipText(tooltip);
   }

@@ -39,7 +39,7 @@ TEST(MonthSheet, EachCellAndTermIsTheEnginesOwnForThatDay) {
         EXPECT_EQ(cell.Annotation.Bold, expected.Bold) << i;
         EXPECT_EQ(cell.Annotation.DayNumberColour, expected.DayNumberColour) << i;
         EXPECT_EQ(cell.Annotation.Tooltip, expected.Tooltip) << i;
-        EXPECT_EQ(cell.Tooltip, CellTooltipOf(expected.Tooltip, engine::AlmanacOf(d))) << i;
+        EXPECT_EQ(CellTooltipOf(cell), CellTooltipOf(expected.Tooltip, engine::AlmanacOf(d))) << i;
         const std::string_view term = engine::SolarTermNameOn(d, mode);
         EXPECT_EQ(cell.SolarTermName, term) << i;
         if (!term.empty()) {
