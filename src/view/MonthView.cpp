@@ -225,8 +225,14 @@ void MonthView::SelectDay(int index) {
   if (index < 0 || index >= model_.DaysShown()) return;
   LeaveTodayMode();
   MoveFocusOffTheLists();
-  // A click on the selected day keeps it selected and its panel as it is.
-  if (model_.Select(index)) ShowSelection();
+  // A click on the selected day keeps it selected and its panel as it is; a screen reader
+  // still hears where the click put the focus.
+  if (model_.Select(index)) {
+    ShowSelection();
+  } else {
+    platform::NotifyGridSelection(form_.Picture1);
+    keyboardFocus_->Update();
+  }
 }
 
 void MonthView::MoveFocusOffTheLists() {
