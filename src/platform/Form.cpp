@@ -43,12 +43,14 @@ class FirstExpose : public QObject {
   std::function<void()> expose_;
 };
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   // On Wayland a window's shape only limits where it takes the mouse; its rounded corners
   // are drawn with alpha instead, outside the shape left transparent.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+  if (OnWayland()) {
     setAttribute(Qt::WA_TranslucentBackground);
   } else {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -173,6 +175,12 @@ void Form::BeginDrag(QPoint mouse) {
     WatchMouse(false);
     return;
   }
+  if (OnWayland()) {
+    // The compositor moves a window for whichever button is held, and nothing else can.
+    system_move_ = handle && handle->startSystemMove();
+    if (!system_move_) WatchMouse(false);
+    return;
+  }
   move(pos() + (mouse - pressed_at_));
   if (drag_button_ == Qt::LeftButton && handle && handle->startSystemMove()) {
     WatchMouse(false);
@@ -200,7 +208,42 @@ void Form::WatchMouse(bool watch) {
   if (watch) QCoreApplication::instance()->installEventFilter(this);
 }
 
+// Qt 6.4 on Wayland may never see the release that ends the compositor's move: it then goes
+// on sending the mouse to the control that had the press, so that no other control lights
+// under the pointer until the next press. The first mouse event after the move started ends
+// it in Qt too, by a release of its own that the control never sees (a release after a move
+// is no click).
+bool Form::AfterSystemMove(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched->isWidgetType()) return ending_system_move_ && type == QEvent::MouseButtonRelease;
+  QWindow* handle = windowHandle();
+  if (!system_move_ || watched != handle) return false;
+  switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+      break;
+    default:
+      return false;
+  }
+  system_move_ = false;
+  const QPointF global = type == QEvent::Leave ? QPointF(QCursor::pos()) : static_cast<QSinglePointEvent*>(event)->globalPosition();
+  const QPointF local = handle->mapFromGlobal(global);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, drag_button_, Qt::NoButton,
+                      QGuiApplication::keyboardModifiers());
+  ending_system_move_ = true;
+  QCoreApplication::sendEvent(handle, &release);
+  ending_system_move_ = false;
+  WatchMouse(false);
+  // The compositor's own release, should it come, was the one just given.
+  return type == QEvent::MouseButtonRelease;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+  if (system_move_ || ending_system_move_) return AfterSystemMove(watched, event);
   if ((!manual_drag_ && !pending_drag_) ||
       (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease))
     return QWidget::eventFilter(watched, event);
@@ -209,7 +252,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->globalPosition().toPoint();
   if (pending_drag_) {
-    const bool far = (at - pressed_at_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
+    const int distance = OnWayland() ? 1 : QGuiApplication::styleHints()->startDragDistance();
+    const bool far = (at - pressed_at_).manhattanLength() >= distance;
     const bool released = event->type() == QEvent::MouseButtonRelease && mouse->button() == drag_button_;
     if (released || !(mouse->buttons() & drag_button_)) {
       // A release far from the press with no move reported between still moved the mouse.
@@ -264,6 +308,7 @@ void Form::changeEvent(QEvent* event) {
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+  system_move_ = false;
   EndManualDrag();
   emit Unload();
   event->accept();

@@ -57,11 +57,16 @@ class Form : public QWidget {
   // drag distance with the button held. A press and release without that move (a tap) is
   // a click and leaves the window where it is. Uses the window system's own move where it
   // offers one and follows the mouse itself otherwise.
+  // On Wayland only the compositor can move the window, and most move it from where the
+  // mouse is when asked, not from the press: the move is asked for at the first movement
+  // with the button held, for any button.
   // `pressed_at` is where the button went down, on the screen, in pixels.
   void DragWindow(Qt::MouseButton button, QPoint pressed_at);
   // A press that may still become a drag.
   bool DragPending() const { return pending_drag_; }
   bool Dragging() const { return manual_drag_; }
+  // The compositor is moving the window and its release has not been seen yet.
+  bool SystemMoving() const { return system_move_; }
 
  signals:
   void Resize();
@@ -89,6 +94,7 @@ class Form : public QWidget {
   void EndManualDrag();
   void WatchMouse(bool watch);
   void ReleaseHeldFonts();
+  bool AfterSystemMove(QObject* watched, QEvent* event);
 
   QImage surface_;
   QRegion device_region_;
@@ -98,6 +104,8 @@ class Form : public QWidget {
   QPoint pressed_at_;  // where the pending drag's button went down, on the screen
   bool manual_drag_ = false;
   QPoint drag_offset_;  // mouse position minus window position, in pixels
+  bool system_move_ = false;     // on Wayland, from the move's start to the next mouse event
+  bool ending_system_move_ = false;  // the release that ends it is on its way to the controls
 };
 
 }  // namespace calvox::platform

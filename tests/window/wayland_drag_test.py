@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""Dragging the window natively on Wayland, with real pointer input: a weston of the test's
+own on its X11 backend inside a private Xvfb (weston's headless backend has no input
+devices), the window a native Wayland client of it (no DISPLAY), xdotool's pointer on
+the X server reaching it through weston. The title bar dragged moves the window by the
+pointer's way, the compositor doing the move; afterwards the pointer over × lights it
+(the control that had the press no longer holds the mouse) and the window stays put as
+the pointer goes on.
+
+    /usr/bin/python3 wayland_drag_test.py --calvox build/calvox
+
+Exit status 77: no Xvfb, xdotool, weston or its X11 backend here (CTest shows a skip).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from wayland_test import SKIN, WAIT, near, read_picture, wait_for
+
+SKIP = 77
+SCREEN = (1280, 800)  # the X screen, with room right of and below weston's 1024x768 output
+BACKEND = "/usr/lib/x86_64-linux-gnu/libweston-10/x11-backend.so"
+
+
+class Skip(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, calvox):
+        self.calvox = calvox
+        self.folder = tempfile.mkdtemp(prefix="calvox-wayland-drag-")
+        self.procs = []
+        home = os.path.join(self.folder, "home")
+        self.runtime = os.path.join(self.folder, "run")
+        os.makedirs(home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                        XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=self.runtime,
+                        TZ="Asia/Shanghai", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # No session bus: nothing here needs one, and the accessibility bus it would bring
+        # is shared by the tests that read the tree.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
+
+    def start(self, args, **kw):
+        p = subprocess.Popen(args, env=kw.pop("env", self.env), **kw)
+        self.procs.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.folder, True)
+
+    def start_x(self):
+        r, w = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+                   pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.monotonic() + WAIT
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip():
+            raise Skip("Xvfb did not start")
+        self.x_env = dict(self.env, DISPLAY=":" + number.decode().strip())
+
+    def start_weston(self):
+        self.weston_log = os.path.join(self.folder, "weston.log")
+        self.start(["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=calvox-drag", "--width=1024",
+                    "--height=768", "--idle-time=0"], env=self.x_env, stdout=open(self.weston_log, "w"),
+                   stderr=subprocess.STDOUT)
+        wait_for("weston's socket", lambda: os.path.exists(os.path.join(self.runtime, "calvox-drag")))
+        self.env["WAYLAND_DISPLAY"] = "calvox-drag"
+
+    def start_calvox(self):
+        env = dict(self.env)
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
+                                                     "strict_string_checks=0"]))
+        self.calvox_err = os.path.join(self.folder, "calvox.err")
+        self.program = self.start([self.calvox], env=env, stderr=open(self.calvox_err, "w"))
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.x_env, check=True)
+
+    def shot(self):
+        path = os.path.join(self.folder, "shot.png")
+        subprocess.run(["import", "-window", "root", path], env=self.x_env, check=True)
+        return read_picture(path)
+
+
+def title_bar(picture):
+    """The top-left corner of the window's title bar (its blue top edge), or None."""
+    w, h, pixel = picture
+    for y in range(0, 768, 1):
+        for x in range(0, 1024, 2):
+            if near(pixel(x, y), SKIN, 2):
+                while x > 0 and near(pixel(x - 1, y), SKIN, 2):
+                    x -= 1
+                return x, y
+    return None
+
+
+def lit_close(picture, corner):
+    """Whether × at the title bar's right end shows its red hover look."""
+    _, _, pixel = picture
+    x0, y0 = corner
+    # × sits in the last 30 pixels of the 556 wide title bar, within its top 22 rows
+    red = [(x, y) for y in range(y0, y0 + 22) for x in range(x0 + 520, x0 + 556)
+           if pixel(x, y)[0] > 170 and pixel(x, y)[1] < 110 and pixel(x, y)[2] < 110]
+    return len(red) > 20
+
+
+def scenario(s):
+    s.start_x()
+    s.start_weston()
+    s.start_calvox()
+    start = wait_for("the window on weston's output", lambda: title_bar(s.shot()))
+    x, y = start
+    # The pointer enters weston's output from outside it, so that weston follows it.
+    s.xdo("mousemove", SCREEN[0] - 10, SCREEN[1] - 10)
+    s.xdo("mousemove", x + 150, y + 12)
+    s.xdo("mousemove", x + 151, y + 12)
+    s.xdo("mousedown", 1)
+    # The first steps smaller than the desktop's drag distance, then on in larger ones.
+    path = [(1, 0), (2, 1), (3, 2)] + [(10 * i, 8 * i) for i in range(1, 11)]
+    for dx, dy in path:
+        s.xdo("mousemove", x + 151 + dx, y + 12 + dy)
+        time.sleep(0.02)  # paces the pointer like a hand; the checks below wait for states
+    s.xdo("mouseup", 1)
+    moved = (x + 100, y + 80)
+    wait_for("the window moved with the pointer", lambda: title_bar(s.shot()) == moved)
+
+    # Over × it lights: the title bar no longer holds the mouse.
+    s.xdo("mousemove", moved[0] + 536, moved[1] + 11)
+    s.xdo("mousemove", moved[0] + 538, moved[1] + 12)
+    wait_for("× lit under the pointer", lambda: lit_close(s.shot(), moved))
+
+    # The pointer goes on without the window.
+    s.xdo("mousemove", moved[0] + 300, moved[1] + 200)
+    s.xdo("mousemove", moved[0] + 320, moved[1] + 230)
+    wait_for("× no longer lit", lambda: not lit_close(s.shot(), moved))
+    assert title_bar(s.shot()) == moved, "the window follows the pointer with no button held"
+    assert s.program.poll() is None, "the window ended"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--calvox", required=True)
+    args = parser.parse_args()
+    s = None
+    try:
+        for tool in ("Xvfb", "xdotool", "weston", "import"):
+            if not shutil.which(tool):
+                raise Skip(tool + " is missing")
+        if not os.path.exists(BACKEND):
+            raise Skip("weston's X11 backend is missing")
+        s = Session(os.path.abspath(args.calvox))
+        scenario(s)
+    except Skip as why:
+        print("skipped:", why)
+        return SKIP
+    finally:
+        if s:
+            s.close()
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
