@@ -1,14 +1,20 @@
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <utility>
 #include <vector>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace calvox::platform {
 namespace {
@@ -89,6 +95,55 @@ QFont Font(const QString& family, double points, bool bold) {
   font.setStyleHint(QFont::Serif);
   if (family == kSongTi && HasBitmapStrokes(font)) font.setStyleStrategy(QFont::NoAntialias);
   return font;
+}
+
+std::optional<QFont> BoldSongFace(const QFont& font) {
+  if (!font.bold() || font.family() != kSongTi) return std::nullopt;
+  static const QString kFace = QStringLiteral("Noto Serif CJK SC");
+  static const bool installed = QFontDatabase::styles(kFace).contains(QStringLiteral("Bold"));
+  if (!installed) return std::nullopt;
+  const auto at_size = [](int pixels) {
+    QFont face(kFace);
+    face.setPixelSize(pixels);
+    face.setWeight(QFont::Bold);
+    face.setStyleHint(QFont::Serif);
+    // One-bit strokes in the text's full colour, as the Song face's own small sizes are:
+    // smoothed, the bold strokes of 12 pixels turn pale and read lighter than regular text.
+    face.setStyleStrategy(QFont::NoAntialias);
+    face.setHintingPreference(QFont::PreferFullHinting);
+    return face;
+  };
+  // Its characters fill more of their square than the Song face's: at the font's size
+  // some would reach out of the line above or below. It is taken at the largest size
+  // whose characters, drawn as a label draws them, keep inside the font's line; found by
+  // drawing a few tall characters once per size.
+  static std::map<int, int> fitting;
+  const int pixels = font.pixelSize();
+  auto found = fitting.find(pixels);
+  if (found == fitting.end()) {
+    const QFontMetricsF own(font);
+    const int line = static_cast<int>(std::ceil(own.height()));
+    const int margin = line;
+    int size = pixels;
+    for (; size > pixels * 3 / 4; --size) {
+      QImage sample(pixels * 12, line + 2 * margin, QImage::Format_RGB32);
+      sample.fill(Qt::white);
+      QPainter painter(&sample);
+      painter.setFont(at_size(size));
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(0, margin + own.ascent()), QStringLiteral("霜降寒露国庆节假日"));
+      painter.end();
+      bool outside = false;
+      for (int y = 0; y < sample.height() && !outside; ++y) {
+        if (y >= margin && y < margin + line) continue;
+        const auto* row = reinterpret_cast<const QRgb*>(sample.constScanLine(y));
+        outside = std::any_of(row, row + sample.width(), [](QRgb pixel) { return qGray(pixel) < 128; });
+      }
+      if (!outside) break;
+    }
+    found = fitting.emplace(pixels, size).first;
+  }
+  return at_size(found->second);
 }
 
 QFont DefaultFont() { return Font(kSongTi, 9); }

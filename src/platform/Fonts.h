@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace calvox::platform {
 
@@ -9,6 +10,13 @@ namespace calvox::platform {
 // fonts a Linux desktop has. Sizes are in points at the 96 dots per inch the layout was
 // drawn for, so a 9-point text is 12 pixels high whatever the X server reports.
 QFont Font(const QString& family, double points, bool bold = false);
+
+// The face the Chinese characters of bold "宋体" text are painted in: Noto Serif CJK SC
+// Bold where it is installed, at the largest size up to the font's whose characters keep
+// inside the font's lines. Without it there is none, and the font's own face is drawn
+// bold by smearing its strokes, which at 9 pt runs the strokes of a small character
+// together. Measuring and line breaking keep to `font` itself.
+std::optional<QFont> BoldSongFace(const QFont& font);
 
 // The window's default font: "宋体" 9 pt regular.
 QFont DefaultFont();

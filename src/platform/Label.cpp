@@ -376,6 +376,51 @@ int Label::TextHeightWithin(int room) const {
   return more ? room : std::min(HeightOf(lines), room);
 }
 
+// Bold Song text with its Chinese characters from a real bold face, and everything in the
+// places the label's own font gives it, so that lines measure, break and align as they
+// always have: each line on the own font's baseline (the face is taller, and set from
+// the top it would sit lower than the line it stands for and than the regular text
+// beside it), each character centred in the cell the own font gives it. Only the Chinese
+// characters come from the face; Latin letters, digits and punctuation stay in the own
+// font, whose punctuation keeps inside the line where the face's would reach below it.
+void Label::PaintInBoldFace(QPainter& painter, const QStringList& lines, const QFont& face) const {
+  const QFont& own = font();
+  const QFontMetricsF own_metrics(own);
+  const QFontMetricsF face_metrics(face);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    const qreal advance = own_metrics.horizontalAdvance(line);
+    qreal left = 0;
+    if (alignment_ == Alignment::RightJustify) left = width() - advance;
+    if (alignment_ == Alignment::Center) left = (width() - advance) / 2;
+    const qreal baseline = own_metrics.ascent() + own_metrics.height() * static_cast<qreal>(i);
+    const auto x_of = [&](qsizetype at) { return left + own_metrics.horizontalAdvance(line.left(at)); };
+    qsizetype run = 0;  // the start of the characters in the own font not yet drawn
+    const auto finish_run = [&](qsizetype end) {
+      if (end <= run) return;
+      painter.setFont(own);
+      painter.drawText(QPointF(x_of(run), baseline), line.mid(run, end - run));
+    };
+    for (qsizetype at = 0; at < line.size();) {
+      const char32_t code = line[at].isHighSurrogate() && at + 1 < line.size()
+                                ? QChar::surrogateToUcs4(line[at], line[at + 1])
+                                : line[at].unicode();
+      const qsizetype size = QChar::requiresSurrogates(code) ? 2 : 1;
+      if (QChar::script(code) == QChar::Script_Han) {
+        finish_run(at);
+        const QString character = line.mid(at, size);
+        const qreal cell = own_metrics.horizontalAdvance(character);
+        painter.setFont(face);
+        painter.drawText(QPointF(x_of(at) + (cell - face_metrics.horizontalAdvance(character)) / 2, baseline),
+                         character);
+        run = at + size;
+      }
+      at += size;
+    }
+    finish_run(line.size());
+  }
+}
+
 void Label::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!transparent_) painter.fillRect(rect(), back_);
@@ -387,10 +432,15 @@ void Label::paintEvent(QPaintEvent*) {
     case Alignment::RightJustify: horizontal = Qt::AlignRight; break;
     case Alignment::Center: horizontal = Qt::AlignHCenter; break;
   }
+  // the lines the label's height shows
+  const QStringList lines = ShownLines();
+  if (const std::optional<QFont> face = BoldSongFace(font())) {
+    PaintInBoldFace(painter, lines, *face);
+    return;
+  }
   QTextOption option(horizontal | Qt::AlignTop);
   option.setWrapMode(QTextOption::NoWrap);
-  // the lines the label's height shows
-  painter.drawText(QRectF(rect()), ShownLines().join(QLatin1Char('\n')), option);
+  painter.drawText(QRectF(rect()), lines.join(QLatin1Char('\n')), option);
 }
 
 }  // namespace calvox::platform

@@ -7,6 +7,8 @@
 
 #include "platform/Control.h"
 
+class QPainter;
+
 namespace calvox::platform {
 
 enum class Alignment { LeftJustify, RightJustify, Center };
@@ -83,6 +85,7 @@ class Label : public Control {
   void FitToText();
   void UpdateElidedTip();
   void FitHeldText();
+  void PaintInBoldFace(QPainter& painter, const QStringList& lines, const QFont& face) const;
   QString DisplayText() const;
   int HeightOf(const QStringList& lines) const;
   QStringList FirstLines(qsizetype count, bool* more) const;

@@ -89,7 +89,7 @@ def load_places(layout):
     """Sets the window's places used by the cases from the layout table."""
     global TWIPS, WINDOW_W, WINDOW_H, CENTRED, CELL_GRID, NOTE_OFFSET, FRAME1, IMBAR_POINT, LABEL7_POINT
     global LABEL10_POINT, LABEL1_POINT, IMCLOSE, IMMIN_POINT, IMCLOSE_POINT, CBOYEAR_POINT, CBOMONTH_POINT
-    global XPBUTTON1, LBBL_POINT, CLOCK_STRIP, BARE_SURFACE_POINT, px
+    global XPBUTTON1, LBBL_POINT, CLOCK_STRIP, BARE_SURFACE_POINT, LABEL2, px
     px = layout.px
     TWIPS = layout.twips
     WINDOW_W, WINDOW_H = px(layout.form["width"]), px(layout.form["height"])  # 558 x 362
@@ -98,6 +98,7 @@ def load_places(layout):
     CELL_GRID = lambda slot: tuple(px(t) for t in layout.place("lblnumber", 0, grid_slot=slot))
     NOTE_OFFSET = px(layout.place("lblnumber", 31)[1] - layout.place("lblnumber", 0)[1])
     FRAME1 = layout.rect("Frame1")
+    LABEL2 = lambda index: layout.rect("Label2", index)  # the weekday headers, 0 = 日
     bar = layout.rect("IMBar")
     IMBAR_POINT = (bar[0] + 120, bar[1] + 13)  # on the title bar, clear of the caption's end
     label7 = layout.rect("Label7")
@@ -967,6 +968,12 @@ class ScaleCases(Cases):
                      if len({cut(bx, by), cut(bx + 1, by), cut(bx, by + 1), cut(bx + 1, by + 1)}) > 1]
             self.assertTrue(mixed, "the rounded corner is a 1-pixel shape scaled up")
 
+        # bold text is bold: the weekday headers 一 to 五 (10.5 pt bold) have strokes at
+        # least one and a half pixels thick, at 1 two device pixels, a smeared 1-pixel
+        # regular stroke at larger scales
+        self.assertGreaterEqual(self.median_stroke(shot, origin, scale), 1.5 * scale,
+                                "the bold weekday headers are drawn with regular strokes at %s" % scale)
+
         # a click in the middle and near the edges of a cell selects that day
         for day, place in ((20, "centre"), (10, "left"), (17, "right"), (5, "top"), (26, "bottom")):
             cx, cy, cw, ch = (d(v) for v in cell_rect(day, 1))
@@ -977,6 +984,26 @@ class ScaleCases(Cases):
             got = poll(lambda: self.highlighted_days_at(scale, origin, self.shot()) == [day])
             self.assertTrue(got, "a click at the %s of the %d selected %s at scale %s"
                             % (place, day, self.highlighted_days_at(scale, origin, self.shot()), scale))
+
+    @staticmethod
+    def median_stroke(shot, origin, scale):
+        """The median length of the dark runs along the rows of the headers 一 to 五: the
+        width of their vertical strokes."""
+        d = lambda pixels: int(pixels * scale + 0.5)
+        lengths = []
+        for index in range(1, 6):
+            x, y, w, h = (d(v) for v in LABEL2(index))
+            for row in range(y, y + h - 1):
+                length = 0
+                for column in range(x, x + w + 1):
+                    dark = column < x + w and sum(shot.pixel(origin[0] + column, origin[1] + row)) < 3 * 128
+                    if dark:
+                        length += 1
+                    elif length:
+                        lengths.append(length)
+                        length = 0
+        lengths.sort()
+        return lengths[len(lengths) // 2] if lengths else 0
 
     def highlighted_days_at(self, scale, origin, shot):
         d = lambda pixels: int(pixels * scale + 0.5)

@@ -7,6 +7,7 @@
 #include "QtApp.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
 #include "view/frmMain.h"
 
 namespace calvox::view {
@@ -50,6 +51,50 @@ TEST(SmallTextTest, TheStrokesOfASmallSongLabelReachItsColour) {
     const QImage image = row.label->grab().toImage();
     const QColor colour = row.label->ForeColor();
     EXPECT_GE(PixelsOf(image, colour), 20) << row.what << ": too few stroke pixels in " << colour.name().toStdString();
+  }
+}
+
+// Bold Song text is bold at 1, 1.5 and 2 device pixels per pixel, and stands on the
+// line of the regular text it replaces: its ink starts and ends on the same rows.
+TEST(SmallTextTest, BoldSongTextIsBoldAtEveryScaleAndSitsOnItsLine) {
+  TestApp();
+  if (!QFontInfo(platform::DefaultFont()).family().startsWith(QStringLiteral("AR PL UMing")))
+    GTEST_SKIP() << "AR PL UMing (fonts-arphic-uming) is not installed";
+  if (!platform::BoldSongFace(platform::Font(QStringLiteral("宋体"), 9, true)))
+    GTEST_SKIP() << "Noto Serif CJK SC Bold (fonts-noto-cjk) is not installed";
+  struct Ink {
+    int pixels = 0, top = -1, bottom = -1;
+  };
+  const auto ink_of = [](bool bold, double ratio) {
+    QWidget parent;
+    platform::Label label(&parent);
+    label.SetFont(platform::Font(QStringLiteral("宋体"), 9, bold));
+    label.SetForeColor(Qt::black);
+    label.SetBackColor(Qt::white);
+    label.Move(0, 0, 80 * 15, 16 * 15);
+    label.SetCaption(QStringLiteral("霜降寒露节假日"));
+    QImage image(QSize(80, 16) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    label.render(&image);
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          ++ink.pixels;
+          if (ink.top < 0) ink.top = y;
+          ink.bottom = y;
+        }
+    return ink;
+  };
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    const Ink regular = ink_of(false, ratio);
+    const Ink bold = ink_of(true, ratio);
+    ASSERT_GT(regular.pixels, 0) << "at " << ratio;
+    EXPECT_GE(bold.pixels, regular.pixels * 13 / 10)
+        << "at " << ratio << ": bold " << bold.pixels << " dark pixels, regular " << regular.pixels;
+    EXPECT_LE(std::abs(bold.top - regular.top), ratio) << "at " << ratio;
+    EXPECT_LE(std::abs(bold.bottom - regular.bottom), ratio) << "at " << ratio;
   }
 }
 
