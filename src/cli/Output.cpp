@@ -13,7 +13,7 @@ namespace calvox::cli {
 
 Output& Output::operator<<(long value) {
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 

@@ -104,7 +104,7 @@ void FormHost::SetDefault(bool isDefault) {
   for (const auto& s : defaultShortcuts_) delete s.data();
   defaultShortcuts_.clear();
   if (isDefault && control_) {
-    for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
       auto* s = new QShortcut(key, control_->window());
       QObject::connect(s, &QShortcut::activated, this, [this] {
         if (control_ && control_->isEnabled()) control_->HostAccessKeyPress(13);

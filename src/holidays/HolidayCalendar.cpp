@@ -145,9 +145,9 @@ const HolidayCalendar::Year& HolidayCalendar::YearOf(int year) {
     for (const Period& p : entry.Data->Periods) {
       const int length = p.To - p.From + 1;
       for (DayNumber d = p.From; d <= p.To; ++d)
-        entry.Marks.push_back({d, HolidayMark{DayKind::Off, p.Name, d - p.From + 1, length, p.OwnName}});
+        entry.Marks.emplace_back(d, HolidayMark{DayKind::Off, p.Name, d - p.From + 1, length, p.OwnName});
     }
-    for (const WorkingDay& w : entry.Data->WorkingDays) entry.Marks.push_back({w.Day, HolidayMark{DayKind::Working, w.Name, 0, 0, w.OwnName}});
+    for (const WorkingDay& w : entry.Data->WorkingDays) entry.Marks.emplace_back(w.Day, HolidayMark{DayKind::Working, w.Name, 0, 0, w.OwnName});
     std::sort(entry.Marks.begin(), entry.Marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   return entry;

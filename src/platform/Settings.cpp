@@ -12,7 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <stdio.h>  // renameat2
+#include <stdio.h>  // renameat2  NOLINT(modernize-deprecated-headers)
 #include <cstdlib>
 #include <cstring>
 #include <optional>
