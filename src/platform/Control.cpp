@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "platform/SystemColors.h"
 #include "platform/Twips.h"
 
 namespace calvox::platform {
@@ -31,6 +32,16 @@ void Control::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) left_pressed_ = false;
   emit MouseUp(event->button(), ToTwips(p.x()), ToTwips(p.y()));
   if (click) emit Click();
+}
+
+CaptionedControl::CaptionedControl(QWidget* parent, const QColor& back)
+    : Control(parent), fore_(SysColor(SystemColor::WindowText)), back_(back) {}
+
+void CaptionedControl::SetCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  CaptionChanged();
+  update();
 }
 
 }  // namespace calvox::platform

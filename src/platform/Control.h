@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QString>
 #include <QWidget>
 
 #include "platform/TwipsGeometry.h"
@@ -43,6 +45,30 @@ class Control : public QWidget, public TwipsGeometry {
 
  private:
   bool left_pressed_ = false;
+};
+
+// A control that draws a caption in its fore colour over its back colour (a label, a
+// frame). The fore colour starts as the desktop's window text, the back colour as given.
+class CaptionedControl : public Control {
+  Q_OBJECT
+ public:
+  CaptionedControl(QWidget* parent, const QColor& back);
+
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+
+  QColor ForeColor() const { return fore_; }
+  void SetForeColor(const QColor& color) { SetDrawn(fore_, color); }
+  QColor BackColor() const { return back_; }
+  void SetBackColor(const QColor& color) { SetDrawn(back_, color); }
+
+ protected:
+  // After the caption has changed, before the control repaints.
+  virtual void CaptionChanged() {}
+
+  QString caption_;
+  QColor fore_;
+  QColor back_;
 };
 
 }  // namespace calvox::platform

@@ -14,18 +14,9 @@ constexpr int kCaptionGap = 2;     // blank pixels around the caption on the bor
 
 }  // namespace
 
-Frame::Frame(QWidget* parent)
-    : Control(parent),
-      fore_(SysColor(SystemColor::WindowText)),
-      back_(SysColor(SystemColor::ButtonFace)) {
+Frame::Frame(QWidget* parent) : CaptionedControl(parent, SysColor(SystemColor::ButtonFace)) {
   QWidget::setFont(DefaultFont());
 }
-
-void Frame::SetCaption(const QString& caption) { SetDrawn(caption_, caption); }
-
-void Frame::SetForeColor(const QColor& color) { SetDrawn(fore_, color); }
-
-void Frame::SetBackColor(const QColor& color) { SetDrawn(back_, color); }
 
 // The border's top edge runs through the caption's middle.
 static int BorderTop(const QFont& font) { return QFontMetrics(font).height() / 2; }

@@ -9,18 +9,10 @@ namespace calvox::platform {
 
 // The form toolkit's frame: an etched border with its caption set into the top edge,
 // filled with its back colour. Its children are placed relative to its top-left corner.
-class Frame : public Control {
+class Frame : public CaptionedControl {
   Q_OBJECT
  public:
   explicit Frame(QWidget* parent);
-
-  QString Caption() const { return caption_; }
-  void SetCaption(const QString& caption);
-
-  QColor ForeColor() const { return fore_; }
-  void SetForeColor(const QColor& color);
-  QColor BackColor() const { return back_; }
-  void SetBackColor(const QColor& color);
 
   // The area inside the etched border, in pixels: what a child may draw on without
   // touching the border.
@@ -28,11 +20,6 @@ class Frame : public Control {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString caption_;
-  QColor fore_;
-  QColor back_;
 };
 
 }  // namespace calvox::platform

@@ -17,29 +17,19 @@
 
 namespace calvox::platform {
 
-Label::Label(QWidget* parent)
-    : Control(parent),
-      fore_(SysColor(SystemColor::WindowText)),
-      back_(SysColor(SystemColor::WindowBackground)) {
+Label::Label(QWidget* parent) : CaptionedControl(parent, SysColor(SystemColor::WindowBackground)) {
   QWidget::setFont(DefaultFont());
 }
 
-void Label::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
-  caption_ = caption;
+void Label::CaptionChanged() {
   if (auto_size_) FitToText();
   UpdateElidedTip();
-  update();
   // a screen reader reads a line that changes under it (the clock, the panel) anew
   if (QAccessible::isActive()) {
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
   }
 }
-
-void Label::SetForeColor(const QColor& color) { SetDrawn(fore_, color); }
-
-void Label::SetBackColor(const QColor& color) { SetDrawn(back_, color); }
 
 void Label::SetTransparent(bool transparent) { SetDrawn(transparent_, transparent); }
 

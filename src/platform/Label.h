@@ -16,18 +16,10 @@ enum class Alignment { LeftJustify, RightJustify, Center };
 // The form toolkit's label: a caption drawn in its fore colour, wrapped to its width,
 // over its back colour when opaque or over whatever lies behind it when transparent.
 // An auto-size label fits itself to its text and keeps its left and top.
-class Label : public Control {
+class Label : public CaptionedControl {
   Q_OBJECT
  public:
   explicit Label(QWidget* parent);
-
-  QString Caption() const { return caption_; }
-  void SetCaption(const QString& caption);
-
-  QColor ForeColor() const { return fore_; }
-  void SetForeColor(const QColor& color);
-  QColor BackColor() const { return back_; }
-  void SetBackColor(const QColor& color);
 
   // Transparent labels draw no background.
   bool Transparent() const { return transparent_; }
@@ -78,6 +70,7 @@ class Label : public Control {
   QStringList ShownLines() const;
 
  protected:
+  void CaptionChanged() override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -104,9 +97,6 @@ class Label : public Control {
   };
   mutable Broken broken_;
 
-  QString caption_;
-  QColor fore_;
-  QColor back_;
   bool transparent_ = false;
   Alignment alignment_ = Alignment::LeftJustify;
   bool auto_size_ = false;
