@@ -43,7 +43,8 @@ Sample RunOnce(const std::vector<std::string>& argv) {
   const auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  return {std::chrono::duration<double, std::milli>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+  return {std::chrono::duration<double, std::milli>(end - start).count(),
+          static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> v) {

@@ -36,5 +36,15 @@ void BM_DumpAstronomical(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DumpFormula)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->UseRealTime()->ReportAggregatesOnly(true);
-BENCHMARK(BM_DumpAstronomical)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(9)->UseRealTime()->ReportAggregatesOnly(true);
+BENCHMARK(BM_DumpFormula)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(9)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DumpAstronomical)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(9)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);

@@ -75,7 +75,13 @@ void TimeCalvox(benchmark::State& state, const fs::path& home, std::vector<std::
 void RunUpcoming(benchmark::State& state) {
   TimeCalvox(state, DataHome(static_cast<int>(state.range(0))), {"dates", "upcoming"});
 }
-BENCHMARK(RunUpcoming)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(RunUpcoming)
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 // One `calvox dates add`, to the store of n; the added one is removed again between runs, so
 // that every add meets the same store.
@@ -90,7 +96,13 @@ void RunAdd(benchmark::State& state) {
     sqlite3_close(db);
   });
 }
-BENCHMARK(RunAdd)->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(RunAdd)
+    ->Arg(0)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 // `calvox dates export --vdir DIR` with 1,000 纪念日 over 20 years (20,000 files), as a
 // whole process: into an empty folder, and again over a folder that is up to date, which
@@ -106,7 +118,12 @@ void ExportIntoAnEmptyFolder(benchmark::State& state) {
   EmptyFolder(folder);
   TimeCalvox(state, home, {"dates", "export", "--vdir", folder.string()}, [&folder] { EmptyFolder(folder); });
 }
-BENCHMARK(ExportIntoAnEmptyFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ExportIntoAnEmptyFolder)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void ExportWithNothingChanged(benchmark::State& state) {
   const fs::path home = DataHome(1000);
@@ -117,7 +134,11 @@ void ExportWithNothingChanged(benchmark::State& state) {
   if (std::system(fill.c_str()) != 0) state.SkipWithError("calvox dates export failed");
   TimeCalvox(state, home, {"dates", "export", "--vdir", folder.string()});
 }
-BENCHMARK(ExportWithNothingChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(ExportWithNothingChanged)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 
 // Reading the whole store, as the window does once at start-up and after each change:
 // opening it with the check of its header, then every row.

@@ -70,7 +70,6 @@ void BM_CellAnnotation(benchmark::State& state) {
 }
 BENCHMARK(BM_CellAnnotation)->Repetitions(9)->ReportAggregatesOnly(true);
 
-
 }  // namespace
 }  // namespace calvox::engine
 

@@ -48,8 +48,7 @@ std::string Program() {
   return chosen && *chosen ? chosen : CALVOX_BINARY;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdout_fd,
-            int stderr_fd) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdout_fd, int stderr_fd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
@@ -115,7 +114,7 @@ PrivateDisplay& Display() {
 struct StartFigures {
   double mapped_s = 0;
   double panel_s = 0;
-  double dates_s = 0;  // with a database only
+  double dates_s = 0;      // with a database only
   double peak_rss_kb = 0;  // up to the panel being shown
   double dates_peak_rss_kb = 0;
 };
@@ -168,7 +167,8 @@ StartFigures StartOnce(std::optional<int> personalDates = std::nullopt) {
   }
 
   const auto ours = [](const std::string& entry) {
-    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+    for (const char* name :
+         {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
       if (entry.rfind(name, 0) == 0) return true;
     return false;
   };
@@ -238,7 +238,8 @@ double MappedOnce(const std::string& program) {
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     bool ours = false;
-    for (const char* name : {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
+    for (const char* name :
+         {"DISPLAY=", "HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="})
       ours = ours || entry.rfind(name, 0) == 0;
     if (!ours) env.push_back(entry);
   }
@@ -265,7 +266,8 @@ double MappedOnce(const std::string& program) {
     const ssize_t n = read(err[0], buffer, sizeof buffer);
     if (n <= 0) break;
     pending.append(buffer, static_cast<std::size_t>(n));
-    if (pending.find(kMappedMarker) != std::string::npos) mapped = std::chrono::duration<double>(Clock::now() - started).count();
+    if (pending.find(kMappedMarker) != std::string::npos)
+      mapped = std::chrono::duration<double>(Clock::now() - started).count();
   }
   End(pid);
   close(err[0]);

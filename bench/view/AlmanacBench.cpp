@@ -36,13 +36,23 @@ void MonthChanges(benchmark::State& state, bool repaint) {
 
 // The list handler and both one-shot passes.
 void BM_MonthChangeWithAlmanacLine(benchmark::State& state) { MonthChanges(state, false); }
-BENCHMARK(BM_MonthChangeWithAlmanacLine)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthChangeWithAlmanacLine)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The same with the repaint the event loop then does.
 void BM_MonthChangeWithAlmanacLineRepainted(benchmark::State& state) { MonthChanges(state, true); }
-BENCHMARK(BM_MonthChangeWithAlmanacLineRepainted)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthChangeWithAlmanacLineRepainted)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The almanac's part of a month's cell tooltips.
 void BM_AlmanacCellTooltipsOfAMonth(benchmark::State& state) {

@@ -34,8 +34,8 @@ std::unique_ptr<frmMain> LoadedWindow(int personalDates = 0) {
   App();
   auto form = std::make_unique<frmMain>();
   if (personalDates > 0) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("calvox-view-bench-" + std::to_string(::getpid()) + ".db");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("calvox-view-bench-" + std::to_string(::getpid()) + ".db");
     calvox::bench::WriteManyDates(path, personalDates);
     form->personalDates->Attach(calvox::dates::Store::Open(path));
   }
@@ -63,7 +63,12 @@ void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
   benchmark::DoNotOptimize(form->monthView->Model().Selected());
 }
 // With no 纪念日 and with 10,000 in the store.
-BENCHMARK(BM_MonthChangeToFilledGridAndPanel)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthChangeToFilledGridAndPanel)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The same with the sky's solar terms and the stem-branch by the 节: the grid and the panel
 // read the compiled-in term table instead of the formula.
@@ -91,7 +96,12 @@ void BM_MonthChangeWithRepaint(benchmark::State& state) {
   }
 }
 // With no 纪念日 and with 10,000 in the store.
-BENCHMARK(BM_MonthChangeWithRepaint)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthChangeWithRepaint)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // A day click: the selection handler and the detail pass.
 void BM_DayClickToFilledPanel(benchmark::State& state) {

@@ -17,8 +17,8 @@ namespace {
 
 // Options Qt takes for the window; the value-taking ones swallow the next argument.
 constexpr std::array<std::string_view, 12> kWindowOptionsWithValue{
-    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
-    "qwindowgeometry", "qwindowicon", "qwindowtitle", "style", "stylesheet", "session"};
+    "platform",        "platformpluginpath", "platformtheme", "plugin", "display",    "geometry",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "style",  "stylesheet", "session"};
 constexpr std::array<std::string_view, 5> kWindowFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 template <std::size_t N>
@@ -100,16 +100,15 @@ std::optional<int> Run(int argc, char** argv, const Layout& layout) {
 
   CLI::App app{"Calvox 万年历: the Chinese perpetual calendar. Without a subcommand it opens the window.", "calvox"};
   app.require_subcommand(0, 1);
-  app.footer(
-      "Dates are YYYY-MM-DD (or YYYY-M-D) in the years 1..9999; lunar dates exist from " +
-      IsoDate(engine::kFirstLunarDay) + " to " + IsoDate(engine::kLastLunarDay) +
-      ".\n"
-      "dump columns: date, day number (0 = 1899-12-30), weekday (1 = Sunday), lunar year, lunar month\n"
-      "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
-      "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
-      "cell text, its colour, bold (0/1), day number colour, cell tooltip.\n"
-      "Errors go to standard error with exit status 2; holidays import gives 1 for a text that is not a sound\n"
-      "notice, for a year whose data differs (without --replace) and when the file cannot be written.");
+  app.footer("Dates are YYYY-MM-DD (or YYYY-M-D) in the years 1..9999; lunar dates exist from " +
+             IsoDate(engine::kFirstLunarDay) + " to " + IsoDate(engine::kLastLunarDay) +
+             ".\n"
+             "dump columns: date, day number (0 = 1899-12-30), weekday (1 = Sunday), lunar year, lunar month\n"
+             "(negative: leap), lunar day, year text, month-day text, month stem-branch, day stem-branch, Nayin,\n"
+             "zodiac number, solar term, star sign, star sign number, Gregorian festivals, lunar festival,\n"
+             "cell text, its colour, bold (0/1), day number colour, cell tooltip.\n"
+             "Errors go to standard error with exit status 2; holidays import gives 1 for a text that is not a sound\n"
+             "notice, for a year whose data differs (without --replace) and when the file cannot be written.");
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
 

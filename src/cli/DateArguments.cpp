@@ -17,7 +17,8 @@ bool SplitNumbers(std::string_view text, std::vector<long>& parts, std::size_t c
   std::size_t start = 0;
   while (parts.size() < count) {
     const std::size_t dash = text.find('-', start);
-    const std::string_view part = text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
+    const std::string_view part =
+        text.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
     if (part.empty() || part.size() > kMaxDigits[parts.size()]) return false;
     long value = 0;
     for (const char c : part) {

@@ -100,9 +100,9 @@ int List(bool json) {
       all.push_back(std::move(j));
       continue;
     }
-    out << std::to_string(d.Id) << '\t' << Escaped(d.Name) << '\t' << dates::NameOf(d.DateKind) << '\t' << dates::DateText(d) << '\t'
-        << (d.FirstYear ? std::to_string(*d.FirstYear) : std::string()) << '\t' << dates::ReminderText(d.RemindDaysBefore)
-        << '\t';
+    out << std::to_string(d.Id) << '\t' << Escaped(d.Name) << '\t' << dates::NameOf(d.DateKind) << '\t'
+        << dates::DateText(d) << '\t' << (d.FirstYear ? std::to_string(*d.FirstYear) : std::string()) << '\t'
+        << dates::ReminderText(d.RemindDaysBefore) << '\t';
     if (next) {
       out << IsoDate(next->Day) << '\t' << DaysUntilText(next->Day - today) << '\t' << Count(d, next->Year);
     } else {
@@ -200,7 +200,8 @@ std::vector<PersonalDate> ReadDatesWith(const std::vector<dates::DateKey>& keys)
 int SyncConfiguredVdir(const Layout& layout) {
   const auto folder = ConfiguredVdir();
   if (!folder) return 0;
-  auto* exportTo = reinterpret_cast<dates::VdirEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", dates::kVdirEntryName));
+  auto* exportTo =
+      reinterpret_cast<dates::VdirEntry*>(ModuleEntry(layout, "ics", "the iCalendar writer", dates::kVdirEntryName));
   if (exportTo == nullptr) return 1;
   return exportTo(folder->c_str(), dates::kDefaultVdirYears, true, nullptr, 0);
 }
@@ -252,7 +253,8 @@ int DatesCommand::Run() {
       date.Name = name_;
       if (lunar_.empty() && solar_.empty()) throw BadInput{"a date is needed: --lunar M-D or --solar MM-DD"};
       date.Calendar = lunar_.empty() ? CalendarKind::Solar : CalendarKind::Lunar;
-      std::tie(date.Month, date.Day) = MonthDay(lunar_.empty() ? solar_ : lunar_, lunar_.empty() ? "--solar" : "--lunar");
+      std::tie(date.Month, date.Day) =
+          MonthDay(lunar_.empty() ? solar_ : lunar_, lunar_.empty() ? "--solar" : "--lunar");
       date.Leap = leap_;
       const auto kind = dates::KindNamed(kind_);
       if (!kind) throw BadInput{"unknown kind " + Quoted(kind_) + " (生日, 纪念日, 忌日 or 其他)"};
@@ -287,19 +289,22 @@ int DatesCommand::Run() {
       }
       if (vdir_.empty()) {
         const auto configured = ConfiguredVdir();
-        if (!configured) throw BadInput{"no calendar folder: give --vdir DIR, or set Vdir= in [Sync] of " + SettingsPath()};
+        if (!configured)
+          throw BadInput{"no calendar folder: give --vdir DIR, or set Vdir= in [Sync] of " + SettingsPath()};
         vdir_ = *configured;
       }
     } else if (upcoming_->parsed() && !days_.empty()) {
       const auto n = Number(days_, 5);
-      if (!n || *n > kMaxUpcomingDays) throw BadInput{"--days takes 0.." + std::to_string(kMaxUpcomingDays) + ", not " + Quoted(days_)};
+      if (!n || *n > kMaxUpcomingDays)
+        throw BadInput{"--days takes 0.." + std::to_string(kMaxUpcomingDays) + ", not " + Quoted(days_)};
       days = static_cast<int>(*n);
     }
 
     if (list_->parsed()) return List(json_);
     if (upcoming_->parsed()) return ListUpcoming(days, json_);
     if (export_->parsed()) {
-      auto* exportTo = reinterpret_cast<dates::VdirEntry*>(ModuleEntry(layout_, "ics", "the iCalendar writer", dates::kVdirEntryName));
+      auto* exportTo = reinterpret_cast<dates::VdirEntry*>(
+          ModuleEntry(layout_, "ics", "the iCalendar writer", dates::kVdirEntryName));
       return exportTo == nullptr ? 2 : exportTo(vdir_.c_str(), days, false, nullptr, 0);
     }
     if (!add_->parsed() && !remove_->parsed()) return 2;
@@ -320,7 +325,8 @@ int DatesCommand::Run() {
     }
     Output out;
     if (add_->parsed()) {
-      out << "added " << std::to_string(date.Id) << ": " << Escaped(date.Name) << " (" << dates::DateText(date) << ")\n";
+      out << "added " << std::to_string(date.Id) << ": " << Escaped(date.Name) << " (" << dates::DateText(date)
+          << ")\n";
     } else {
       out << "removed " << std::to_string(id) << '\n';
     }

@@ -16,7 +16,8 @@ namespace calvox::cli {
 class Output;
 
 // The subcommand's line in `calvox --help`.
-inline constexpr const char* kDatesSummary = "纪念日: birthdays and anniversaries by the lunar or the Gregorian calendar";
+inline constexpr const char* kDatesSummary =
+    "纪念日: birthdays and anniversaries by the lunar or the Gregorian calendar";
 
 // `calvox dates list|add|remove|upcoming`: the personal dates (纪念日) in their database.
 // Bad input gets one line on standard error and status 2 and changes nothing; a database

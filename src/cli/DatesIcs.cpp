@@ -40,7 +40,8 @@ DateEvent DateEventOf(const dates::PersonalDate& d, const dates::Occurrence& o, 
 }
 
 void AppendDateEvent(std::string& out, const DateEvent& e, std::string_view stamp, std::string_view moreLines) {
-  AppendIcsEvent(out, {e.Uid, e.Day, e.Day, e.Summary, e.Category, e.Description, e.RemindDaysBefore, moreLines}, stamp);
+  AppendIcsEvent(out, {e.Uid, e.Day, e.Day, e.Summary, e.Category, e.Description, e.RemindDaysBefore, moreLines},
+                 stamp);
 }
 
 void WriteIcsDates(Output& out, const std::vector<dates::PersonalDate>& all, int fromYear, int toYear) {
@@ -54,7 +55,8 @@ void WriteIcsDates(Output& out, const std::vector<dates::PersonalDate>& all, int
   std::vector<Event> events;
   for (const auto& d : all)
     for (const auto& o : dates::OccurrencesBetween(d, from, to)) events.push_back({o, &d});
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.When.Day < b.When.Day; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.When.Day < b.When.Day; });
 
   std::string text;
   for (const Event& e : events) {

@@ -86,7 +86,8 @@ DayFieldValues FieldsOf(const sheet::DaySheet& sheet) {
   set(DayField::Mei, almanac.Mei);
   // The items alone, without the panel line's "纪念日：", as {festival} has the names alone.
   std::string items;
-  for (const auto& item : sheet.DateItems) items.append(items.empty() ? "" : std::string(sheet::kDatesSeparator)).append(item);
+  for (const auto& item : sheet.DateItems)
+    items.append(items.empty() ? "" : std::string(sheet::kDatesSeparator)).append(item);
   set(DayField::Dates, Escaped(items));
   return v;
 }
@@ -173,7 +174,8 @@ bool ShowsDates(const DayStyle& style) {
   return style.Kind != DayStyle::Kind::Template || (style.Format && style.Format->Uses(DayField::Dates));
 }
 
-int RunDay(engine::DayNumber n, const DayStyle& style, const engine::DayOptions& options, const sheet::DayDates* dates) {
+int RunDay(engine::DayNumber n, const DayStyle& style, const engine::DayOptions& options,
+           const sheet::DayDates* dates) {
   holidays::HolidayCalendar calendar;
   const sheet::DaySheet sheet = sheet::DaySheetOf(n, options, {&calendar, dates});
   if (style.Kind == DayStyle::Kind::Json) return PrintJson(sheet);

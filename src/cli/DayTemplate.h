@@ -10,13 +10,29 @@ namespace calvox::cli {
 
 // calvox day --format TEMPLATE: literal text with the day's fields by name, as in
 // "{lunar} {term}"; "{{" and "}}" stand for a brace of their own.
-enum class DayField { Date, Weekday, Lunar, Year, Zodiac, Term, Festival, Holiday, Moon, PhaseTime, Week, Fu, Jiu, Mei, Dates };
+enum class DayField {
+  Date,
+  Weekday,
+  Lunar,
+  Year,
+  Zodiac,
+  Term,
+  Festival,
+  Holiday,
+  Moon,
+  PhaseTime,
+  Week,
+  Fu,
+  Jiu,
+  Mei,
+  Dates
+};
 inline constexpr std::size_t kDayFieldCount = 15;
 
 // The names, in DayField order.
 inline constexpr std::array<std::string_view, kDayFieldCount> kDayFieldNames{
-    "date", "weekday", "lunar", "year", "zodiac", "term", "festival", "holiday",
-    "moon", "phase_time", "week", "fu", "jiu", "mei", "dates"};
+    "date", "weekday",    "lunar", "year", "zodiac", "term", "festival", "holiday",
+    "moon", "phase_time", "week",  "fu",   "jiu",    "mei",  "dates"};
 
 struct DayTemplate {
   struct Piece {

@@ -124,7 +124,9 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
       if (p.To < first || p.From > last) continue;
       const auto mark = calendar.MarkOf(p.From);
       const int length = p.To - p.From + 1;
-      if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->OwnName != p.OwnName || mark->PeriodLength != length) continue;
+      if (!mark || mark->Kind != holidays::DayKind::Off || mark->Name != p.Name || mark->OwnName != p.OwnName ||
+          mark->PeriodLength != length)
+        continue;
       if (!written.emplace(p.From, p.To, p.Name).second) continue;
       const std::string name(holidays::DisplayNameOf(p));
       std::string description = name + "：" + LongDateText(p.From);
@@ -136,7 +138,8 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
       if (!workingDays) break;
       if (w.Day < first || w.Day > last) continue;
       const auto mark = calendar.MarkOf(w.Day);
-      if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name || mark->OwnName != w.OwnName) continue;
+      if (!mark || mark->Kind != holidays::DayKind::Working || mark->Name != w.Name || mark->OwnName != w.OwnName)
+        continue;
       if (!written.emplace(w.Day, w.Day, w.Name).second) continue;
       const std::string name(holidays::DisplayNameOf(w));
       events.Write(w.Day, w.Day, "workday", kHoliday, name, kWorkingDay,
@@ -146,8 +149,8 @@ void WriteHolidays(EventWriter& events, int fromYear, int toYear, IcsContent::Ho
 }
 
 std::string PeriodDescription(std::string_view name, engine::DayNumber first, engine::DayNumber last) {
-  return std::string(name) + "：" + LongDateText(first) + "至" + sheet::ShortDateText(engine::CivilDateOf(last)) + "，共" + std::to_string(last - first + 1) +
-         "天";
+  return std::string(name) + "：" + LongDateText(first) + "至" + sheet::ShortDateText(engine::CivilDateOf(last)) +
+         "，共" + std::to_string(last - first + 1) + "天";
 }
 
 // The almanac of the years from..to: 初伏, 中伏 and 末伏 of each summer, the nine 九 counted
@@ -204,9 +207,10 @@ int RunIcs(int fromYear, int toYear, IcsContent content, const engine::DayOption
     }
   }
   const bool withHolidays = content.HolidayEvents != IcsContent::Holidays::None;
-  const char* name = content.What == Main::PersonalDates ? (withHolidays ? "Calvox 纪念日与法定节假日" : "Calvox 纪念日")
-                     : content.What == Main::Nothing     ? "Calvox 法定节假日"
-                                                         : "Calvox 万年历";
+  const char* name = content.What == Main::PersonalDates
+                         ? (withHolidays ? "Calvox 纪念日与法定节假日" : "Calvox 纪念日")
+                     : content.What == Main::Nothing ? "Calvox 法定节假日"
+                                                     : "Calvox 万年历";
   Output out;
   const auto frame = CalendarFrameNamed(name);
   if (!frame) return 1;

@@ -20,9 +20,12 @@ void AppendIcsText(std::string& out, std::string_view value) {
     if (!Special(c)) continue;
     out.append(value.substr(from, k - from));
     from = k + 1;
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += c;
-    else if (c == '\\' || c == ';' || c == ',') out.append({'\\', c});
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += c;
+    else if (c == '\\' || c == ';' || c == ',')
+      out.append({'\\', c});
     // other control characters are left out
   }
   out.append(value.substr(from));

@@ -19,7 +19,7 @@ namespace {
 using engine::CellAnnotation;
 using engine::DayNumber;
 
-constexpr int kCellWidth = 8;  // a day number or three Chinese characters, and a gap
+constexpr int kCellWidth = 8;   // a day number or three Chinese characters, and a gap
 constexpr int kBadgeWidth = 2;  // 休 or 班 after a day number, in a month that has them
 using engine::kRangeNotice;
 

@@ -100,9 +100,12 @@ std::string Escaped(std::string_view text) {
     // the length of a well-formed UTF-8 sequence starting here, or 0
     std::size_t length = 0;
     char32_t code = 0;
-    if (c >= 0xc2 && c <= 0xdf) length = 2, code = c & 0x1f;
-    else if (c >= 0xe0 && c <= 0xef) length = 3, code = c & 0x0f;
-    else if (c >= 0xf0 && c <= 0xf4) length = 4, code = c & 0x07;
+    if (c >= 0xc2 && c <= 0xdf)
+      length = 2, code = c & 0x1f;
+    else if (c >= 0xe0 && c <= 0xef)
+      length = 3, code = c & 0x0f;
+    else if (c >= 0xf0 && c <= 0xf4)
+      length = 4, code = c & 0x07;
     for (std::size_t k = 1; k < length; ++k) {
       if (i + k >= text.size() || (byte(i + k) & 0xc0) != 0x80) {
         length = 0;

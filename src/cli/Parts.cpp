@@ -12,7 +12,7 @@ namespace calvox::cli {
 void* ModuleEntry(const Layout& layout, std::string_view module, std::string_view what, const char* entry) {
   const std::string path = locations::PartPath(layout.PartsFolder, "calvox-" + std::string(module) + ".so");
   // The loader reads whatever stands under the name and would wait for good on a FIFO.
-  struct stat info{};
+  struct stat info {};
   if (!path.empty() && !layout.PartsFolder.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     std::cerr << "calvox: " << what << " is missing: " << path << " is not a regular file" << std::endl;
     return nullptr;
@@ -22,7 +22,9 @@ void* ModuleEntry(const Layout& layout, std::string_view module, std::string_vie
   if (function == nullptr) {
     const char* reason = ::dlerror();
     std::cerr << "calvox: " << what << " is missing: "
-              << (reason != nullptr ? reason : path.empty() ? "the program's own folder is unknown" : path.c_str())
+              << (reason != nullptr ? reason
+                  : path.empty()    ? "the program's own folder is unknown"
+                                    : path.c_str())
               << std::endl;
   }
   return function;

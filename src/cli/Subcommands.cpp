@@ -50,8 +50,9 @@ class DayArguments final : public Subcommand {
   void AddOptions(CLI::App& command) override {
     given_ = command.add_option("YYYY-MM-DD", day_, "The day (default: today)");
     CLI::Option* json = command.add_flag("--json", json_, "Write JSON");
-    format_ = command.add_option("--format", template_,
-                                 "One line from TEMPLATE with the fields " + FieldNames() + "; {{ and }} are braces")
+    format_ = command
+                  .add_option("--format", template_,
+                              "One line from TEMPLATE with the fields " + FieldNames() + "; {{ and }} are braces")
                   ->type_name("TEMPLATE")
                   ->excludes(json);
     command
@@ -81,8 +82,8 @@ class DayArguments final : public Subcommand {
       std::error_code error;
       if (std::filesystem::exists(dates::DefaultDatabasePath(), error)) {
         datesStatus = 1;
-        auto* datesOn = reinterpret_cast<DatesOnDayEntry*>(
-            ModuleEntry(layout, "store", "the 纪念日 store", "calvox_dates_on_day"));
+        auto* datesOn =
+            reinterpret_cast<DatesOnDayEntry*>(ModuleEntry(layout, "store", "the 纪念日 store", "calvox_dates_on_day"));
         std::vector<dates::PersonalDate> candidates;
         if (datesOn != nullptr) datesStatus = datesOn(when, &candidates);
         if (datesStatus == 0) dates.emplace(std::move(candidates));
@@ -130,8 +131,8 @@ class IcsArguments final : public Subcommand {
     command.add_option("FROM_YEAR", fromYear_, "First year, " + Years())->required();
     command.add_option("TO_YEAR", toYear_, "Last year, " + Years() + " (default: FROM_YEAR)");
     options_.AddTo(command);
-    CLI::Option* holidays =
-        command.add_flag("--holidays", holidays_, "Add the days off and make-up working days of the holiday arrangements");
+    CLI::Option* holidays = command.add_flag("--holidays", holidays_,
+                                             "Add the days off and make-up working days of the holiday arrangements");
     command
         .add_option("--only", only_,
                     "With --holidays: only the days off (off, 休) or only the make-up working days (work, 班), "
@@ -199,7 +200,8 @@ class HolidaysArguments final : public Subcommand {
     import_->add_flag("--dry-run", request_.DryRun, "Only show what the notice says; write nothing");
     import_->add_flag("--replace", request_.Replace,
                       "Write the year even where its data differs (your old file kept as YYYY.txt.bak)");
-    import_->add_option("--source", request_.Source, "The notice's address, when the text holds none")->type_name("URL");
+    import_->add_option("--source", request_.Source, "The notice's address, when the text holds none")
+        ->type_name("URL");
   }
   int Run(const Layout&) override {
     if (import_->parsed()) {
@@ -246,7 +248,8 @@ std::unique_ptr<Subcommand> Make() {
 
 constexpr std::array kRows{
     SubcommandRow{"month", "The month as a grid with the lunar days, festivals and solar terms", &Make<MonthArguments>},
-    SubcommandRow{"day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals", &Make<DayArguments>},
+    SubcommandRow{"day", "One day: lunar date, stem-branch, zodiac, star sign, solar term, festivals",
+                  &Make<DayArguments>},
     SubcommandRow{"dump", "One tab-separated line of 22 columns per day from FROM to TO", &Make<DumpArguments>},
     SubcommandRow{"ics", "An iCalendar file of the festivals and solar terms of the years", &Make<IcsArguments>},
     SubcommandRow{"holidays", "The year's public holidays and make-up working days, with the notice",

@@ -55,9 +55,7 @@ std::optional<std::string> Decoded(std::string_view stored) {
           break;
         }
         [[fallthrough]];
-      default:
-        value += '\\';
-        value += e;
+      default: value += '\\'; value += e;
     }
   }
   return value;
@@ -68,7 +66,8 @@ std::optional<std::string> Decoded(std::string_view stored) {
 std::string SettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
-  std::string folder = config != nullptr && config[0] == '/' ? config : std::string(home != nullptr ? home : "") + "/.config";
+  std::string folder =
+      config != nullptr && config[0] == '/' ? config : std::string(home != nullptr ? home : "") + "/.config";
   return folder + "/Calvox/Calvox.ini";
 }
 

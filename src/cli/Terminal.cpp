@@ -37,7 +37,8 @@ std::string Styled(std::string_view text, engine::Rgb colour, bool bold, bool re
   if (bold) s += "\x1b[1m";
   if (reversed) s += "\x1b[7m";
   if (colour != engine::kBlack) {
-    s += "\x1b[38;2;" + std::to_string(colour.R) + ";" + std::to_string(colour.G) + ";" + std::to_string(colour.B) + "m";
+    s +=
+        "\x1b[38;2;" + std::to_string(colour.R) + ";" + std::to_string(colour.G) + ";" + std::to_string(colour.B) + "m";
   }
   s.append(text);
   if (bold || reversed || colour != engine::kBlack) s += "\x1b[0m";
@@ -46,7 +47,12 @@ std::string Styled(std::string_view text, engine::Rgb colour, bool bold, bool re
 
 std::string HexColour(engine::Rgb colour) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  return {'#', kHex[colour.R >> 4], kHex[colour.R & 15], kHex[colour.G >> 4], kHex[colour.G & 15], kHex[colour.B >> 4],
+  return {'#',
+          kHex[colour.R >> 4],
+          kHex[colour.R & 15],
+          kHex[colour.G >> 4],
+          kHex[colour.G & 15],
+          kHex[colour.B >> 4],
           kHex[colour.B & 15]};
 }
 

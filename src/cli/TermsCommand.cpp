@@ -79,12 +79,11 @@ int PrintJson(int year, const std::vector<TermRow>& rows) {
     t["name"] = r.Name;
     t["formula"] = {{"day", IsoDate(r.FormulaDay)},
                     {"moment", IsoDate(r.FormulaDay) + "T" + TimeText(r.FormulaMinuteOfDay * 60, false) + offset}};
-    t["astronomical"] = {
-        {"day", IsoDate(r.Sky.Day)},
-        {"moment", IsoDate(r.ComputedDay) + "T" + TimeText(r.ComputedSecondOfDay, true) + offset},
-        {"deltaT", std::round(r.Computed.DeltaT * 1000) / 1000},
-        {"published", r.Sky.Published},
-        {"uncertain", r.Sky.Uncertain}};
+    t["astronomical"] = {{"day", IsoDate(r.Sky.Day)},
+                         {"moment", IsoDate(r.ComputedDay) + "T" + TimeText(r.ComputedSecondOfDay, true) + offset},
+                         {"deltaT", std::round(r.Computed.DeltaT * 1000) / 1000},
+                         {"published", r.Sky.Published},
+                         {"uncertain", r.Sky.Uncertain}};
     t["differenceMinutes"] = r.DifferenceMinutes;
     j["terms"].push_back(std::move(t));
   }
@@ -96,16 +95,17 @@ int PrintJson(int year, const std::vector<TermRow>& rows) {
 int PrintText(int year, const std::vector<TermRow>& rows) {
   Output out;
   out << std::to_string(year) << "年节气（时刻为"
-      << (rows.front().Computed.ClockOffset == 8 * 3600 ? "北京时间 UTC+8" : "北京地方平时 UTC+7:45:40")
-      << "）\n";
+      << (rows.front().Computed.ClockOffset == 8 * 3600 ? "北京时间 UTC+8" : "北京地方平时 UTC+7:45:40") << "）\n";
   out << "节气  传统公式          天文计算             相差(分钟)\n";
   for (const TermRow& r : rows) {
     char difference[32];
     std::snprintf(difference, sizeof difference, "%+6lld", static_cast<long long>(r.DifferenceMinutes));
     out << r.Name << "  " << IsoDate(r.FormulaDay) << ' ' << TimeText(r.FormulaMinuteOfDay * 60, false) << "  "
         << IsoDate(r.ComputedDay) << ' ' << TimeText(r.ComputedSecondOfDay, true) << "  " << difference;
-    if (r.Sky.Published) out << "  历书作" << IsoDate(r.Sky.Day);
-    else if (r.FormulaDay != r.Sky.Day) out << "  日期不同";
+    if (r.Sky.Published)
+      out << "  历书作" << IsoDate(r.Sky.Day);
+    else if (r.FormulaDay != r.Sky.Day)
+      out << "  日期不同";
     if (r.Sky.Uncertain) out << "  交节时刻接近午夜，日期可能相差一日";
     out << '\n';
   }

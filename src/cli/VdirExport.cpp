@@ -61,7 +61,8 @@ struct Key {
 };
 struct KeyHash {
   std::size_t operator()(const Key& k) const noexcept {
-    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.Id) * 16777619ULL ^ static_cast<std::uint64_t>(k.Year));
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(k.Id) * 16777619ULL ^
+                                      static_cast<std::uint64_t>(k.Year));
   }
 };
 template <typename T>
@@ -89,13 +90,12 @@ std::optional<Key> KeyOf(std::string_view name) {
   return key;
 }
 
-
 // What an event says is a function of its 纪念日's stored fields, its day and year, and the
 // program that writes it; the fingerprint is taken from those, so that a run finds an
 // event unchanged without composing its texts.
 std::uint64_t Mix(std::uint64_t hash, std::string_view text) {
   for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;  // FNV-1a
-  return (hash ^ 0xffU) * 1099511628211ULL;  // a separator no UTF-8 text holds
+  return (hash ^ 0xffU) * 1099511628211ULL;                           // a separator no UTF-8 text holds
 }
 std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
   for (int i = 0; i < 8; ++i) hash = (hash ^ static_cast<std::uint8_t>(value >> (8 * i))) * 1099511628211ULL;
@@ -107,9 +107,10 @@ std::uint64_t FingerprintOf(const dates::PersonalDate& d) {
   hash = Mix(hash, kVersion);
   hash = Mix(hash, d.Name);
   hash = Mix(hash, d.Note);
-  for (const std::int64_t field : {std::int64_t{static_cast<int>(d.DateKind)}, std::int64_t{static_cast<int>(d.Calendar)},
-                                   std::int64_t{d.Month}, std::int64_t{d.Day}, std::int64_t{d.Leap},
-                                   std::int64_t{d.FirstYear.value_or(-1)}, std::int64_t{d.RemindDaysBefore.value_or(-1)}})
+  for (const std::int64_t field :
+       {std::int64_t{static_cast<int>(d.DateKind)}, std::int64_t{static_cast<int>(d.Calendar)}, std::int64_t{d.Month},
+        std::int64_t{d.Day}, std::int64_t{d.Leap}, std::int64_t{d.FirstYear.value_or(-1)},
+        std::int64_t{d.RemindDaysBefore.value_or(-1)}})
     hash = Mix(hash, field);
   return hash;
 }
@@ -163,7 +164,6 @@ void AppendNoteLine(std::string& text, const Key& key, const Noted& noted) {
   text.insert(at, 16 - digits, '0');
   text.push_back('\n');
 }
-
 
 struct Note {
   std::string Bytes;  // as read, to write nothing when nothing changed
@@ -228,7 +228,8 @@ std::optional<std::string_view> PropertyIn(std::string_view text, std::string_vi
     const auto end = text.find('\n', at);
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ':') return line.substr(name.size() + 1);
+    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ':')
+      return line.substr(name.size() + 1);
     if (end == std::string_view::npos) break;
     at = end + 1;
   }
@@ -305,8 +306,8 @@ class Folder {
         // Only a plain file is ours: a folder or a link of that name belongs to someone else.
         struct stat st {};
         const bool plain = entry->d_type == DT_REG ||
-                           (entry->d_type == DT_UNKNOWN && ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                            S_ISREG(st.st_mode));
+                           (entry->d_type == DT_UNKNOWN &&
+                            ::fstatat(fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode));
         if (plain) ours.emplace(*key, entry->d_ino);
       } else if (name.starts_with(kTempPrefix)) {
         leftovers.emplace_back(name);
@@ -319,7 +320,8 @@ class Folder {
 
   // Writes `bytes` into a new temporary file of the folder; its name, or the reason it failed.
   // `durable`: on the disk before it returns; otherwise Commit makes it so.
-  std::optional<std::string> WriteTemporary(std::string_view bytes, std::string& name, ino_t& inode, bool durable = false) {
+  std::optional<std::string> WriteTemporary(std::string_view bytes, std::string& name, ino_t& inode,
+                                            bool durable = false) {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
       name = std::string(kTempPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter_++);
@@ -363,7 +365,8 @@ class Folder {
 
   // One durable temporary in place of `name`.
   std::optional<std::string> Place(const std::string& from, const char* to) {
-    if (::renameat(fd_, from.c_str(), fd_, to) != 0) return "cannot replace " + path_ + "/" + to + ": " + std::strerror(errno);
+    if (::renameat(fd_, from.c_str(), fd_, to) != 0)
+      return "cannot replace " + path_ + "/" + to + ": " + std::strerror(errno);
     std::erase(temporaries_, from);
     return std::nullopt;
   }

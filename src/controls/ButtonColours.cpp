@@ -21,7 +21,11 @@ ColorRef ShiftColor(ColorRef c, int* shift, unsigned options) {
     r = std::clamp(r, 0, 255);
     g = std::clamp(g, 0, 255);
     b = std::clamp(b, 0, 255);
-    if (options & ShiftInvert) { r = 255 - r; g = 255 - g; b = 255 - b; }
+    if (options & ShiftInvert) {
+      r = 255 - r;
+      g = 255 - g;
+      b = 255 - b;
+    }
     const ColorRef result = static_cast<ColorRef>(r + 256 * g + 65536 * b);
     if (!(options & ShiftAvoidBlackWhite) || (result != kBlack && result != kWhite) || attempt >= 2) return result;
     *shift = s == 0 ? 64 : -s;
@@ -48,9 +52,7 @@ void DeriveColors(ButtonRecord& rec) {
       rec.Derived.HoverFaceColor = ShiftColor(rec.Derived.HoverFaceColor, 31);
       rec.Derived.CheckedFaceColor = ShiftColor(kGrey, 16, ShiftTint);
       break;
-    default:
-      rec.Derived.CheckedFaceColor = ShiftColor(kWhite, -32);
-      break;
+    default: rec.Derived.CheckedFaceColor = ShiftColor(kWhite, -32); break;
   }
 }
 

@@ -18,16 +18,12 @@ CaptionSpace CaptionSpaceOf(const ButtonRecord& rec, int W) {
       sp.r = rec.Derived.LeftSlant - rec.Derived.LeftSlant / 3;
       sp.u = W - sp.r;
       break;
-    case ShapeSlantRight:
-      sp.u = rec.Derived.RightEdge + (W - rec.Derived.RightEdge) / 3;
-      break;
+    case ShapeSlantRight: sp.u = rec.Derived.RightEdge + (W - rec.Derived.RightEdge) / 3; break;
     case ShapeSlantBoth:
       sp.r = rec.Derived.LeftSlant - rec.Derived.LeftSlant / 3;
       sp.u = rec.Derived.RightEdge + (W - rec.Derived.RightEdge) / 3 - sp.r;
       break;
-    default:
-      sp.u = rec.Derived.RightEdge;
-      break;
+    default: sp.u = rec.Derived.RightEdge; break;
   }
   return sp;
 }
@@ -38,8 +34,10 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
   const int u = sp.u, r = sp.r;
   const bool picture = rec.Derived.HasPicture() && rec.Props.PicturePixels > 0;
   const int S = picture && rec.Props.PicturePixels <= 32 ? rec.Props.PicturePixels : 0;
-  const int picL = (rec.Props.PictureAlign == PictureLeftEdge || rec.Props.PictureAlign == PictureLeftOfCaption) ? S : 0;
-  const int picR = (rec.Props.PictureAlign == PictureRightEdge || rec.Props.PictureAlign == PictureRightOfCaption) ? S : 0;
+  const int picL =
+      (rec.Props.PictureAlign == PictureLeftEdge || rec.Props.PictureAlign == PictureLeftOfCaption) ? S : 0;
+  const int picR =
+      (rec.Props.PictureAlign == PictureRightEdge || rec.Props.PictureAlign == PictureRightOfCaption) ? S : 0;
   const int picT = rec.Props.PictureAlign == PictureTopCenter ? S : 0;
   const int picB = rec.Props.PictureAlign == PictureBottomCenter ? S : 0;
 
@@ -51,14 +49,13 @@ CaptionSpace LayoutCaptionAndPicture(ButtonRecord& rec, int W, int H, bool measu
     const Rect m = surface.MeasureText(box, CaptionDisplayText(rec.Props.Caption), platform::gdi::kTextWordBreak);
     tw = m.Width();
     th = m.Height();
-    if (rec.Props.CaptionStyle == CaptionEmbossed || rec.Props.CaptionStyle == CaptionEngraved) { tw += 2; th += 2; }
+    if (rec.Props.CaptionStyle == CaptionEmbossed || rec.Props.CaptionStyle == CaptionEngraved) {
+      tw += 2;
+      th += 2;
+    }
     switch (rec.Props.CaptionAlign) {
-      case AlignLeft:
-        x = r + kContentMargin + picL + (picL > 0 ? kContentMargin : 0);
-        break;
-      case AlignRight:
-        x = u - picR - tw - kContentMargin - (picR > 0 ? kContentMargin : 0);
-        break;
+      case AlignLeft: x = r + kContentMargin + picL + (picL > 0 ? kContentMargin : 0); break;
+      case AlignRight: x = u - picR - tw - kContentMargin - (picR > 0 ? kContentMargin : 0); break;
       default:
         if (picL > 0 && rec.Props.PictureAlign == PictureLeftOfCaption)
           x = r + (u - (tw + picL + kContentMargin)) / 2 + picL + kContentMargin;

@@ -14,8 +14,8 @@ namespace {
 constexpr ColorRef N = kNoColor;  // edge not drawn
 
 RingColors Rings(std::array<ColorRef, 4> inner, std::array<ColorRef, 4> middle, std::array<ColorRef, 4> outer) {
-  return {inner[0], inner[1], inner[2], inner[3], middle[0], middle[1], middle[2], middle[3],
-          outer[0], outer[1], outer[2], outer[3]};
+  return {inner[0],  inner[1],  inner[2], inner[3], middle[0], middle[1],
+          middle[2], middle[3], outer[0], outer[1], outer[2],  outer[3]};
 }
 }  // namespace
 
@@ -69,8 +69,10 @@ void Painter::PaintRoundedBlue() {
   if (rec_.Props.Mode == ModeCommand) {
     m = rec_.Derived.FaceColor;
     f = rec_.Derived.FaceColor;
-    if (!host_.Enabled) f = ShiftColor(rec_.Derived.FaceColor, -24, ShiftTint);
-    else if (rec_.Input.PressedAndHovered() && rec_.Props.GradientMode == GradientNone) f = rec_.Derived.ShadeColor;
+    if (!host_.Enabled)
+      f = ShiftColor(rec_.Derived.FaceColor, -24, ShiftTint);
+    else if (rec_.Input.PressedAndHovered() && rec_.Props.GradientMode == GradientNone)
+      f = rec_.Derived.ShadeColor;
   } else {
     f = m = rec_.Props.Value ? rec_.Derived.CheckedFaceColor : rec_.Derived.FaceColor;
   }
@@ -85,12 +87,15 @@ void Painter::PaintRoundedBlue() {
     if (host_.Enabled) {
       // a checked default button keeps the blue rings
       if (LookPressed()) state = rec_.Input.Has(ShownAsDefault) ? FaceState::Default : FaceState::Pushed;
-      if (rec_.Input.Has(Hovering) && !rec_.Input.Has(Pressed)) state = FaceState::Hot;
-      else if (state == FaceState::Default && !rec_.Props.ShowFocusRect) state = FaceState::Normal;
+      if (rec_.Input.Has(Hovering) && !rec_.Input.Has(Pressed))
+        state = FaceState::Hot;
+      else if (state == FaceState::Default && !rec_.Props.ShowFocusRect)
+        state = FaceState::Normal;
       auto sh = [m](int s) { return ShiftColor(m, s, ShiftTint); };
       switch (state) {
         case FaceState::Normal:
-          rings = Rings({sh(-10), sh(10), sh(-24), sh(-32)}, {sh(-5), sh(16), sh(-36), sh(-48)}, {outer, outer, outer, outer});
+          rings = Rings({sh(-10), sh(10), sh(-24), sh(-32)}, {sh(-5), sh(16), sh(-36), sh(-48)},
+                        {outer, outer, outer, outer});
           break;
         case FaceState::Default:  // the blue inner rings mark it
           rings = Rings({Rgb(181, 209, 240), Rgb(189, 214, 247), Rgb(181, 209, 240), Rgb(140, 174, 231)},
@@ -231,8 +236,9 @@ void Painter::PaintBlackRim() {
   ColorRef hoverOverride = kNoColor;
   const bool checked = rec_.Props.Value && CheckMode();
   if (host_.Enabled) {
-    captionColor = ((rec_.Props.Mode == ModeCommand && rec_.Input.PressedAndHovered()) || checked) ? rec_.Derived.FaceColor
-                                                                                      : ResolveColor(host_.ForeColor);
+    captionColor = ((rec_.Props.Mode == ModeCommand && rec_.Input.PressedAndHovered()) || checked)
+                       ? rec_.Derived.FaceColor
+                       : ResolveColor(host_.ForeColor);
     if (checked && rec_.Props.HoverForeColor == host_.ForeColor) hoverOverride = captionColor;
   } else if (checked) {
     captionColor = ShiftColor(face, -32, ShiftTint);

@@ -30,12 +30,13 @@ ColorRef Painter::StandardDisabledCaption() const { return CheckMode() ? kGrey :
 
 FaceState Painter::FillBackground(ColorRef face, ColorRef second, ColorRef hover) {
   const bool ph = rec_.Input.PressedAndHovered();
-  const FaceState state = ph                                 ? FaceState::Pushed
+  const FaceState state = ph                               ? FaceState::Pushed
                           : rec_.Input.Has(ShownAsDefault) ? FaceState::Default
                                                            : FaceState::Normal;
   if (IsNegative(hover)) hover = face;
   ColorRef fill = face;
-  if (rec_.Input.HoverTracking && ((rec_.Props.Mode == ModeCommand && !ph) || (rec_.Props.Mode != ModeCommand && !rec_.Props.Value)))
+  if (rec_.Input.HoverTracking &&
+      ((rec_.Props.Mode == ModeCommand && !ph) || (rec_.Props.Mode != ModeCommand && !rec_.Props.Value)))
     fill = hover;
 
   // oval surround
@@ -95,8 +96,10 @@ void Painter::FillGradient(ColorRef first, ColorRef second, GradientDirection mo
     const int from = i * band;
     // The last band runs to the edge, so an odd extent leaves no column unpainted.
     const int to = i == n - 1 ? extent : from + band;
-    if (horizontal) s_.FillRectangle(from, 0, to, H_, c);
-    else s_.FillRectangle(0, from, W_, to, c);
+    if (horizontal)
+      s_.FillRectangle(from, 0, to, H_, c);
+    else
+      s_.FillRectangle(0, from, W_, to, c);
   }
 }
 
@@ -148,8 +151,10 @@ void Painter::DrawFocusIndicator(ColorRef color, bool solid, bool aroundCaption)
   if (rec_.Props.IsOval()) {
     s_.ClearClip();
     s_.SetPen(color);
-    if (rec_.Props.ButtonShape == ShapeOvalRimmed) s_.EllipseOutline(2, 2, W - 2, H - 2);
-    else s_.EllipseOutline(3, 3, W - 3, H - 3);
+    if (rec_.Props.ButtonShape == ShapeOvalRimmed)
+      s_.EllipseOutline(2, 2, W - 2, H - 2);
+    else
+      s_.EllipseOutline(3, 3, W - 3, H - 3);
     if (rec_.Derived.OvalClip) s_.SetClip(*rec_.Derived.OvalClip);
     return;
   }
@@ -171,8 +176,10 @@ void Painter::DrawFocusIndicator(ColorRef color, bool solid, bool aroundCaption)
     return;
   }
   const Rect r{rec_.Derived.LeftSlant + 4, 4, rec_.Derived.RightEdge - 4, H - 4};
-  if (solid) closedLine(r);
-  else s_.DrawFocusRect(r);
+  if (solid)
+    closedLine(r);
+  else
+    s_.DrawFocusRect(r);
 }
 
 void Painter::DrawCaption(ColorRef face, ColorRef captionColor, ColorRef hoverOverride) {
@@ -189,7 +196,7 @@ void Painter::DrawCaption(ColorRef face, ColorRef captionColor, ColorRef hoverOv
   const QString text = CaptionDisplayText(rec_.Props.Caption);
   const unsigned align = rec_.Props.CaptionAlign == AlignLeft    ? platform::gdi::kTextLeft
                          : rec_.Props.CaptionAlign == AlignRight ? platform::gdi::kTextRight
-                                                           : platform::gdi::kTextCenter;
+                                                                 : platform::gdi::kTextCenter;
   const unsigned flags = align | platform::gdi::kTextWordBreak;
   if (host_.Enabled) {
     ColorRef color;
@@ -235,19 +242,23 @@ void Painter::DrawPicture(Rect rect, int d) {
   if (w <= 0 || h <= 0) return;
   const bool icon = rec_.Derived.PictureKind == platform::gdi::Picture::kIcon;
   const QImage scaled = rec_.Props.Picture.image.scaled(w, h, Qt::IgnoreAspectRatio,
-                                                   icon ? Qt::SmoothTransformation : Qt::FastTransformation);
+                                                        icon ? Qt::SmoothTransformation : Qt::FastTransformation);
   if (scaled.isNull()) return;
   if (host_.Enabled) {
-    if (icon) s_.DrawIcon(rect.left, rect.top, scaled);
-    else DrawTransparentBitmap(scaled, {rect.left, rect.top, rect.left + w, rect.top + h});
+    if (icon)
+      s_.DrawIcon(rect.left, rect.top, scaled);
+    else
+      DrawTransparentBitmap(scaled, {rect.left, rect.top, rect.left + w, rect.top + h});
     return;
   }
   // Disabled: an embossed grey silhouette of everything that is not background.
   Surface temp;
   temp.SelectBitmap(w + 1, h + 1);
   temp.FillRectangle(0, 0, w + 1, h + 1, kWhite);
-  if (icon) temp.DrawIcon(0, 0, scaled);
-  else Painter(rec_, host_, temp).DrawTransparentBitmap(scaled, {0, 0, w, h});
+  if (icon)
+    temp.DrawIcon(0, 0, scaled);
+  else
+    Painter(rec_, host_, temp).DrawTransparentBitmap(scaled, {0, 0, w, h});
   QImage mono = temp.Image();
   for (int y = 0; y < mono.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(mono.scanLine(y));
@@ -255,8 +266,7 @@ void Painter::DrawPicture(Rect rect, int d) {
   }
   s_.BitBlt(rect.left - 1, rect.top - 1, w + 1, h + 1, mono, 0, 0, platform::gdi::kBrushWhereDark,
             ShiftColor(0xC0C0C0, 36));
-  s_.BitBlt(rect.left, rect.top, w + 1, h + 1, mono, 0, 0, platform::gdi::kBrushWhereDark,
-            ShiftColor(0xC0C0C0, -36));
+  s_.BitBlt(rect.left, rect.top, w + 1, h + 1, mono, 0, 0, platform::gdi::kBrushWhereDark, ShiftColor(0xC0C0C0, -36));
 }
 
 void Painter::DrawTransparentBitmap(const QImage& bitmap, Rect rect) {
@@ -264,8 +274,8 @@ void Painter::DrawTransparentBitmap(const QImage& bitmap, Rect rect) {
   QImage src = bitmap.convertToFormat(QImage::Format_RGB32);
   const QRgb transparent = src.pixel(0, 0) & 0xFFFFFF;
   if (rect.Width() < src.width() || rect.Height() < src.height()) {
-    const double ratio = std::min(static_cast<double>(rect.Width()) / src.width(),
-                                  static_cast<double>(rect.Height()) / src.height());
+    const double ratio =
+        std::min(static_cast<double>(rect.Width()) / src.width(), static_cast<double>(rect.Height()) / src.height());
     const int w = std::max(1, RoundEven(src.width() * ratio)), h = std::max(1, RoundEven(src.height() * ratio));
     src = src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   }

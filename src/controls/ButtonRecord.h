@@ -20,35 +20,62 @@ enum CaptionAlignment : int { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
 enum CaptionEffect : int { CaptionFlat = 0, CaptionEmbossed = 1, CaptionEngraved = 2 };
 // The seven outlines.
 enum ButtonOutline : int {
-  ShapeRectangle = 0, ShapeSlantLeft = 1, ShapeSlantRight = 2, ShapeSlantBoth = 3,
-  ShapeOval = 4, ShapeOvalStill = 5, ShapeOvalRimmed = 6,
+  ShapeRectangle = 0,
+  ShapeSlantLeft = 1,
+  ShapeSlantRight = 2,
+  ShapeSlantBoth = 3,
+  ShapeOval = 4,
+  ShapeOvalStill = 5,
+  ShapeOvalRimmed = 6,
 };
 enum PictureAlignment : int {
-  PictureLeftEdge = 0, PictureLeftOfCaption = 1, PictureRightEdge = 2, PictureRightOfCaption = 3,
-  PictureTopCenter = 4, PictureBottomCenter = 5,
+  PictureLeftEdge = 0,
+  PictureLeftOfCaption = 1,
+  PictureRightEdge = 2,
+  PictureRightOfCaption = 3,
+  PictureTopCenter = 4,
+  PictureBottomCenter = 5,
 };
 enum GradientDirection : int {
-  GradientNone = 0, GradientLeftToRight = 1, GradientRightToLeft = 2, GradientTopToBottom = 3,
+  GradientNone = 0,
+  GradientLeftToRight = 1,
+  GradientRightToLeft = 2,
+  GradientTopToBottom = 3,
   GradientBottomToTop = 4,
 };
 // Which hover colours were set apart from the normal ones and no longer follow them.
 enum HoverLocks : int { LockNone = 0, LockHoverBack = 1, LockHoverFore = 2, LockBoth = 3 };
 // The eight looks.
 enum ButtonLook : int {
-  StyleClassic = 0, StyleDoubleBevel = 1, StyleRoundedBlue = 2, StyleLavender = 3,
-  StyleThin = 4, StyleFlatHover = 5, StyleLightFrame = 6, StyleBlackRim = 7,
+  StyleClassic = 0,
+  StyleDoubleBevel = 1,
+  StyleRoundedBlue = 2,
+  StyleLavender = 3,
+  StyleThin = 4,
+  StyleFlatHover = 5,
+  StyleLightFrame = 6,
+  StyleBlackRim = 7,
 };
 
 // The last value of each enumeration, which its numbers run up to from 0.
-template <typename E> inline constexpr E kLastOf = E{};
-template <> inline constexpr ButtonMode kLastOf<ButtonMode> = ModeOption;
-template <> inline constexpr CaptionAlignment kLastOf<CaptionAlignment> = AlignCenter;
-template <> inline constexpr CaptionEffect kLastOf<CaptionEffect> = CaptionEngraved;
-template <> inline constexpr ButtonOutline kLastOf<ButtonOutline> = ShapeOvalRimmed;
-template <> inline constexpr PictureAlignment kLastOf<PictureAlignment> = PictureBottomCenter;
-template <> inline constexpr GradientDirection kLastOf<GradientDirection> = GradientBottomToTop;
-template <> inline constexpr HoverLocks kLastOf<HoverLocks> = LockBoth;
-template <> inline constexpr ButtonLook kLastOf<ButtonLook> = StyleBlackRim;
+template <typename E>
+inline constexpr E kLastOf = E{};
+template <>
+inline constexpr ButtonMode kLastOf<ButtonMode> = ModeOption;
+template <>
+inline constexpr CaptionAlignment kLastOf<CaptionAlignment> = AlignCenter;
+template <>
+inline constexpr CaptionEffect kLastOf<CaptionEffect> = CaptionEngraved;
+template <>
+inline constexpr ButtonOutline kLastOf<ButtonOutline> = ShapeOvalRimmed;
+template <>
+inline constexpr PictureAlignment kLastOf<PictureAlignment> = PictureBottomCenter;
+template <>
+inline constexpr GradientDirection kLastOf<GradientDirection> = GradientBottomToTop;
+template <>
+inline constexpr HoverLocks kLastOf<HoverLocks> = LockBoth;
+template <>
+inline constexpr ButtonLook kLastOf<ButtonLook> = StyleBlackRim;
 
 // A number from outside (a setter's argument, the form file) as a value of E; empty when E
 // has no such value.

@@ -64,13 +64,13 @@ Region BuildShapeRegion(ButtonRecord& rec, int W, int H, bool enabled) {
           if (rightStraight) cut = cut.United(pixel(W - 1, 0));
         }
         break;
-      default:
-        break;
+      default: break;
     }
     region = region.Subtracted(cut);
   } else {
     region = Region::FromEllipse(0, 0, W + 1, H + 1);
-    rec.Derived.OvalClip = shape == ShapeOvalRimmed ? Region::FromEllipse(2, 2, W - 1, H - 1) : Region::FromEllipse(1, 1, W, H);
+    rec.Derived.OvalClip =
+        shape == ShapeOvalRimmed ? Region::FromEllipse(2, 2, W - 1, H - 1) : Region::FromEllipse(1, 1, W, H);
   }
   if (rec.Derived.RightEdge == 0) rec.Derived.RightEdge = W;
   return region;

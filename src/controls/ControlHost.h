@@ -20,8 +20,8 @@ class ControlHost {
   virtual ~ControlHost() = default;
 
   // ambient values
-  virtual bool UserMode() const = 0;          // the form is running (not being designed)
-  virtual bool DisplayAsDefault() const = 0;  // the control is to be shown as the default button
+  virtual bool UserMode() const = 0;              // the form is running (not being designed)
+  virtual bool DisplayAsDefault() const = 0;      // the control is to be shown as the default button
   virtual ColorRef AmbientBackColor() const = 0;  // the container's back colour (may be a system colour)
   virtual QString DisplayName() const = 0;
   virtual QWidget* Container() const = 0;

@@ -135,7 +135,8 @@ bool FormHost::DisplayAsDefault() const {
 
 ColorRef FormHost::AmbientBackColor() const {
   const QWidget* c = Container();
-  const QColor color = c != nullptr ? c->palette().color(c->backgroundRole()) : QApplication::palette().window().color();
+  const QColor color =
+      c != nullptr ? c->palette().color(c->backgroundRole()) : QApplication::palette().window().color();
   return gdi::FromQRgb(color.rgb());
 }
 
@@ -173,8 +174,11 @@ void FormHost::ApplyCursor() {
   if (pointer_ == 0) {
     control_->unsetCursor();
   } else if (pointer_ == 99) {
-    if (mouseIcon_.IsNone()) control_->unsetCursor();
-    else control_->setCursor(QCursor(QPixmap::fromImage(mouseIcon_.image), mouseIcon_.hotSpot.x(), mouseIcon_.hotSpot.y()));
+    if (mouseIcon_.IsNone())
+      control_->unsetCursor();
+    else
+      control_->setCursor(
+          QCursor(QPixmap::fromImage(mouseIcon_.image), mouseIcon_.hotSpot.x(), mouseIcon_.hotSpot.y()));
   } else {
     control_->setCursor(PointerShape(pointer_));
   }

@@ -42,8 +42,10 @@ void OptionGroup::Store() {
   const int count = static_cast<int>(members_.size());
   for (int i = 1; i <= std::max(storedCount_, count); ++i) gdi::RemoveWindowProp(container_, EntryName(i).constData());
   for (int i = 0; i < count; ++i) gdi::SetWindowPropObject(container_, EntryName(i + 1).constData(), members_[i]);
-  if (count == 0) gdi::RemoveWindowProp(container_, kCountName);
-  else gdi::SetWindowProp(container_, kCountName, count);
+  if (count == 0)
+    gdi::RemoveWindowProp(container_, kCountName);
+  else
+    gdi::SetWindowProp(container_, kCountName, count);
 }
 
 bool XPButton::OptionToggle(OptionOperation operation) {
@@ -57,16 +59,12 @@ bool XPButton::OptionToggle(OptionOperation operation) {
       if (b != this && b->rec_.Props.Value) b->SetValue(false);
   }
   switch (operation) {
-    case OptionOperation::Add:
-      group.Add(this);
-      return false;
-    case OptionOperation::Remove:
-      group.Remove(this);
-      return false;
+    case OptionOperation::Add: group.Add(this); return false;
+    case OptionOperation::Remove: group.Remove(this); return false;
     case OptionOperation::AnySelected:
-      return std::any_of(group.Members().begin(), group.Members().end(), [](const XPButton* b) { return b->rec_.Props.Value; });
-    case OptionOperation::ClearOthers:
-      return false;
+      return std::any_of(group.Members().begin(), group.Members().end(),
+                         [](const XPButton* b) { return b->rec_.Props.Value; });
+    case OptionOperation::ClearOthers: return false;
   }
   return false;
 }

@@ -67,7 +67,11 @@ QVariant ParseValue(const QString& raw) {
     QString out;
     for (int i = 1; i < t.size(); ++i) {
       if (t[i] == QLatin1Char('"')) {
-        if (i + 1 < t.size() && t[i + 1] == QLatin1Char('"')) { out += QLatin1Char('"'); ++i; continue; }
+        if (i + 1 < t.size() && t[i + 1] == QLatin1Char('"')) {
+          out += QLatin1Char('"');
+          ++i;
+          continue;
+        }
         return out;
       }
       out += t[i];
@@ -104,8 +108,8 @@ Picture DecodeInlinePicture(const QString& text) {
   QImageReader reader(&buffer);
   const QImage image = reader.read();
   if (image.isNull()) return {};
-  const bool icon = head.startsWith(QLatin1String("image/x-icon")) || head.startsWith(QLatin1String("image/vnd.microsoft.icon")) ||
-                    image.hasAlphaChannel();
+  const bool icon = head.startsWith(QLatin1String("image/x-icon")) ||
+                    head.startsWith(QLatin1String("image/vnd.microsoft.icon")) || image.hasAlphaChannel();
   Picture p = Picture::FromImage(image, icon ? Picture::kIcon : Picture::kBitmap);
   p.source = text;
   return p;
@@ -126,8 +130,10 @@ QVariant PropertyBag::Value(const QString& key) const {
 
 void PropertyBag::Write(const QString& key, const QVariant& value) {
   const int i = IndexOf(key);
-  if (i >= 0) entries_[i].value = value;
-  else entries_.append({key, value});
+  if (i >= 0)
+    entries_[i].value = value;
+  else
+    entries_.append({key, value});
 }
 
 void PropertyBag::Remove(const QString& key) {
@@ -242,7 +248,8 @@ FormFile FormFile::Parse(const QString& text, const QString& baseDir) {
   QVariantMap font;
   static const QRegularExpression beginRe(QStringLiteral("^Begin\\s+(\\S+)\\s+(\\S+)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression propRe(QStringLiteral("^BeginProperty\\s+(\\S+)"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression propRe(QStringLiteral("^BeginProperty\\s+(\\S+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (QString line : lines) {
     line = line.trimmed();
@@ -273,8 +280,10 @@ FormFile FormFile::Parse(const QString& text, const QString& baseDir) {
     const QString key = line.left(eq).trimmed();
     const QVariant value = ParseValue(line.mid(eq + 1));
     if (key.isEmpty() || !value.isValid()) continue;
-    if (!fontKey.isEmpty()) font.insert(key.toLower(), value);
-    else current->bag.Write(key, value);
+    if (!fontKey.isEmpty())
+      font.insert(key.toLower(), value);
+    else
+      current->bag.Write(key, value);
   }
   // A file cut inside a font record keeps what the record held.
   if (current != nullptr && !fontKey.isEmpty()) current->bag.Write(fontKey, font);
@@ -291,7 +300,8 @@ FormFile FormFile::Load(const QString& path) {
 QString FormFile::Serialize() const {
   QString out;
   auto line = [&](int indent, const QString& key, const QString& value) {
-    out += QString(indent, QLatin1Char(' ')) + key.leftJustified(16) + QStringLiteral("=   ") + value + QLatin1Char('\n');
+    out +=
+        QString(indent, QLatin1Char(' ')) + key.leftJustified(16) + QStringLiteral("=   ") + value + QLatin1Char('\n');
   };
   for (const Control& c : controls) {
     out += QStringLiteral("Begin %1 %2\n").arg(c.type, c.name);
@@ -331,9 +341,7 @@ PropertyBag* FormFile::Find(const QString& name) {
   return nullptr;
 }
 
-const PropertyBag* FormFile::Find(const QString& name) const {
-  return const_cast<FormFile*>(this)->Find(name);
-}
+const PropertyBag* FormFile::Find(const QString& name) const { return const_cast<FormFile*>(this)->Find(name); }
 
 PropertyBag& FormFile::Add(const QString& type, const QString& name) {
   controls.append({type, name, PropertyBag()});

@@ -403,7 +403,8 @@ void XPButton::SetBackColor(ColorRef color) {
 }
 
 void XPButton::SetGradientColor(ColorRef color) {
-  if ((rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverFore) && rec_.Props.GradientMode != GradientNone)
+  if ((rec_.Props.HoverColorLocks == LockNone || rec_.Props.HoverColorLocks == LockHoverFore) &&
+      rec_.Props.GradientMode != GradientNone)
     rec_.Props.HoverBackColor = color;
   rec_.Props.GradientColor = color;
   DeriveColors(rec_);
@@ -444,7 +445,8 @@ void XPButton::SetHoverColorLocks(int number) {
   const HoverLocks locks = *given;
   rec_.Props.HoverColorLocks = locks;
   if (locks == LockNone || locks == LockHoverFore) {
-    rec_.Props.HoverBackColor = rec_.Props.GradientMode != GradientNone ? rec_.Props.GradientColor : rec_.Props.BackColor;
+    rec_.Props.HoverBackColor =
+        rec_.Props.GradientMode != GradientNone ? rec_.Props.GradientColor : rec_.Props.BackColor;
     Notify("cBHover");
   }
   if (locks == LockNone || locks == LockHoverBack) {
@@ -460,8 +462,10 @@ void XPButton::SetHoverForeColor(ColorRef color) {
   rec_.Props.HoverForeColor = color;
   Notify("cFHover");
   if (color != host_->ForeColor()) {
-    if (rec_.Props.HoverColorLocks == LockNone) rec_.Props.HoverColorLocks = LockHoverFore;
-    else if (rec_.Props.HoverColorLocks == LockHoverBack) rec_.Props.HoverColorLocks = LockBoth;
+    if (rec_.Props.HoverColorLocks == LockNone)
+      rec_.Props.HoverColorLocks = LockHoverFore;
+    else if (rec_.Props.HoverColorLocks == LockHoverBack)
+      rec_.Props.HoverColorLocks = LockBoth;
     Notify("cFHover");
   }
 }
@@ -470,8 +474,10 @@ void XPButton::SetHoverBackColor(ColorRef color) {
   if (color == rec_.Props.HoverBackColor) return;
   rec_.Props.HoverBackColor = color;
   if (color != rec_.Props.BackColor) {
-    if (rec_.Props.HoverColorLocks == LockNone) rec_.Props.HoverColorLocks = LockHoverBack;
-    else if (rec_.Props.HoverColorLocks == LockHoverFore) rec_.Props.HoverColorLocks = LockBoth;
+    if (rec_.Props.HoverColorLocks == LockNone)
+      rec_.Props.HoverColorLocks = LockHoverBack;
+    else if (rec_.Props.HoverColorLocks == LockHoverFore)
+      rec_.Props.HoverColorLocks = LockBoth;
   }
   DeriveColors(rec_);
   Notify("cBHover");

@@ -193,11 +193,11 @@ class XPButton : public QWidget {
   ButtonRecord rec_;
   platform::gdi::Surface surface_;
   QString accessKey_;
-  bool layoutHeld_ = false;  // a layout of the caption that waits for the font queries
-  bool surfaceFresh_ = false;        // the surface already shows the current state
+  bool layoutHeld_ = false;              // a layout of the caption that waits for the font queries
+  bool surfaceFresh_ = false;            // the surface already shows the current state
   bool releaseEndsDoubleClick_ = false;  // the release after a double click raises no click
   bool terminated_ = false;
-  bool drawingDelayed_ = false;          // redraws wait until the drawing is released
+  bool drawingDelayed_ = false;  // redraws wait until the drawing is released
   // Ticks while the pointer is tracked over the button, since no leave event is sure to come
   // when the pointer moves fast onto another window.
   QTimer hoverTimer_{this};

@@ -48,8 +48,10 @@ void XPButton::dragMoveEvent(QDragMoveEvent* e) {
   int effect = static_cast<int>(e->dropAction());
   emit OLEDragOver(e->mimeData(), effect, VbButtons(e->buttons()), VbShift(e->modifiers()),
                    static_cast<float>(e->position().x()), static_cast<float>(e->position().y()), 2);
-  if (effect != 0) e->acceptProposedAction();
-  else e->ignore();
+  if (effect != 0)
+    e->acceptProposedAction();
+  else
+    e->ignore();
 }
 
 void XPButton::dragLeaveEvent(QDragLeaveEvent*) {

@@ -16,7 +16,8 @@ namespace gdi = platform::gdi;
 
 void XPButton::BuildDrawingFont() {
   const QFont host = host_->Font();
-  const double points = host.pointSizeF() > 0 ? host.pointSizeF() : (host.pixelSize() > 0 ? host.pixelSize() * 0.75 : 9.0);
+  const double points =
+      host.pointSizeF() > 0 ? host.pointSizeF() : (host.pixelSize() > 0 ? host.pixelSize() * 0.75 : 9.0);
   // Height in pixels as twips per pixel give it (a character height, not a cell height).
   const int pixels = static_cast<int>(points * 20.0 / platform::TwipsPerPixel);
   QFont f = host;

@@ -41,8 +41,10 @@ short VirtualKey(int key) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<short>(112 + (key - Qt::Key_F1));
   switch (key) {
     case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return kVkReturn;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kVkReturn;
     case Qt::Key_Shift: return kVkShift;
     case Qt::Key_Control: return 17;
     case Qt::Key_Alt: return 18;

@@ -100,7 +100,8 @@ std::vector<DateKey> KeysOn(DayNumber n) {
   std::vector<DateKey> keys;
   const engine::CivilDate g = engine::CivilDateOf(n);
   keys.push_back({CalendarKind::Solar, g.Month, g.Day, false, g.Year});
-  if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year)) keys.push_back({CalendarKind::Solar, 2, 29, false, g.Year});
+  if (g.Month == 2 && g.Day == 28 && !IsGregorianLeapYear(g.Year))
+    keys.push_back({CalendarKind::Solar, 2, 29, false, g.Year});
 
   const auto lunar = engine::LunarDateOf(n);
   if (!lunar) return keys;

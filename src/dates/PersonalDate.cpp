@@ -71,7 +71,8 @@ std::vector<char32_t> CodePoints(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     char32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-    for (std::size_t k = 1; k < length && i + k < s.size(); ++k) code = code << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < length && i + k < s.size(); ++k)
+      code = code << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     codes.push_back(code);
     i += length;
   }
@@ -86,14 +87,16 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c ==
 // zero-width characters, direction marks and fillers.
 bool IsInvisible(char32_t c) {
   return c == 0x20 || c == 0xA0 || c == 0xAD || c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E ||
-         (c >= 0x2000 && c <= 0x200F) || c == 0x202F || c == 0x205F || (c >= 0x2060 && c <= 0x2064) ||
-         c == 0x3000 || c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
+         (c >= 0x2000 && c <= 0x200F) || c == 0x202F || c == 0x205F || (c >= 0x2060 && c <= 0x2064) || c == 0x3000 ||
+         c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
 }
 
 std::optional<std::string> TextError(std::string_view what, std::string_view text, std::size_t max) {
   const auto count = CharacterCount(text);
   if (!count) return std::string(what) + " is not valid UTF-8";
-  if (*count > max) return std::string(what) + " has " + std::to_string(*count) + " characters, at most " + std::to_string(max) + " are allowed";
+  if (*count > max)
+    return std::string(what) + " has " + std::to_string(*count) + " characters, at most " + std::to_string(max) +
+           " are allowed";
   const auto codes = CodePoints(text);
   if (std::any_of(codes.begin(), codes.end(), IsControl)) return std::string(what) + " holds a control character";
   return std::nullopt;
@@ -127,9 +130,11 @@ std::optional<std::string> ValidationError(const PersonalDate& d) {
   if (d.Calendar == CalendarKind::Lunar) {
     if (d.Day < 1 || d.Day > 30) return "a lunar month has no day " + std::to_string(d.Day);
     if (d.Leap) {
-      const bool inTable = d.FirstYear && *d.FirstYear >= engine::kFirstLunarYear && *d.FirstYear <= engine::kLastLunarYear;
+      const bool inTable =
+          d.FirstYear && *d.FirstYear >= engine::kFirstLunarYear && *d.FirstYear <= engine::kLastLunarYear;
       if (inTable) {
-        if (engine::LeapMonthOf(engine::LunarYearCodes[static_cast<std::size_t>(*d.FirstYear - engine::kFirstLunarYear)]) != d.Month)
+        if (engine::LeapMonthOf(
+                engine::LunarYearCodes[static_cast<std::size_t>(*d.FirstYear - engine::kFirstLunarYear)]) != d.Month)
           return "lunar year " + std::to_string(*d.FirstYear) + " has no leap month " + std::to_string(d.Month);
       } else if (!LeapMonthExistsSomewhere(d.Month)) {
         return "no lunar year from 1900 to 2100 has a leap month " + std::to_string(d.Month);
@@ -141,14 +146,14 @@ std::optional<std::string> ValidationError(const PersonalDate& d) {
     if (!engine::IsValidDate(2000, d.Month, d.Day))
       return "there is no Gregorian date " + std::to_string(d.Month) + "-" + std::to_string(d.Day);
     if (d.FirstYear && !engine::IsValidDate(*d.FirstYear, d.Month, d.Day))
-      return "the year " + std::to_string(*d.FirstYear) + " has no " + std::to_string(d.Month) + "-" + std::to_string(d.Day);
+      return "the year " + std::to_string(*d.FirstYear) + " has no " + std::to_string(d.Month) + "-" +
+             std::to_string(d.Day);
   }
   return std::nullopt;
 }
 
 std::string DateText(const PersonalDate& d) {
-  if (d.Calendar == CalendarKind::Solar)
-    return "公历" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
+  if (d.Calendar == CalendarKind::Solar) return "公历" + std::to_string(d.Month) + "月" + std::to_string(d.Day) + "日";
   std::string text = "农历";
   if (d.Leap) text += "闰";
   text += engine::LunarMonthNames[static_cast<std::size_t>(std::clamp(d.Month, 1, 12))];

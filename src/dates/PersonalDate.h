@@ -14,11 +14,10 @@ enum class Kind : std::uint8_t { Birthday, Anniversary, Memorial, Other };
 inline constexpr std::array<std::string_view, 4> KindNames{"生日", "纪念日", "忌日", "其他"};
 
 // The colour of a kind's mark in the grid.
-inline constexpr std::array<engine::Rgb, 4> KindColours{
-    engine::Rgb{255, 128, 0},   // 生日: orange
-    engine::Rgb{220, 0, 120},   // 纪念日: rose
-    engine::Rgb{96, 96, 96},    // 忌日: grey
-    engine::Rgb{0, 140, 140}};  // 其他: teal
+inline constexpr std::array<engine::Rgb, 4> KindColours{engine::Rgb{255, 128, 0},   // 生日: orange
+                                                        engine::Rgb{220, 0, 120},   // 纪念日: rose
+                                                        engine::Rgb{96, 96, 96},    // 忌日: grey
+                                                        engine::Rgb{0, 140, 140}};  // 其他: teal
 
 std::string_view NameOf(Kind kind) noexcept;
 std::optional<Kind> KindNamed(std::string_view name) noexcept;
@@ -49,7 +48,7 @@ struct PersonalDate {
   bool Leap = false;  // lunar dates only
   std::optional<int> FirstYear;
   std::optional<int> RemindDaysBefore = 0;  // 当天
-  std::string Note;   // UTF-8, up to 200 characters
+  std::string Note;                         // UTF-8, up to 200 characters
 
   friend bool operator==(const PersonalDate&, const PersonalDate&) = default;
 };

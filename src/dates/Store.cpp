@@ -87,7 +87,8 @@ std::string Message(sqlite3* db, int rc) {
     const char* name = Sqlite().db_filename(db, "main");
     if (name != nullptr && name[0] != '\0') {
       const fs::path path = name;
-      for (const fs::path& file : {path, fs::path(path.string() + "-wal"), fs::path(path.string() + "-shm"), path.parent_path()}) {
+      for (const fs::path& file :
+           {path, fs::path(path.string() + "-wal"), fs::path(path.string() + "-shm"), path.parent_path()}) {
         if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
           return std::string(kWhat) + " cannot be changed: " + Quoted(file) + " is read-only";
       }
@@ -275,7 +276,8 @@ std::optional<std::string> SchemaProblem(const std::vector<std::vector<std::stri
   for (const auto& wanted : SchemaOf(version)) {
     const auto same = std::find_if(found.begin(), found.end(), [&wanted](const auto& f) { return f[1] == wanted[1]; });
     if (same == found.end()) return "is a Calvox database without its " + wanted[0] + " " + wanted[1];
-    if (*same != wanted) return "is a Calvox database whose " + wanted[0] + " " + wanted[1] + " is not the one Calvox makes";
+    if (*same != wanted)
+      return "is a Calvox database whose " + wanted[0] + " " + wanted[1] + " is not the one Calvox makes";
   }
   return std::nullopt;
 }
@@ -324,7 +326,6 @@ std::string LocalStamp() {
   return text;
 }
 
-
 // Renames the file and its journal aside, so that nothing the user had is lost and a new
 // database does not pick up the old one's log. Returns the new name.
 fs::path SetAside(const fs::path& path) {
@@ -333,7 +334,8 @@ fs::path SetAside(const fs::path& path) {
     target = path.string() + ".damaged-" + LocalStamp() + "-" + std::to_string(n);
   std::error_code ec;
   fs::rename(path, target, ec);
-  if (ec) throw StoreError(std::string(kWhat) + " " + Quoted(path) + " is damaged and cannot be set aside: " + ec.message());
+  if (ec)
+    throw StoreError(std::string(kWhat) + " " + Quoted(path) + " is damaged and cannot be set aside: " + ec.message());
   for (const char* suffix : {"-wal", "-journal"}) {
     const fs::path log = path.string() + suffix;
     if (!fs::exists(fs::symlink_status(log))) continue;
@@ -352,8 +354,8 @@ sqlite3* OpenConnection(const fs::path& path) {
   const int rc =
       Sqlite().open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    const std::string message = std::string(kWhat) + " " + Quoted(path) + " cannot be opened: " +
-                                (db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(rc));
+    const std::string message = std::string(kWhat) + " " + Quoted(path) +
+                                " cannot be opened: " + (db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(rc));
     Sqlite().close(db);
     throw StoreError(message);
   }
@@ -480,12 +482,15 @@ class FolderLock {
  public:
   FolderLock(const fs::path& folder, std::chrono::steady_clock::time_point deadline) {
     fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) + " cannot be opened: " + std::strerror(errno));
+    if (fd_ < 0)
+      throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) +
+                       " cannot be opened: " + std::strerror(errno));
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) {
         const int error = errno;
         ::close(fd_);
-        throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) + " cannot be locked: " + std::strerror(error));
+        throw StoreError(std::string(kWhat) + ": the folder " + Quoted(folder) +
+                         " cannot be locked: " + std::strerror(error));
       }
       if (std::chrono::steady_clock::now() >= deadline) {
         ::close(fd_);
@@ -528,13 +533,14 @@ sqlite3* OpenChecked(const fs::path& path, Store::Check check, std::chrono::stea
       found = Inspect(db, true);
     if (found.What != Inspection::Verdict::Calvox || found.Version < Store::kSchemaVersion) {
       const FolderLock lock(path.parent_path(), deadline);
-      if (HasMoved(db)) throw Busy(Message(nullptr, SQLITE_BUSY));  // another program set it aside: open what is there now
+      if (HasMoved(db))
+        throw Busy(Message(nullptr, SQLITE_BUSY));  // another program set it aside: open what is there now
       if (found.What == Inspection::Verdict::SetAside) {
         Sqlite().close(db);
         db = nullptr;
         const fs::path aside = SetAside(path);
-        notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " + Quoted(aside) +
-                 " and a new one was started";
+        notice = std::string(kWhat) + " " + Quoted(path) + " " + found.Reason + "; it was set aside as " +
+                 Quoted(aside) + " and a new one was started";
         db = OpenConnection(path);
         found = Inspect(db, false);
         if (found.What != Inspection::Verdict::Fresh)
@@ -568,7 +574,9 @@ std::unique_ptr<Store> Store::Open(const fs::path& path, Check check) {
   std::error_code ec;
   if (path.has_parent_path()) {
     fs::create_directories(path.parent_path(), ec);
-    if (ec) throw StoreError(std::string(kWhat) + ": the folder " + Quoted(path.parent_path()) + " cannot be made: " + ec.message());
+    if (ec)
+      throw StoreError(std::string(kWhat) + ": the folder " + Quoted(path.parent_path()) +
+                       " cannot be made: " + ec.message());
   }
   WatchRecoveries();
   MakeLeftoversWritable(path);
@@ -619,7 +627,8 @@ std::unique_ptr<Store> Store::SetAsideAndStartAnew(std::unique_ptr<Store> damage
   const fs::path path = damaged->path_;
   std::string notice;
   {
-    const FolderLock lock(path.parent_path(), std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
+    const FolderLock lock(path.parent_path(),
+                          std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
     // When another program has set it aside or put another file in its place meanwhile,
     // that file is not this one's to judge.
     const bool moved = HasMoved(damaged->db_);
@@ -683,9 +692,10 @@ std::int64_t Store::Add(const PersonalDate& date) { return AddAll({date}).front(
 std::vector<std::int64_t> Store::AddAll(const std::vector<PersonalDate>& dates) {
   for (const auto& d : dates) RequireValid(d);
   Transaction t(db_);
-  Statement s(db_,
-              "INSERT INTO personal_dates (name, kind, calendar, month, day, leap, first_year, remind_days_before, note) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  Statement s(
+      db_,
+      "INSERT INTO personal_dates (name, kind, calendar, month, day, leap, first_year, remind_days_before, note) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   std::vector<std::int64_t> ids;
   ids.reserve(dates.size());
   for (const auto& d : dates) {
@@ -757,7 +767,8 @@ bool Store::Replaced() { return HasMoved(db_); }
 
 std::string Store::CloseReplaced(std::unique_ptr<Store> store) {
   const fs::path path = store->path_;
-  const FolderLock lock(path.parent_path(), std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
+  const FolderLock lock(path.parent_path(),
+                        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs));
   const bool moved = HasMoved(store->db_);
   // SQLite does not write a log back into a file that has moved, so the log stays behind.
   store.reset();
@@ -770,11 +781,12 @@ std::string Store::CloseReplaced(std::unique_ptr<Store> store) {
   for (int n = 2; fs::exists(fs::symlink_status(target)); ++n)
     target = path.string() + ".replaced-" + LocalStamp() + "-" + std::to_string(n) + "-wal";
   fs::rename(log, target, ec);
-  if (ec) return std::string(kWhat) + " " + Quoted(path) + " was replaced, and the old file's log " + Quoted(log) +
-                 " cannot be set aside: " + ec.message();
+  if (ec)
+    return std::string(kWhat) + " " + Quoted(path) + " was replaced, and the old file's log " + Quoted(log) +
+           " cannot be set aside: " + ec.message();
   fs::remove(path.string() + "-shm", ec);
-  return std::string(kWhat) + " " + Quoted(path) + " was replaced by another file; the old file's last changes are kept in " +
-         Quoted(target);
+  return std::string(kWhat) + " " + Quoted(path) +
+         " was replaced by another file; the old file's last changes are kept in " + Quoted(target);
 }
 
 bool Store::ChangedElsewhere() {

@@ -52,7 +52,8 @@ class Store {
   // closing the store. Damage met later comes as StoreDamaged; opening again with the full
   // check sets the file aside.
   enum class Check { Full, Header };
-  static std::unique_ptr<Store> Open(const std::filesystem::path& path, Check check = Check::Full);  // throws StoreError
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path,
+                                     Check check = Check::Full);  // throws StoreError
 
   // SQLite's integrity check of the whole open file: empty when sound, else what it found.
   // A sound file records the time in itself, for FullCheckDue.

@@ -59,9 +59,7 @@ std::string TwoDigits(int value) {
   return buffer;
 }
 
-std::string DayOfPeriod(const PeriodDay& p) {
-  return std::string(p.Name) + "第" + std::to_string(p.Day) + "天";
-}
+std::string DayOfPeriod(const PeriodDay& p) { return std::string(p.Name) + "第" + std::to_string(p.Day) + "天"; }
 
 }  // namespace
 

@@ -68,7 +68,7 @@ struct PeriodDay {
 
 inline constexpr std::array<std::string_view, 3> kFuNames{"初伏", "中伏", "末伏"};
 inline constexpr std::array<std::string_view, 9> kJiuNames{"一九", "二九", "三九", "四九", "五九",
-                                                            "六九", "七九", "八九", "九九"};
+                                                           "六九", "七九", "八九", "九九"};
 inline constexpr std::string_view kRuMeiName = "入梅";
 inline constexpr std::string_view kChuMeiName = "出梅";
 
@@ -107,11 +107,11 @@ struct AlmanacDay {
   std::string_view Mei;
   int Week = 0;
 
-  std::string MoonText() const;       // 望（15:42）, 盈凸月, or empty outside the table
-  std::string PhaseTime() const;      // 15:42 on the day of a phase, or empty
-  std::string WeekText() const;       // 第51周
-  std::string FuText() const;         // 中伏第3天, or empty
-  std::string JiuText() const;        // 三九第4天, or empty
+  std::string MoonText() const;   // 望（15:42）, 盈凸月, or empty outside the table
+  std::string PhaseTime() const;  // 15:42 on the day of a phase, or empty
+  std::string WeekText() const;   // 第51周
+  std::string FuText() const;     // 中伏第3天, or empty
+  std::string JiuText() const;    // 三九第4天, or empty
   // The panel's line: 月相：望（15:42）· 三伏：中伏第3天; empty when nothing applies.
   std::string Line() const;
 };
@@ -121,8 +121,8 @@ AlmanacDay AlmanacOf(DayNumber n) noexcept;
 
 // The stem-branch pair of day n, 0 甲子 .. 59 癸亥 (day -4028, 1888-12-19, is 甲子); any day.
 constexpr int DayPairOf(DayNumber n) noexcept { return ((n + 4028) % 60 + 60) % 60; }
-constexpr int DayStemOf(DayNumber n) noexcept { return DayPairOf(n) % 10; }     // 0 甲 .. 9 癸
-constexpr int DayBranchOf(DayNumber n) noexcept { return DayPairOf(n) % 12; }   // 0 子 .. 11 亥
+constexpr int DayStemOf(DayNumber n) noexcept { return DayPairOf(n) % 10; }    // 0 甲 .. 9 癸
+constexpr int DayBranchOf(DayNumber n) noexcept { return DayPairOf(n) % 12; }  // 0 子 .. 11 亥
 
 namespace detail {
 // The compiled table of phase moments, entry i of quarter i mod 4.

@@ -62,7 +62,8 @@ struct TermMinute {
 };
 
 TermMinute TermMinuteOf(int year, int index) noexcept {
-  if (InTable(year)) return {FloorDiv(TableClockSecond(year, index), 60), TableEntry(year, index) >= detail::kFirstPredictedTermEntry};
+  if (InTable(year))
+    return {FloorDiv(TableClockSecond(year, index), 60), TableEntry(year, index) >= detail::kFirstPredictedTermEntry};
   const detail::ComputedTerm& term = ComputedTermOf(year, index);
   return {FloorDiv(term.ClockSecond, 60), term.Predicted};
 }
@@ -157,8 +158,10 @@ detail::AstronomicalTermOnDay detail::AstronomicalTermOnOrNone(DayNumber n, int 
     for (int k = 0; k < 24; ++k) {
       const DayNumber day = days[static_cast<std::size_t>(k)];
       if (day == n) return detail::AstronomicalTermOnDay{year, k};
-      if (day < n) span.From = std::max(span.From, day + 1);
-      else span.Until = std::min(span.Until, day);
+      if (day < n)
+        span.From = std::max(span.From, day + 1);
+      else
+        span.Until = std::min(span.Until, day);
     }
     tTermless = span;
     return {year, -1};

@@ -60,8 +60,8 @@ std::string_view ShortLunarText(std::string_view text, int lunarDay) noexcept {
 
 namespace detail {
 
-void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, const GregorianCellFestival* gregorianFestival,
-                  CellAnnotation& cell) {
+void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival,
+                  const GregorianCellFestival* gregorianFestival, CellAnnotation& cell) {
   cell = CellAnnotation{};
 
   if (!day.SolarTermName.empty()) {

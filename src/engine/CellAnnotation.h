@@ -39,8 +39,8 @@ namespace detail {
 // The cell from the parts of the record already computed, with the day's lunar festival and
 // its Gregorian cell festival (each null when none), written into `cell` (the record's own:
 // AnnotateCell reads every part of `day` but its cell).
-void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival, const GregorianCellFestival* gregorianFestival,
-                  CellAnnotation& cell);
+void AnnotateCell(const DayRecord& day, const LunarFestival* lunarFestival,
+                  const GregorianCellFestival* gregorianFestival, CellAnnotation& cell);
 }  // namespace detail
 
 }  // namespace calvox::engine

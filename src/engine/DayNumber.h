@@ -57,8 +57,8 @@ constexpr int WeekdayOf(DayNumber n) noexcept {
 }
 
 // The weekday line's names, indexed by the weekday number 1..7 (slot 0 is unused and empty).
-inline constexpr std::array<std::string_view, 8> WeekdayNames{
-    "", "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+inline constexpr std::array<std::string_view, 8> WeekdayNames{"",       "星期日", "星期一", "星期二",
+                                                              "星期三", "星期四", "星期五", "星期六"};
 
 // Lunar dates exist from 1900-01-31 (day 32) to 2101-01-28, the last day of lunar 2100, both
 // included.

@@ -87,9 +87,11 @@ void FillDayRecord(DayRecord& r, DayNumber n, const CivilDate& date, const Lunar
     ClearLunarPart(r, n, options);
   }
 
-  const auto gregorianCell = detail::LookUpGregorianFestivals(date.Year, date.Month, date.Day, r.GregorianFestivalNames);
+  const auto gregorianCell =
+      detail::LookUpGregorianFestivals(date.Year, date.Month, date.Day, r.GregorianFestivalNames);
   r.GregorianFestivalText.clear();
-  for (const auto name : r.GregorianFestivalNames) r.GregorianFestivalText.append(kGregorianFestivalMarker).append(name);
+  for (const auto name : r.GregorianFestivalNames)
+    r.GregorianFestivalText.append(kGregorianFestivalMarker).append(name);
 
   r.Star = LookUpStarSign(date.Month, date.Day);
 
@@ -121,7 +123,8 @@ DayRecord DayRecordOf(DayNumber n, const DayOptions& options) {
   return r;
 }
 
-DayRecordWalk::DayRecordWalk(DayNumber first, const DayOptions& options) : options_(options), record_(DayRecordOf(first, options)) {}
+DayRecordWalk::DayRecordWalk(DayNumber first, const DayOptions& options)
+    : options_(options), record_(DayRecordOf(first, options)) {}
 
 void DayRecordWalk::Next() {
   const DayNumber n = record_.Day + 1;

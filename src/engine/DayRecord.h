@@ -38,30 +38,30 @@ struct DayRecord {
   // ---- the lunar date ----
   std::optional<LunarDateTexts> Lunar;  // the conversion, only inside the supported range
   bool InLunarRange() const noexcept { return Lunar.has_value(); }
-  std::string_view LunarText;          // Label4: 正月初一
-  std::string_view YearText;           // Label3: 丙戌(狗)年
-  std::string_view MonthGanzhiText;    // 庚寅月
-  std::string_view DayGanzhiText;      // 戊午日
-  std::string_view GanzhiTooltip;      // tooltip of Label3 and Label14: the convention note
-  std::string_view Nayin;              // [屋上土]
-  int ZodiacNumber = 0;                // 1..12: the zodiac picture Image2(n); 0: none
-  std::string GanzhiLine() const;      // Label14: 庚寅月戊午日
-  std::string ZodiacTooltip() const;   // Image2(0): 丙戌(狗)年[屋上土]
+  std::string_view LunarText;         // Label4: 正月初一
+  std::string_view YearText;          // Label3: 丙戌(狗)年
+  std::string_view MonthGanzhiText;   // 庚寅月
+  std::string_view DayGanzhiText;     // 戊午日
+  std::string_view GanzhiTooltip;     // tooltip of Label3 and Label14: the convention note
+  std::string_view Nayin;             // [屋上土]
+  int ZodiacNumber = 0;               // 1..12: the zodiac picture Image2(n); 0: none
+  std::string GanzhiLine() const;     // Label14: 庚寅月戊午日
+  std::string ZodiacTooltip() const;  // Image2(0): 丙戌(狗)年[屋上土]
   // Label4: kUncertainNewMoonNote in a month whose first day may be off by one; else empty.
   std::string_view LunarTooltip() const;
 
   // ---- festivals ----
-  std::string_view LunarFestivalName;                  // 春节（大年初一）, or empty
-  std::string LunarFestivalText;                       // " ★春节（大年初一）", or empty
+  std::string_view LunarFestivalName;                    // 春节（大年初一）, or empty
+  std::string LunarFestivalText;                         // " ★春节（大年初一）", or empty
   std::vector<std::string_view> GregorianFestivalNames;  // in table order
-  std::string GregorianFestivalText;                   // " ☆元旦" ..., or empty
-  std::string FestivalLine() const;                    // Label5: the lunar text, then the Gregorian one
+  std::string GregorianFestivalText;                     // " ☆元旦" ..., or empty
+  std::string FestivalLine() const;                      // Label5: the lunar text, then the Gregorian one
 
   // ---- star sign and solar term ----
-  StarSign Star;                         // Label8 and the picture Image1(Star.Number)
-  std::string_view SolarTermName;        // empty when no term falls on the day
-  int SolarTermIndex = -1;               // 0 = 小寒 .. 23 = 冬至, or -1
-  int SolarTermYear = 0;                 // the year whose term it is (far from 1900..2100 the sky's 小寒 can fall in December)
+  StarSign Star;                   // Label8 and the picture Image1(Star.Number)
+  std::string_view SolarTermName;  // empty when no term falls on the day
+  int SolarTermIndex = -1;         // 0 = 小寒 .. 23 = 冬至, or -1
+  int SolarTermYear = 0;  // the year whose term it is (far from 1900..2100 the sky's 小寒 can fall in December)
   engine::SolarTermMode TermMode = engine::SolarTermMode::Formula;  // how the term was found
   // The sky's moment of the day's term, in astronomical mode; empty otherwise.
   std::optional<SolarTermMoment> TermMoment() const;

@@ -19,7 +19,6 @@ constexpr bool SortedByMonth(const Rows& rows) {
   return true;
 }
 
-
 // The festivals that fall on the n-th weekday of a month. The day is read from the weekday
 // of the month's 1st (1 = Sunday .. 7 = Saturday); slot 0 is unused.
 // PeaceDay: the International Day of Peace was the opening day of the General Assembly's
@@ -135,7 +134,8 @@ constexpr bool CellRanksAreAnOrder(const auto& rows) {
   std::array<int, 27> seen{};
   int cells = 0;
   for (const auto& row : rows) {
-    if (row.Cell.Text.empty() != (row.Cell.Rank == 0) || static_cast<std::size_t>(row.Cell.Rank) >= seen.size()) return false;
+    if (row.Cell.Text.empty() != (row.Cell.Rank == 0) || static_cast<std::size_t>(row.Cell.Rank) >= seen.size())
+      return false;
     if (row.Cell.Rank != 0) {
       ++seen[row.Cell.Rank];
       ++cells;
@@ -235,9 +235,18 @@ struct StarSignRow {
 };
 
 constexpr std::array<StarSignRow, 12> kStarSigns{{
-    {321, 420, "牡羊座"}, {421, 520, "金牛座"}, {521, 621, "双子座"}, {622, 722, "巨蟹座"},
-    {723, 822, "狮子座"}, {823, 922, "处女座"}, {923, 1022, "天秤座"}, {1023, 1121, "天蝎座"},
-    {1122, 1221, "射手座"}, {1222, 119, "摩羯座"}, {120, 219, "水瓶座"}, {220, 320, "双鱼座"},
+    {321, 420, "牡羊座"},
+    {421, 520, "金牛座"},
+    {521, 621, "双子座"},
+    {622, 722, "巨蟹座"},
+    {723, 822, "狮子座"},
+    {823, 922, "处女座"},
+    {923, 1022, "天秤座"},
+    {1023, 1121, "天蝎座"},
+    {1122, 1221, "射手座"},
+    {1222, 119, "摩羯座"},
+    {120, 219, "水瓶座"},
+    {220, 320, "双鱼座"},
 }};
 
 // [month][day] → the sign's number
@@ -305,7 +314,8 @@ constexpr auto kLunarFestivalByDay = [] {
   std::array<std::array<std::int8_t, 31>, 13> index{};
   for (auto& month : index) month.fill(-1);
   for (std::size_t r = 0; r < kLunarFestivals.size(); ++r)
-    if (kLunarFestivals[r].Day != 0) index[kLunarFestivals[r].Month][kLunarFestivals[r].Day] = static_cast<std::int8_t>(r);
+    if (kLunarFestivals[r].Day != 0)
+      index[kLunarFestivals[r].Month][kLunarFestivals[r].Day] = static_cast<std::int8_t>(r);
   return index;
 }();
 
@@ -345,7 +355,8 @@ std::vector<std::string_view> GregorianFestivalNamesOf(int year, int month, int 
 
 std::string LookUpGregorianFestivals(int year, int month, int day) {
   std::string text;
-  ForEachGregorianFestival(year, month, day, [&](const FestivalRow& row) { text.append(kGregorianFestivalMarker).append(row.Name); });
+  ForEachGregorianFestival(year, month, day,
+                           [&](const FestivalRow& row) { text.append(kGregorianFestivalMarker).append(row.Name); });
   return text;
 }
 

@@ -74,14 +74,14 @@ bool IsNewYearsEve(DayNumber n) noexcept;
 
 // A lunar festival as a grid cell shows it, always bold.
 struct LunarCellFestival {
-  std::string_view Text;       // 春节, 元宵节, ..., 除夕
-  Rgb Colour;                  // kRed, or kBlack for 中元节
-  bool RedDayNumber = false;   // 春节 turns the day number red as well
+  std::string_view Text;      // 春节, 元宵节, ..., 除夕
+  Rgb Colour;                 // kRed, or kBlack for 中元节
+  bool RedDayNumber = false;  // 春节 turns the day number red as well
 };
 
 struct LunarFestival {
-  std::string_view PanelName;              // 春节（大年初一）
-  std::optional<LunarCellFestival> Cell;   // empty: the cell shows the plain lunar day
+  std::string_view PanelName;             // 春节（大年初一）
+  std::optional<LunarCellFestival> Cell;  // empty: the cell shows the plain lunar day
 };
 
 // The festival of a lunar date, or null; newYearsEve as IsNewYearsEve answers it.

@@ -32,7 +32,9 @@ JieqiYearMonth JieqiYearMonthOf(DayNumber n, SolarTermMode mode) noexcept {
   // The 节 are the terms of even index: 0 小寒 (the previous stem-branch year's last month),
   // 2 立春 .. 22 大雪. The latest one on or before the day opens its month, which lasts to
   // the next one; the answer is the calendar year's, so the span ends with the year too.
-  JieqiSpan span{DayNumberOf(year, 1, 1), DayNumberOf(year + 1, 1, 1), {year - 1, 10}};  // before 小寒: the 子 month that 大雪 opened
+  JieqiSpan span{DayNumberOf(year, 1, 1),
+                 DayNumberOf(year + 1, 1, 1),
+                 {year - 1, 10}};  // before 小寒: the 子 month that 大雪 opened
   for (int index = 22; index >= 0; index -= 2) {
     const DayNumber day = JieDay(year, index, skyDays);
     if (day > n) {

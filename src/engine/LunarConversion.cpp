@@ -201,7 +201,8 @@ std::optional<LunarDateTexts> LunarDateTextsOf(DayNumber n) noexcept {
   return texts;
 }
 
-void detail::FillLunarDateTexts(DayNumber n, const CivilDate& g, const LunarYmd& lunar, LunarDateTexts& texts) noexcept {
+void detail::FillLunarDateTexts(DayNumber n, const CivilDate& g, const LunarYmd& lunar,
+                                LunarDateTexts& texts) noexcept {
   const int year = lunar.Year;             // [1900, 2100]
   const int month = lunar.Month.number();  // [1, 12]
   const int day = lunar.Day;               // [1, 30]
@@ -212,8 +213,9 @@ void detail::FillLunarDateTexts(DayNumber n, const CivilDate& g, const LunarYmd&
   // A leap month repeats the pair of the month it follows. The pair's year is the Gregorian
   // one, less one for the eleventh and twelfth months that reach into January and February.
   const int pairYear = g.Month >= month ? g.Year : g.Year - 1;  // [1899, 2101]
-  const unsigned monthPair = static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
-  const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;  // day -4028 (1888-12-19) is 甲子; n >= 32
+  const unsigned monthPair =
+      static_cast<unsigned>((pairYear - 1888) * 12 + month - 1) % 60;  // 1888's first month is 甲寅
+  const unsigned dayPair = static_cast<unsigned>(n + 4028) % 60;       // day -4028 (1888-12-19) is 甲子; n >= 32
 
   texts.Date = lunar;
   texts.LunarYearText = kYearTexts[yearPair].View();

@@ -28,7 +28,7 @@ class LunarMonthNumber {
 struct LunarYmd {
   int Year = 0;  // [kFirstLunarYear, kLastLunarYear] for a date of the table
   LunarMonthNumber Month;
-  int Day = 0;   // [1, 30]
+  int Day = 0;  // [1, 30]
   constexpr bool ok() const noexcept { return Month.ok() && Day >= 1 && Day <= 30; }
   friend constexpr bool operator==(const LunarYmd&, const LunarYmd&) = default;
 };

@@ -27,9 +27,8 @@ inline constexpr int kShortestMonthLength = 28;
 // year, 2000 is); empty for a month that is not one.
 constexpr std::optional<int> DaysInMonth(int month, int year) noexcept {
   if (!IsValidDate(year, month, 1)) return std::nullopt;
-  const auto last = std::chrono::year_month_day_last{std::chrono::year{year} /
-                                                     std::chrono::month{static_cast<unsigned>(month)} /
-                                                     std::chrono::last};
+  const auto last = std::chrono::year_month_day_last{
+      std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
   return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
@@ -87,7 +86,8 @@ constexpr std::optional<int> DayIndexAt(DayNumber monthStart, GridCell cell) noe
 }
 
 static_assert(DaysInMonth(2, 1900) == 28 && DaysInMonth(2, 2000) == 29 && DaysInMonth(13, 2006) == std::nullopt);
-static_assert(NextCivilDate({2024, 2, 28}) == CivilDate{2024, 2, 29} && NextCivilDate({1999, 12, 31}) == CivilDate{2000, 1, 1});
+static_assert(NextCivilDate({2024, 2, 28}) == CivilDate{2024, 2, 29} &&
+              NextCivilDate({1999, 12, 31}) == CivilDate{2000, 1, 1});
 static_assert(GridCellOf(DayNumberOf(2006, 4, 1), 1) == GridCell{0, 1});  // 1 April 2006 is a Saturday
 static_assert(DayIndexAt(DayNumberOf(2006, 4, 1), {0, 1}) == 1 && !DayIndexAt(DayNumberOf(2006, 4, 1), {5, 0}));
 

@@ -13,8 +13,8 @@ inline constexpr std::array<std::string_view, 30> NayinTexts{
 
 // The zodiac markers inside a year text; marker k-1 has the number k, the index of the
 // zodiac picture (1 鼠 .. 12 猪).
-inline constexpr std::array<std::string_view, 12> ZodiacMarkers{
-    "(鼠)", "(牛)", "(虎)", "(兔)", "(龙)", "(蛇)", "(马)", "(羊)", "(猴)", "(鸡)", "(狗)", "(猪)"};
+inline constexpr std::array<std::string_view, 12> ZodiacMarkers{"(鼠)", "(牛)", "(虎)", "(兔)", "(龙)", "(蛇)",
+                                                                "(马)", "(羊)", "(猴)", "(鸡)", "(狗)", "(猪)"};
 
 // The tooltip of the panel's year line and month-and-day line.
 inline constexpr std::string_view kGanzhiConventionNote = "年月干支按照农历月(未按节气)划分";

@@ -89,8 +89,8 @@ double EspenakMeeusDeltaT(double y) noexcept {
   if (y < 1700) return poly(y - 1600, {120, -0.9808, -0.01532, 1.0 / 7129});
   if (y < 1800) return poly(y - 1700, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000});
   if (y < 1860)
-    return poly(y - 1800, {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272, -0.0000001699,
-                           0.000000000875});
+    return poly(y - 1800,
+                {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272, -0.0000001699, 0.000000000875});
   if (y < 1900) return poly(y - 1860, {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174});
   if (y < 1920) return poly(y - 1900, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197});
   if (y < 1941) return poly(y - 1920, {21.20, 0.84493, -0.076100, 0.0020936});
@@ -103,7 +103,9 @@ double EspenakMeeusDeltaT(double y) noexcept {
   return -20 + 32 * u * u;
 }
 
-double DecimalYear(double day) noexcept { return 2000.0 + (day - 36525.0 + 0.5) / 365.2425; }  // day 36525 - 0.5: 2000-01-01 00:00
+double DecimalYear(double day) noexcept {
+  return 2000.0 + (day - 36525.0 + 0.5) / 365.2425;
+}  // day 36525 - 0.5: 2000-01-01 00:00
 
 // TAI − UTC where the leap-second table vouches for it.
 bool LeapSeconds(double utc, double* taiMinusUtc) noexcept {

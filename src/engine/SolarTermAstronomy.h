@@ -42,9 +42,9 @@ double ClockOffsetSeconds(double ut) noexcept;
 struct ComputedTerm {
   std::int64_t ClockSecond = 0;
   bool Predicted = false;
-  double TT = 0;          // the moment in TT, days from day 0
-  double DeltaT = 0;      // ΔT used, seconds
-  double ClockOffset = 0; // clock time minus UT, seconds
+  double TT = 0;           // the moment in TT, days from day 0
+  double DeltaT = 0;       // ΔT used, seconds
+  double ClockOffset = 0;  // clock time minus UT, seconds
 };
 ComputedTerm ComputeSolarTerm(int year, int index) noexcept;
 

@@ -61,5 +61,4 @@ int detail::FormulaTermIndexInYear(DayNumber n, int year) noexcept {
   return -1;
 }
 
-
 }  // namespace calvox::engine

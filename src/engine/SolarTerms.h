@@ -12,9 +12,9 @@ inline constexpr std::array<std::string_view, 24> SolarTermNames{
     "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
 
 // Minutes from the year's 小寒 to each term.
-inline constexpr std::array<int, 24> SolarTermMinutes{
-    0,      21208,  42467,  63836,  85337,  107014, 128867, 150921, 173149, 195551, 218072, 240693,
-    263343, 285989, 308563, 331033, 353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758};
+inline constexpr std::array<int, 24> SolarTermMinutes{0,      21208,  42467,  63836,  85337,  107014, 128867, 150921,
+                                                      173149, 195551, 218072, 240693, 263343, 285989, 308563, 331033,
+                                                      353350, 375494, 397447, 419210, 440795, 462224, 483532, 504758};
 
 // The formula's solar terms: the moment 1900-01-06 02:05 plus 525948.76 minutes a year plus
 // the term's minutes, rounded to the whole minute. The sky's terms are AstronomicalTerms.h;

@@ -8,24 +8,24 @@
 
 namespace calvox::engine {
 
-inline constexpr std::array<std::string_view, 10> HeavenlyStems{
-    "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+inline constexpr std::array<std::string_view, 10> HeavenlyStems{"甲", "乙", "丙", "丁", "戊",
+                                                                "己", "庚", "辛", "壬", "癸"};
 
 // The animal at index k belongs to the branch at index k.
-inline constexpr std::array<std::string_view, 12> EarthlyBranches{
-    "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
-inline constexpr std::array<std::string_view, 12> ZodiacAnimals{
-    "鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
+inline constexpr std::array<std::string_view, 12> EarthlyBranches{"子", "丑", "寅", "卯", "辰", "巳",
+                                                                  "午", "未", "申", "酉", "戌", "亥"};
+inline constexpr std::array<std::string_view, 12> ZodiacAnimals{"鼠", "牛", "虎", "兔", "龙", "蛇",
+                                                                "马", "羊", "猴", "鸡", "狗", "猪"};
 
 // Index 1..30 is the lunar day; index 0 is never produced by a conversion.
 inline constexpr std::array<std::string_view, 31> LunarDayNames{
     "*",    "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
-    "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "廿一",
+    "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
 
 // Index 1..12 is the lunar month; the names carry no "月".
-inline constexpr std::array<std::string_view, 13> LunarMonthNames{
-    "*", "正", "二", "三", "四", "五", "六", "七", "八", "九", "十", "冬", "腊"};
+inline constexpr std::array<std::string_view, 13> LunarMonthNames{"*",  "正", "二", "三", "四", "五", "六",
+                                                                  "七", "八", "九", "十", "冬", "腊"};
 
 // LunarYearCodes (LunarYearTable.h) holds one code per lunar year 1900..2101:
 //
@@ -69,8 +69,8 @@ constexpr bool CodesAreWellFormed() {
   for (std::size_t i = 0; i < LunarYearCodes.size(); ++i) {
     const auto c = LunarYearCodes[i];
     const int leap = LeapMonthOf(c);
-    if ((c & 0xE000U) != 0) return false;              // bits 13..15 clear
-    if (leap > 12) return false;                       // a leap month follows a real month
+    if ((c & 0xE000U) != 0) return false;  // bits 13..15 clear
+    if (leap > 12) return false;           // a leap month follows a real month
     if ((leap != 0) != (MonthCountOf(c) == 13)) return false;
     if (i + kFirstLunarYear > static_cast<std::size_t>(kLastLunarYear)) continue;
     if (leap != 0) ++leapYears;

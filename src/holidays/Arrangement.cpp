@@ -130,7 +130,8 @@ class Parser {
     if (line.empty() || line.front() == '#') return std::nullopt;
     if (line.starts_with("休") || line.starts_with("班")) return Entry(line);
     const auto colon = line.find(':');
-    if (colon == std::string_view::npos) return Fault("expected \"key: value\", \"休 FROM TO NAME\" or \"班 DATE NAME\"");
+    if (colon == std::string_view::npos)
+      return Fault("expected \"key: value\", \"休 FROM TO NAME\" or \"班 DATE NAME\"");
     return Header(Trimmed(line.substr(0, colon)), Trimmed(line.substr(colon + 1)));
   }
 
@@ -150,11 +151,12 @@ class Parser {
       return std::nullopt;
     }
     if (key == "onetime") return OneTime(value);
-    std::string* field = key == "title" ? &result_.Title
+    std::string* field = key == "title"       ? &result_.Title
                          : key == "published" ? &result_.Published
-                         : key == "source" ? &result_.Source
-                                           : nullptr;
-    if (field == nullptr) return Fault("unknown key " + Quoted(key) + " (title, published, source, amendment or onetime)");
+                         : key == "source"    ? &result_.Source
+                                              : nullptr;
+    if (field == nullptr)
+      return Fault("unknown key " + Quoted(key) + " (title, published, source, amendment or onetime)");
     if (!field->empty()) return Fault("a second \"" + std::string(key) + ":\" line");
     if (key == "published" && !ParseDate(value)) return Fault(Quoted(value) + " is not a date YYYY-MM-DD");
     field->assign(value);
@@ -170,7 +172,8 @@ class Parser {
     for (const auto& h : result_.OneTime)
       if (h.Name == words[0]) return Fault("a second \"onetime:\" line for " + Quoted(words[0]));
     if (!ParseDate(words[2])) return Fault(Quoted(words[2]) + " is not a date YYYY-MM-DD");
-    result_.OneTime.push_back({std::string(words[0]), std::string(words[1]), std::string(words[2]), std::string(words[3])});
+    result_.OneTime.push_back(
+        {std::string(words[0]), std::string(words[1]), std::string(words[2]), std::string(words[3])});
     return std::nullopt;
   }
 
@@ -186,8 +189,7 @@ class Parser {
     const bool off = words[0] == "休";
     if (words[0] != "休" && words[0] != "班") return Fault("expected \"休\" or \"班\" followed by a blank");
     const std::size_t expected = off ? 4 : 3;
-    if (words.size() != expected)
-      return Fault(off ? "expected \"休 FROM TO NAME\"" : "expected \"班 DATE NAME\"");
+    if (words.size() != expected) return Fault(off ? "expected \"休 FROM TO NAME\"" : "expected \"班 DATE NAME\"");
 
     std::array<DayNumber, 2> days{};
     for (std::size_t i = 0; i + 2 < expected; ++i) {
@@ -207,8 +209,9 @@ class Parser {
 
     if (off) {
       const DayNumber from = days[0], to = days[1];
-      if (from > to) return Fault("the period ends (" + std::string(words[2]) + ") before it begins (" +
-                                  std::string(words[1]) + ")");
+      if (from > to)
+        return Fault("the period ends (" + std::string(words[2]) + ") before it begins (" + std::string(words[1]) +
+                     ")");
       for (DayNumber d = from; d <= to; ++d)
         if (auto clash = Claim(d, true)) return clash;
       result_.Periods.push_back({from, to, name->first, line_, name->second});

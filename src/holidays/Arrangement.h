@@ -15,12 +15,20 @@ namespace calvox::holidays {
 // off given once by a notice of its own (2015's 70th anniversary of the victory); its name
 // is the holiday's own, kept beside it.
 enum class Festival : std::uint8_t {
-  NewYear, SpringFestival, Qingming, Labour, DragonBoat, MidAutumn, National, MidAutumnNational, OneTime
+  NewYear,
+  SpringFestival,
+  Qingming,
+  Labour,
+  DragonBoat,
+  MidAutumn,
+  National,
+  MidAutumnNational,
+  OneTime
 };
 
 // Indexed by Festival; the recurring festivals only.
-inline constexpr std::array<std::string_view, 8> FestivalNames{
-    "元旦", "春节", "清明节", "劳动节", "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
+inline constexpr std::array<std::string_view, 8> FestivalNames{"元旦",   "春节",   "清明节", "劳动节",
+                                                               "端午节", "中秋节", "国庆节", "中秋节、国庆节"};
 
 // Empty for OneTime, whose name is not the festival's but the holiday's own.
 constexpr std::string_view NameOf(Festival f) noexcept {
@@ -32,7 +40,7 @@ struct Period {
   engine::DayNumber From = 0;
   engine::DayNumber To = 0;
   Festival Name = Festival::NewYear;
-  int Line = 0;  // where the file lists it, for messages
+  int Line = 0;         // where the file lists it, for messages
   std::string OwnName;  // a OneTime holiday's name; empty otherwise
   friend bool operator==(const Period&, const Period&) = default;
 };
@@ -66,10 +74,10 @@ std::string_view DisplayNameOf(const Entry& e) noexcept {
 struct Arrangement {
   int Year = 0;
   std::string Title;
-  std::string Published;  // YYYY-MM-DD
-  std::string Source;     // the notice's address
+  std::string Published;                // YYYY-MM-DD
+  std::string Source;                   // the notice's address
   std::vector<std::string> Amendments;  // "title date address" of each later amendment
-  std::vector<OneTimeHoliday> OneTime;   // the one-time holidays of the year, each declared once
+  std::vector<OneTimeHoliday> OneTime;  // the one-time holidays of the year, each declared once
   std::vector<Period> Periods;
   std::vector<WorkingDay> WorkingDays;
 };

@@ -73,7 +73,7 @@ FileText ReadHolidayFile(const fs::path& path, std::size_t maxSize) {
     }
     return result;
   }
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0) {
     result.Error = std::strerror(errno);
   } else if (!S_ISREG(info.st_mode)) {
@@ -117,7 +117,8 @@ HolidayCalendar::Loaded HolidayCalendar::Load(const fs::path& file, int year) {
     result.Data = std::move(*arrangement);
   } else {
     const ParseError& error = std::get<ParseError>(parsed);
-    result.Fault = file.string() + (error.Line > 0 ? ":" + std::to_string(error.Line) : std::string()) + ": " + error.Message;
+    result.Fault =
+        file.string() + (error.Line > 0 ? ":" + std::to_string(error.Line) : std::string()) + ": " + error.Message;
   }
   return result;
 }
@@ -147,7 +148,8 @@ const HolidayCalendar::Year& HolidayCalendar::YearOf(int year) {
       for (DayNumber d = p.From; d <= p.To; ++d)
         entry.Marks.emplace_back(d, HolidayMark{DayKind::Off, p.Name, d - p.From + 1, length, p.OwnName});
     }
-    for (const WorkingDay& w : entry.Data->WorkingDays) entry.Marks.emplace_back(w.Day, HolidayMark{DayKind::Working, w.Name, 0, 0, w.OwnName});
+    for (const WorkingDay& w : entry.Data->WorkingDays)
+      entry.Marks.emplace_back(w.Day, HolidayMark{DayKind::Working, w.Name, 0, 0, w.OwnName});
     std::sort(entry.Marks.begin(), entry.Marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   return entry;
@@ -162,7 +164,8 @@ std::optional<int> HolidayCalendar::FirstYearOfData() const {
       const std::string name = it->path().filename().string();
       int year = 0;
       // only the names the years' files are read under
-      if (std::sscanf(name.c_str(), "%d", &year) != 1 || year < 2 || year > 9999 || name != YearFileName(year)) continue;
+      if (std::sscanf(name.c_str(), "%d", &year) != 1 || year < 2 || year > 9999 || name != YearFileName(year))
+        continue;
       if (!first || year < *first) first = year;
     }
   }

@@ -106,7 +106,8 @@ std::vector<std::string> PeriodLinesOf(const Arrangement& a, std::vector<std::st
   }
   for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
     if (!told[i] && unattached != nullptr)
-      unattached->push_back(std::string(DisplayNameOf(a.WorkingDays[i])) + " 调休上班 " + DateWithWeekday(a.WorkingDays[i].Day));
+      unattached->push_back(std::string(DisplayNameOf(a.WorkingDays[i])) + " 调休上班 " +
+                            DateWithWeekday(a.WorkingDays[i].Day));
   return lines;
 }
 
@@ -184,8 +185,10 @@ ImportPlan PlanImport(const NoticeReading& reading, const HolidayFolders& folder
       return plan;
     }
     auto parsed = ParseArrangement(current.Text, a.Year);
-    if (auto* old = std::get_if<Arrangement>(&parsed)) before = EntryLinesOf(*old);
-    else before = std::vector<std::string>{};  // every line of the new file is new
+    if (auto* old = std::get_if<Arrangement>(&parsed))
+      before = EntryLinesOf(*old);
+    else
+      before = std::vector<std::string>{};  // every line of the new file is new
   } else {
     HolidayCalendar installed({fs::path(), folders.Installed});
     if (const Arrangement* old = installed.ArrangementOf(a.Year)) {

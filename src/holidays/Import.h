@@ -52,13 +52,13 @@ inline constexpr std::string_view kImportedMark = "calvox holidays import";
 // Where a reading would go and what stands there now.
 struct ImportPlan {
   int Year = 0;
-  std::filesystem::path Target;     // the user's YYYY.txt
-  std::string Text;                 // the file to write
-  std::string Standing;             // what holds the year now: the user's file, or the installed data
-  bool UserFile = false;            // a file of the user's is there
-  bool Same = false;                // it holds this arrangement already: nothing to write
+  std::filesystem::path Target;          // the user's YYYY.txt
+  std::string Text;                      // the file to write
+  std::string Standing;                  // what holds the year now: the user's file, or the installed data
+  bool UserFile = false;                 // a file of the user's is there
+  bool Same = false;                     // it holds this arrangement already: nothing to write
   std::vector<std::string> Differences;  // "- line" / "+ line"; empty when nothing stands
-  std::string Fault;                // why nothing can be written at all
+  std::string Fault;                     // why nothing can be written at all
   bool NeedsReplace() const { return !Same && !Standing.empty(); }
 };
 

@@ -82,10 +82,9 @@ void AppendUtf8(std::string& out, unsigned code) {
 
 // The named entities a Chinese government page uses; the rest stay as written.
 constexpr std::pair<std::string_view, unsigned> kEntities[] = {
-    {"nbsp", 0x20},    {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},
-    {"apos", '\''},    {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"lsquo", 0x2018}, {"rsquo", 0x2019},
-    {"mdash", 0x2014}, {"ndash", 0x2013}, {"hellip", 0x2026}, {"middot", 0xB7},  {"emsp", 0x20},
-    {"ensp", 0x20},    {"thinsp", 0x20}};
+    {"nbsp", 0x20},     {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
+    {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"mdash", 0x2014}, {"ndash", 0x2013},
+    {"hellip", 0x2026}, {"middot", 0xB7},  {"emsp", 0x20},    {"ensp", 0x20},    {"thinsp", 0x20}};
 
 // Resolves the entity at s[at] == '&'; returns the bytes it took, 0 when it is none.
 std::size_t Entity(std::string_view s, std::size_t at, std::string& out) {
@@ -187,9 +186,11 @@ NoticeText StripHtml(std::string_view s) {
     }
     if (s.compare(i, 4, "<!--") == 0) {
       const std::size_t end = s.find("-->", i + 4);
-      const std::string_view comment = s.substr(i + 4, end == std::string_view::npos ? std::string_view::npos : end - i - 4);
+      const std::string_view comment =
+          s.substr(i + 4, end == std::string_view::npos ? std::string_view::npos : end - i - 4);
       // A page saved by a browser notes where it came from: <!-- saved from url=(0063)https://… -->
-      if (const std::size_t from = FindNoCase(comment, "saved from url="); from != std::string_view::npos && result.PageAddress.empty()) {
+      if (const std::size_t from = FindNoCase(comment, "saved from url=");
+          from != std::string_view::npos && result.PageAddress.empty()) {
         std::size_t k = comment.find(')', from);
         if (k != std::string_view::npos) {
           const std::size_t stop = std::min(comment.find_first_of(" \t\r\n", k + 1), comment.size());
@@ -204,7 +205,8 @@ NoticeText StripHtml(std::string_view s) {
     const bool closing = k < s.size() && s[k] == '/';
     if (closing) ++k;
     std::string name;
-    while (k < s.size() && ((s[k] >= 'a' && s[k] <= 'z') || (s[k] >= 'A' && s[k] <= 'Z') || (s[k] >= '0' && s[k] <= '9')))
+    while (k < s.size() &&
+           ((s[k] >= 'a' && s[k] <= 'z') || (s[k] >= 'A' && s[k] <= 'Z') || (s[k] >= '0' && s[k] <= '9')))
       name.push_back(Lower(s[k++]));
     if (name.empty() && !(k < s.size() && (s[k] == '!' || s[k] == '?'))) {
       out.push_back(c);  // a '<' of the text itself
@@ -304,7 +306,7 @@ std::string Normalised(std::string_view s) {
 
 // A date as a notice writes it: [YYYY年][M月]D日, with what its brackets say after it.
 struct DateToken {
-  std::size_t Begin = 0, End = 0;  // End: past the bracket when there is one
+  std::size_t Begin = 0, End = 0;    // End: past the bracket when there is one
   int Year = 0, Month = 0, Day = 0;  // 0: not written
   std::string Bracket;
   std::string Text;  // as written, bracket included
@@ -430,8 +432,8 @@ struct Section {
 
 std::optional<int> YearIn(std::string_view s) {
   for (std::size_t i = 0; i + 7 <= s.size(); ++i) {
-    if ((i == 0 || !IsDigit(s[i - 1])) && IsDigit(s[i]) && IsDigit(s[i + 1]) && IsDigit(s[i + 2]) && IsDigit(s[i + 3]) &&
-        s.substr(i + 4, 3) == "年")
+    if ((i == 0 || !IsDigit(s[i - 1])) && IsDigit(s[i]) && IsDigit(s[i + 1]) && IsDigit(s[i + 2]) &&
+        IsDigit(s[i + 3]) && s.substr(i + 4, 3) == "年")
       return (s[i] - '0') * 1000 + (s[i + 1] - '0') * 100 + (s[i + 2] - '0') * 10 + (s[i + 3] - '0');
   }
   return std::nullopt;
@@ -474,7 +476,8 @@ std::vector<Section> SectionsOf(std::string_view s) {
       continue;
     }
     // A page gives its title more than once (the window's, the heading's, a table's): one notice.
-    const bool again = std::any_of(found.begin(), found.end(), [&](const Section& f) { return f.Title == section.Title; });
+    const bool again =
+        std::any_of(found.begin(), found.end(), [&](const Section& f) { return f.Title == section.Title; });
     if (again) continue;
     at = section.BodyBegin - 1;
     found.push_back(std::move(section));
@@ -491,7 +494,8 @@ std::string AddressIn(std::string_view s, std::size_t from, std::size_t to) {
     std::size_t end = at;
     while (end < to && kAddressCharacters.find(s[end]) != std::string_view::npos) ++end;
     std::string address(s.substr(at, end - at));
-    while (!address.empty() && (address.back() == '.' || address.back() == ',' || address.back() == ';')) address.pop_back();
+    while (!address.empty() && (address.back() == '.' || address.back() == ',' || address.back() == ';'))
+      address.pop_back();
     if (IsNoticeAddress(address)) return address;
   }
   return {};
@@ -506,8 +510,10 @@ std::string IsoOf(int y, int m, int d) {
 std::string LabelledDate(std::string_view s, std::size_t from, std::size_t to, std::string_view label) {
   for (std::size_t at = s.find(label, from); at != std::string_view::npos && at < to; at = s.find(label, at + 1)) {
     std::size_t k = at + label.size();
-    if (s.substr(k, 3) == "：") k += 3;
-    else if (s.substr(k, 1) == ":") k += 1;
+    if (s.substr(k, 3) == "：")
+      k += 3;
+    else if (s.substr(k, 1) == ":")
+      k += 1;
     if (const std::string iso = IsoOrEmpty(s.substr(k, std::min<std::size_t>(10, to - std::min(k, to)))); !iso.empty())
       return iso;
     const auto tokens = DateTokensOf(s, k, std::min(to, k + 40));
@@ -523,7 +529,8 @@ std::string SignatureDate(std::string_view s, std::size_t from, std::size_t to, 
   for (std::size_t at = s.find(office, from); at != std::string_view::npos && at < to; at = s.find(office, at + 1)) {
     const std::size_t k = at + office.size();
     const auto tokens = DateTokensOf(s, k, std::min(to, k + 40));
-    if (!tokens.empty() && tokens[0].Begin == k && tokens[0].Year > 0) found = IsoOf(tokens[0].Year, tokens[0].Month, tokens[0].Day);
+    if (!tokens.empty() && tokens[0].Begin == k && tokens[0].Year > 0)
+      found = IsoOf(tokens[0].Year, tokens[0].Month, tokens[0].Day);
   }
   return found;
 }
@@ -578,14 +585,16 @@ std::vector<Heading> HeadingsOf(std::string_view s, std::size_t from, std::size_
     if (const std::size_t bracket = name.find("（"); bracket != std::string_view::npos) name = name.substr(0, bracket);
     const auto festival = FestivalNamed(name);
     if (!festival || name.size() > 30) continue;
-    headings.push_back({begin, colon + (s[colon] == ':' ? 1 : 3), std::string(s.substr(begin, at + 3 - begin)) + std::string(name), *festival});
+    headings.push_back({begin, colon + (s[colon] == ':' ? 1 : 3),
+                        std::string(s.substr(begin, at + 3 - begin)) + std::string(name), *festival});
     at = colon;
   }
   return headings;
 }
 
 bool IsRangeSeparator(std::string_view gap) {
-  return gap == "至" || gap == "—" || gap == "——" || gap == "－" || gap == "-" || gap == "～" || gap == "~" || gap == "到";
+  return gap == "至" || gap == "—" || gap == "——" || gap == "－" || gap == "-" || gap == "～" || gap == "~" ||
+         gap == "到";
 }
 bool IsListSeparator(std::string_view gap) { return gap == "、" || gap == "和" || gap == "及"; }
 
@@ -630,10 +639,14 @@ class ItemReader {
     std::sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) { return a.At < b.At; });
     for (const Keyword& k : keywords) {
       std::optional<NoticeError> fault;
-      if (k.Word == "放假") fault = DaysOff(k.At, to);
-      else if (k.Word == "补休") fault = DayInLieu(k.At);
-      else if (k.Word == "上班") fault = WorkingDays(k.At);
-      else fault = Extension(k.At, to);
+      if (k.Word == "放假")
+        fault = DaysOff(k.At, to);
+      else if (k.Word == "补休")
+        fault = DayInLieu(k.At);
+      else if (k.Word == "上班")
+        fault = WorkingDays(k.At);
+      else
+        fault = Extension(k.At, to);
       if (fault) return fault;
     }
     return std::nullopt;
@@ -667,7 +680,8 @@ class ItemReader {
       return {tokens_[last - 1].Resolved, tokens_[last].Resolved};
     }
     std::vector<DayNumber> days{tokens_[last].Resolved};
-    for (std::size_t i = last; i > 0 && IsListSeparator(GapBefore(i)); --i) days.insert(days.begin(), tokens_[i - 1].Resolved);
+    for (std::size_t i = last; i > 0 && IsListSeparator(GapBefore(i)); --i)
+      days.insert(days.begin(), tokens_[i - 1].Resolved);
     return days;
   }
 
@@ -774,8 +788,9 @@ std::string KeywordSentences(std::string_view body) {
     const std::size_t stop = std::min(body.find("。", begin), body.size());
     std::string_view sentence = body.substr(begin, stop - begin);
     begin = stop == body.size() ? stop : stop + 3;
-    const bool says = sentence.find("放假") != std::string_view::npos || sentence.find("上班") != std::string_view::npos ||
-                      sentence.find("补休") != std::string_view::npos || sentence.find("延长") != std::string_view::npos;
+    const bool says =
+        sentence.find("放假") != std::string_view::npos || sentence.find("上班") != std::string_view::npos ||
+        sentence.find("补休") != std::string_view::npos || sentence.find("延长") != std::string_view::npos;
     if (!says) continue;
     if (const std::size_t address = sentence.rfind("http"); address != std::string_view::npos) {
       const std::size_t end = sentence.find_first_not_of(kAddressCharacters, address);
@@ -862,17 +877,19 @@ std::variant<NoticeText, NoticeError> DecodeNotice(std::string_view bytes) {
   return result;
 }
 
-std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, std::string_view source, const BaseOf& baseOf) {
+std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, std::string_view source,
+                                                    const BaseOf& baseOf) {
   const std::string s = Normalised(notice.Text);
   const auto sections = SectionsOf(s);
-  const auto main = std::find_if(sections.begin(), sections.end(), [](const Section& x) { return x.Kind == Section::Kind::Main; });
+  const auto main =
+      std::find_if(sections.begin(), sections.end(), [](const Section& x) { return x.Kind == Section::Kind::Main; });
   Arrangement a;
   std::vector<Item> items;
   int year = 0;
   if (main == sections.end()) {
     // An amendment alone changes the data the year has.
-    const auto amendment =
-        std::find_if(sections.begin(), sections.end(), [](const Section& x) { return x.Kind == Section::Kind::Amendment; });
+    const auto amendment = std::find_if(sections.begin(), sections.end(),
+                                        [](const Section& x) { return x.Kind == Section::Kind::Amendment; });
     if (amendment == sections.end())
       return NoticeError{"not a notice: no title \"国务院办公厅关于YYYY年部分节假日安排的通知\" in the text"};
     const Arrangement* base = baseOf ? baseOf(amendment->Year) : nullptr;
@@ -925,7 +942,8 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
     if (auto* fault = std::get_if<NoticeError>(&read)) return *fault;
     std::string published = LabelledDate(s, section.Begin, section.End, "发布日期");
     if (published.empty())
-      published = SignatureDate(s, section.Begin, section.End, section.Kind == Section::Kind::OneTime ? "国务院" : "国务院办公厅");
+      published = SignatureDate(s, section.Begin, section.End,
+                                section.Kind == Section::Kind::OneTime ? "国务院" : "国务院办公厅");
     const std::string address = AddressIn(s, section.Begin, section.End);
     for (Item& change : std::get<std::vector<Item>>(read)) {
       if (section.Kind == Section::Kind::OneTime) {
@@ -936,9 +954,12 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
         items.push_back(std::move(change));
         continue;
       }
-      const auto target = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.Name == change.Name; });
+      const auto target =
+          std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.Name == change.Name; });
       if (target == items.end()) {
-        if (!change.Period) return NoticeError{change.Label + ": changes " + std::string(NameOf(change.Name)) + ", which the notice has not"};
+        if (!change.Period)
+          return NoticeError{change.Label + ": changes " + std::string(NameOf(change.Name)) +
+                             ", which the notice has not"};
         items.push_back(std::move(change));
         continue;
       }
@@ -948,7 +969,8 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
       }
       if (change.ExtendedTo) {
         if (*change.ExtendedTo < target->Period->first)
-          return NoticeError{change.Label + ": extends " + std::string(NameOf(change.Name)) + " to a day before it begins"};
+          return NoticeError{change.Label + ": extends " + std::string(NameOf(change.Name)) +
+                             " to a day before it begins"};
         target->Period->second = *change.ExtendedTo;
         // A working day the extension covers is a day off now.
         const DayNumber from = target->Period->first, to = target->Period->second;
@@ -965,7 +987,8 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
   }
 
   if (main != sections.end()) {
-    if (!source.empty() && !IsNoticeAddress(source)) return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
+    if (!source.empty() && !IsNoticeAddress(source))
+      return NoticeError{"\"" + std::string(source) + "\" is not an http or https address"};
     a.Source = !source.empty() ? std::string(source) : AddressIn(s, main->Begin, main->End);
     if (a.Source.empty()) a.Source = notice.PageAddress;
     if (a.Source.empty()) return NoticeError{main->Title + ": no address of the notice in the text", true};
@@ -973,7 +996,9 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
     if (a.Published.empty()) a.Published = notice.PagePublished;
     if (a.Published.empty()) a.Published = SignatureDate(s, main->Begin, main->End, "国务院办公厅");
     if (a.Published.empty()) a.Published = LabelledDate(s, main->Begin, main->End, "成文日期");
-    if (a.Published.empty()) return NoticeError{main->Title + ": no date of publication (发布日期, or the date under the signature) in the text"};
+    if (a.Published.empty())
+      return NoticeError{main->Title +
+                         ": no date of publication (发布日期, or the date under the signature) in the text"};
   }
 
   // Each day is named once, inside the year's range.
@@ -984,7 +1009,8 @@ std::variant<NoticeReading, NoticeError> ReadNotice(const NoticeText& notice, st
   std::map<DayNumber, Claim> claimed;
   auto claim = [&](DayNumber d, const Item& item, bool off) -> std::optional<NoticeError> {
     if (d < FirstDayOf(year) || d > LastDayOf(year))
-      return NoticeError{item.Label + ": " + Iso(d) + " lies outside " + Iso(FirstDayOf(year)) + " .. " + Iso(LastDayOf(year))};
+      return NoticeError{item.Label + ": " + Iso(d) + " lies outside " + Iso(FirstDayOf(year)) + " .. " +
+                         Iso(LastDayOf(year))};
     const auto [it, fresh] = claimed.try_emplace(d, Claim{&item, off});
     if (fresh) return std::nullopt;
     const Claim& earlier = it->second;

@@ -53,7 +53,8 @@ Lines LinesOf(const Arrangement& a) {
     lines.Blocks.push_back(std::move(block));
   }
   for (std::size_t i = 0; i < a.WorkingDays.size(); ++i)
-    if (!told[i]) lines.Rest.push_back("班 " + Iso(a.WorkingDays[i].Day) + " " + std::string(DisplayNameOf(a.WorkingDays[i])));
+    if (!told[i])
+      lines.Rest.push_back("班 " + Iso(a.WorkingDays[i].Day) + " " + std::string(DisplayNameOf(a.WorkingDays[i])));
   return lines;
 }
 
@@ -63,7 +64,8 @@ std::string SystemError(std::string_view what, const std::filesystem::path& path
 
 }  // namespace
 
-std::string YearFileTextOf(const Arrangement& a, const std::vector<std::string>& comments, std::string_view firstComment) {
+std::string YearFileTextOf(const Arrangement& a, const std::vector<std::string>& comments,
+                           std::string_view firstComment) {
   const Lines lines = LinesOf(a);
   std::string text;
   if (!firstComment.empty()) text += CommentLine(firstComment) + "\n";
@@ -100,8 +102,10 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
   while (done < text.size() && fault.empty()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fault = SystemError("cannot write", temporary);
-    else done += static_cast<std::size_t>(n);
+    if (n < 0)
+      fault = SystemError("cannot write", temporary);
+    else
+      done += static_cast<std::size_t>(n);
   }
   if (fault.empty() && ::fchmod(fd, 0644) != 0) fault = SystemError("cannot set the mode of", temporary);
   if (fault.empty() && ::fsync(fd) != 0) fault = SystemError("cannot write", temporary);

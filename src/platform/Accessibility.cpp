@@ -110,7 +110,9 @@ class ControlAccessible : public QAccessibleWidget,
     return QAccessibleWidget::parent();
   }
 
-  int childCount() const override { return Grid() ? static_cast<int>(Parts().size()) : QAccessibleWidget::childCount(); }
+  int childCount() const override {
+    return Grid() ? static_cast<int>(Parts().size()) : QAccessibleWidget::childCount();
+  }
 
   QAccessibleInterface* child(int index) const override {
     if (!Grid()) return QAccessibleWidget::child(index);
@@ -144,7 +146,8 @@ class ControlAccessible : public QAccessibleWidget,
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface && Grid()) return static_cast<QAccessibleTableInterface*>(this);
-    if (type == QAccessible::TableCellInterface && (CellGrid() || HeaderGrid())) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::TableCellInterface && (CellGrid() || HeaderGrid()))
+      return static_cast<QAccessibleTableCellInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
 
@@ -316,8 +319,10 @@ class ListAccessible : public QAccessibleWidget {
   }
   QStringList actionNames() const override { return {showMenuAction(), setFocusAction()}; }
   void doAction(const QString& action) override {
-    if (action == showMenuAction()) List()->showPopup();
-    else QAccessibleWidget::doAction(action);
+    if (action == showMenuAction())
+      List()->showPopup();
+    else
+      QAccessibleWidget::doAction(action);
   }
 
  private:
@@ -331,8 +336,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String(ComboBox::staticMetaObject.className())) {
     return new ListAccessible(static_cast<QComboBox*>(w));
   }
-  if (className == QLatin1String(Form::staticMetaObject.className())) return new ContainerAccessible(w, QAccessible::Window);
-  if (className == QLatin1String(Frame::staticMetaObject.className())) return new ContainerAccessible(w, QAccessible::Grouping);
+  if (className == QLatin1String(Form::staticMetaObject.className()))
+    return new ContainerAccessible(w, QAccessible::Window);
+  if (className == QLatin1String(Frame::staticMetaObject.className()))
+    return new ContainerAccessible(w, QAccessible::Grouping);
   if (className == QLatin1String(Control::staticMetaObject.className())) return new ControlAccessible(w);
   // Another widget that was given a part (the owner-drawn button), asked for by its own class.
   if (className == own && w->property(kKindProperty).isValid()) return new ControlAccessible(w);

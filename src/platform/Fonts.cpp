@@ -80,7 +80,7 @@ void WhenFontQueriesReleased(QObject* context, std::function<void()> then) {
 
 void InstallFontSubstitutes() {
   QFont::insertSubstitutions(kSongTi, QStringList{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                       QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
+                                                  QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
   QFont::insertSubstitutions(kArialBlack, QStringList{QStringLiteral("DejaVu Sans")});
   QFont::insertSubstitutions(QStringLiteral("SimSun"), QFont::substitutes(kSongTi));
 }

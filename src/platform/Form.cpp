@@ -224,13 +224,12 @@ bool Form::AfterSystemMove(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::Enter:
-    case QEvent::Leave:
-      break;
-    default:
-      return false;
+    case QEvent::Leave: break;
+    default: return false;
   }
   system_move_ = false;
-  const QPointF global = type == QEvent::Leave ? QPointF(QCursor::pos()) : static_cast<QSinglePointEvent*>(event)->globalPosition();
+  const QPointF global =
+      type == QEvent::Leave ? QPointF(QCursor::pos()) : static_cast<QSinglePointEvent*>(event)->globalPosition();
   const QPointF local = handle->mapFromGlobal(global);
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, drag_button_, Qt::NoButton,
                       QGuiApplication::keyboardModifiers());

@@ -103,8 +103,8 @@ class Form : public QWidget {
   Qt::MouseButton drag_button_ = Qt::NoButton;
   QPoint pressed_at_;  // where the pending drag's button went down, on the screen
   bool manual_drag_ = false;
-  QPoint drag_offset_;  // mouse position minus window position, in pixels
-  bool system_move_ = false;     // on Wayland, from the move's start to the next mouse event
+  QPoint drag_offset_;               // mouse position minus window position, in pixels
+  bool system_move_ = false;         // on Wayland, from the move's start to the next mouse event
   bool ending_system_move_ = false;  // the release that ends it is on its way to the controls
 };
 

@@ -61,9 +61,7 @@ std::optional<QString> DecodeValue(const QByteArray& stored) {
           break;
         }
         [[fallthrough]];
-      default:
-        value += QLatin1Char('\\');
-        value += next;
+      default: value += QLatin1Char('\\'); value += next;
     }
   }
   if (value.startsWith(QLatin1String("@@"))) return value.sliced(1);
@@ -121,8 +119,7 @@ IniText::IniText(const QByteArray& bytes) {
       case LineKind::Entry:
         line.key = QString::fromUtf8(Trimmed(QByteArrayView(trimmed).first(trimmed.indexOf('='))));
         break;
-      default:
-        break;
+      default: break;
     }
     line.group = group;
     lines_.push_back(std::move(line));
@@ -156,10 +153,12 @@ void IniText::Set(const QString& group, const QString& key, const QString& value
   const QByteArray end = lines_.empty() || lines_.front().end.isEmpty() ? QByteArray("\n") : lines_.front().end;
   if (!lines_.empty() && lines_.back().end.isEmpty()) lines_.back().end = end;
   if (last_of_group) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*last_of_group) + 1, Line{entry, end, group, key, false});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*last_of_group) + 1,
+                  Line{entry, end, group, key, false});
     return;
   }
-  if (!lines_.empty() && !Trimmed(lines_.back().raw).isEmpty()) lines_.push_back(Line{{}, end, lines_.back().group, {}, false});
+  if (!lines_.empty() && !Trimmed(lines_.back().raw).isEmpty())
+    lines_.push_back(Line{{}, end, lines_.back().group, {}, false});
   lines_.push_back(Line{'[' + group.toUtf8() + ']', end, group, {}, true});
   lines_.push_back(Line{entry, end, group, key, false});
 }

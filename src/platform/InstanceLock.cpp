@@ -16,7 +16,7 @@ namespace {
 // A folder this user owns and nobody else may write into: a name in it cannot have been
 // made by anyone else.
 bool IsPrivateFolder(const QString& folder) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
          info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -72,7 +72,7 @@ InstanceLock::Result InstanceLock::Take(Place& place) {
   const int fd = ::open(QFile::encodeName(place.file).constData(),
                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return unusable(Reason(errno));
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return unusable(QStringLiteral("it is not a regular file"));
@@ -87,7 +87,8 @@ InstanceLock::Result InstanceLock::Take(Place& place) {
   // For people looking at the file; a full folder leaves it empty, the lock holds anyway.
   const QByteArray holder = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
   if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t written = ::pwrite(fd, holder.constData(), static_cast<std::size_t>(holder.size()), 0);
+    [[maybe_unused]] const ssize_t written =
+        ::pwrite(fd, holder.constData(), static_cast<std::size_t>(holder.size()), 0);
   }
   return Result::Acquired;
 }
@@ -102,12 +103,8 @@ InstanceLock::Result InstanceLock::Acquire() {
   bool acquired = false;
   for (Place& place : places_) {
     switch (Take(place)) {
-      case Result::Acquired:
-        acquired = true;
-        break;
-      case Result::HeldElsewhere:
-        Release();
-        return Result::HeldElsewhere;
+      case Result::Acquired: acquired = true; break;
+      case Result::HeldElsewhere: Release(); return Result::HeldElsewhere;
       case Result::Unusable:
         // A cache that cannot hold a lock (a read-only home) leaves the runtime folder's.
         if (place.runtime || !acquired) {

@@ -13,8 +13,7 @@ KeyboardUse::KeyboardUse(QWidget& window) : QObject(&window), window_(window) {
 
 bool KeyboardUse::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
-    return false;
+  if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
   const auto* widget = qobject_cast<const QWidget*>(watched);
   if (!widget || widget->window() != &window_) return false;
   Set(type == QEvent::KeyPress);

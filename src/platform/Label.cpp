@@ -182,7 +182,8 @@ class LineBreaker {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
     const qsizetype first = start_ + graphemes.toNextBoundary();
     std::vector<qsizetype> ends;
-    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= too_long_; next = graphemes.toNextBoundary()) {
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0 && next <= too_long_;
+         next = graphemes.toNextBoundary()) {
       if (!whole && next == piece.size()) break;  // the piece's own end, maybe inside a grapheme
       ends.push_back(start_ + next);
     }

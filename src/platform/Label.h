@@ -92,7 +92,7 @@ class Label : public CaptionedControl {
     int width = -1;
     QString breakAfter;
     QRegularExpression keepTogether;
-    QStringList lines;  // the first lines of the caption
+    QStringList lines;      // the first lines of the caption
     bool complete = false;  // all of them
   };
   mutable Broken broken_;

@@ -6,8 +6,7 @@
 
 namespace calvox::platform {
 
-PictureBox::PictureBox(QWidget* parent)
-    : Control(parent), back_(SysColor(SystemColor::ButtonFace)) {
+PictureBox::PictureBox(QWidget* parent) : Control(parent), back_(SysColor(SystemColor::ButtonFace)) {
   setFocusPolicy(Qt::StrongFocus);
 }
 

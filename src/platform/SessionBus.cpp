@@ -205,7 +205,7 @@ SessionBusState ProbeSessionBus(std::chrono::milliseconds bound) {
   } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
     // where the bus library looks without an address
     const std::string socket = std::string(runtime) + "/bus";
-    struct stat info{};
+    struct stat info {};
     if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return SessionBusState::Answers;
     list = "unix:path=" + socket;
   } else {

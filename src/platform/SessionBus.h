@@ -10,8 +10,8 @@ namespace calvox::platform {
 // call Qt makes to it on the window's thread (its accessibility bridge asks at start-up),
 // and the window would never appear.
 enum class SessionBusState {
-  Answers,   // or there is nothing to ask: no bus named, or none that takes connections
-  Silent,    // took the connection and did not answer in time
+  Answers,  // or there is nothing to ask: no bus named, or none that takes connections
+  Silent,   // took the connection and did not answer in time
 };
 SessionBusState ProbeSessionBus(std::chrono::milliseconds bound);
 

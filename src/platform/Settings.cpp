@@ -64,7 +64,7 @@ FileContent ReadFile(const QString& path) {
     content.bytes.clear();
     return content;
   };
-  struct stat info{};
+  struct stat info {};
   if (::stat(Encoded(path).constData(), &info) != 0) {
     if (errno == ENOENT) return content;
     return refuse(FileContent::State::Unreadable, Reason(errno));
@@ -110,7 +110,8 @@ void ReportUnusable(const QString& path, const FileContent& content) {
   if (reported.contains(line)) return;
   reported.insert(line);
   if (content.state == FileContent::State::NotSettings)
-    std::fprintf(stderr, "calvox: %s is not a settings file (%s); the defaults are used and the next save keeps it as %s\n",
+    std::fprintf(stderr,
+                 "calvox: %s is not a settings file (%s); the defaults are used and the next save keeps it as %s\n",
                  qPrintable(path), qPrintable(content.why), qPrintable(QFileInfo(NextAsideName(path)).fileName()));
   else
     std::fprintf(stderr, "calvox: cannot read %s: %s; the defaults are used\n", qPrintable(path),
@@ -195,7 +196,7 @@ void RemoveLeftoversIn(const QString& folder, const QString& name) {
                       (entry == name + QStringLiteral(".lock") || IsQtTemporaryName(entry.chopped(5), name));
     if (!lock && !IsTemporaryName(entry, name)) continue;
     const QByteArray path = Encoded(folder + QLatin1Char('/') + entry);
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
         info.st_nlink != 1)
       continue;
@@ -215,7 +216,7 @@ constexpr int kMostAside = 10000;
 
 QString NextAsideName(const QString& path) {
   for (int n = 1; n < kMostAside; ++n) {
-    struct stat info{};
+    struct stat info {};
     const QString aside = AsideName(path, n);
     if (::lstat(Encoded(aside).constData(), &info) != 0 && errno == ENOENT) return aside;
   }
@@ -305,8 +306,7 @@ std::optional<UnusableSettingsFile> FindUnusableSettings(const QString& applicat
   return UnusableSettingsFile{path, content.why, set_aside, set_aside ? NextAsideName(path) : QString()};
 }
 
-QString GetSetting(const QString& application, const QString& section, const QString& key,
-                   const QString& fallback) {
+QString GetSetting(const QString& application, const QString& section, const QString& key, const QString& fallback) {
   QString path;
   const FileContent content = ReadSettingsOf(application, &path);
   if (content.state == FileContent::State::Missing) return fallback;
@@ -339,7 +339,8 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
   if (old.state != FileContent::State::Missing) {
     // Permission bits are the owner's word even where the system would let us through
     // (root): a file made read-only is not replaced.
-    if ((old.mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR) || ::access(Encoded(*target).constData(), R_OK | W_OK) != 0)
+    if ((old.mode & (S_IRUSR | S_IWUSR)) != (S_IRUSR | S_IWUSR) ||
+        ::access(Encoded(*target).constData(), R_OK | W_OK) != 0)
       return fail(QStringLiteral("%1 may not be %2 (mode %3); it is left as it is")
                       .arg(*target, (old.mode & S_IRUSR) ? QStringLiteral("written") : QStringLiteral("read"))
                       .arg(old.mode & 07777, 4, 8, QLatin1Char('0')));
@@ -353,8 +354,7 @@ bool SaveSettings(const QString& application, const QString& section, const QLis
   // The new content goes into a private file beside the old one, reaches the disk, and
   // is renamed over it, which replaces the file in one step.
   const QString target_folder = QFileInfo(*target).absolutePath();
-  QByteArray temporary =
-      Encoded(target_folder) + '/' + TemporaryPrefix(QFileInfo(*target).fileName()) + "XXXXXX";
+  QByteArray temporary = Encoded(target_folder) + '/' + TemporaryPrefix(QFileInfo(*target).fileName()) + "XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(QStringLiteral("cannot write in %1: %2").arg(target_folder, Reason(errno)));
   const auto discard = [&](const QString& reason) {

@@ -20,8 +20,7 @@ inline constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 // The stored text, or `fallback` when the key is missing, the file cannot be read or
 // is not a settings file, or the value is not a plain text.
-QString GetSetting(const QString& application, const QString& section, const QString& key,
-                   const QString& fallback);
+QString GetSetting(const QString& application, const QString& section, const QString& key, const QString& fallback);
 
 struct SettingWrite {
   QString key;

@@ -11,9 +11,8 @@ namespace calvox::platform {
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                            nullptr);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
   if (!reply) return XCB_ATOM_NONE;
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
@@ -49,7 +48,7 @@ bool StartX11SystemMove(QWindow& window, QPoint pressed_at) {
   const xcb_atom_t move_resize = Atom(connection, "_NET_WM_MOVERESIZE");
   if (!Supported(connection, root, move_resize)) return false;
 
-  constexpr uint32_t kMove = 8;            // _NET_WM_MOVERESIZE_MOVE
+  constexpr uint32_t kMove = 8;  // _NET_WM_MOVERESIZE_MOVE
   constexpr uint32_t kFromAnApplication = 1;
   const qreal ratio = window.devicePixelRatio();
   xcb_client_message_event_t message{};

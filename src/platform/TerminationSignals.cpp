@@ -37,7 +37,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
   signal_pipe.store(write_end_);
   notifier_ = new QSocketNotifier(read_end_, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::Drain);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

@@ -9,8 +9,7 @@ inline constexpr int TwipsPerPixel = 15;
 
 // Rounds to the nearest pixel, halves away from zero, so negative places mirror positive.
 constexpr int ToPixels(int twips) noexcept {
-  return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                    : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+  return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 constexpr int ToTwips(int pixels) noexcept { return pixels * TwipsPerPixel; }
 constexpr double ToPixelsF(double twips) noexcept { return twips / TwipsPerPixel; }

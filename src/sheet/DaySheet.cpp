@@ -5,9 +5,7 @@
 
 namespace calvox::sheet {
 
-std::string LongDateText(const engine::CivilDate& d) {
-  return std::to_string(d.Year) + "年" + ShortDateText(d);
-}
+std::string LongDateText(const engine::CivilDate& d) { return std::to_string(d.Year) + "年" + ShortDateText(d); }
 
 std::string LongDateText(engine::DayNumber n) { return LongDateText(engine::CivilDateOf(n)); }
 
@@ -64,7 +62,8 @@ DaySheet DaySheetOf(engine::DayNumber n, const engine::DayOptions& options, cons
   s.SolarTermTooltip = r.SolarTermTooltip();
   s.FestivalLine = r.FestivalLine();
   s.FestivalNames = r.LunarFestivalName;
-  for (const auto name : r.GregorianFestivalNames) s.FestivalNames.append(s.FestivalNames.empty() ? "" : " ").append(name);
+  for (const auto name : r.GregorianFestivalNames)
+    s.FestivalNames.append(s.FestivalNames.empty() ? "" : " ").append(name);
   s.LunarDescription = LunarDescriptionOf(r.Lunar);
   s.AlmanacLine = s.Almanac.Line();
   s.DatesLine = DatesLineOf(s.DateItems);

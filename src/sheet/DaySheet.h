@@ -45,7 +45,9 @@ struct HolidayPart {
   // the notice out.
   bool BeforeCollectedYears = false;
   // The panel's text: the line, or the notice of a year whose notice may still come.
-  std::string_view PanelText() const noexcept { return Mark ? Line : BeforeCollectedYears ? std::string_view{} : Notice; }
+  std::string_view PanelText() const noexcept {
+    return Mark ? Line : BeforeCollectedYears ? std::string_view{} : Notice;
+  }
 };
 HolidayPart HolidayPartOf(holidays::HolidayCalendar& calendar, engine::DayNumber n);
 
@@ -64,19 +66,19 @@ struct DaySheet {
   HolidayPart Holiday;
   std::vector<std::string> DateItems;  // "妈妈生日（农历八月十五，60岁）", in the store's order
 
-  std::string LongDate;          // 2006年10月30日
-  std::string DateLine;          // lbldate: 公元:2006年10月30日
+  std::string LongDate;           // 2006年10月30日
+  std::string DateLine;           // lbldate: 公元:2006年10月30日
   std::string_view ZodiacAnimal;  // 狗, or empty without the year's pair
-  std::string GanzhiLine;        // Label14: 庚寅月戊午日; empty without the year's pair
-  std::string ZodiacTooltip;     // Image2(0): 丙戌(狗)年[屋上土]
-  std::string StarSignTooltip;   // Image1(0): 本日星座:天蝎座
-  std::string SolarTermCaption;  // Label12: 本日冬至, or empty
-  std::string SolarTermTooltip;  // Label12's tooltip: 本日冬至（12月22日）
-  std::string FestivalLine;      // Label5: " ★春节（大年初一） ☆元旦"
-  std::string FestivalNames;     // the festivals' plain names, the lunar one first: "春节（大年初一） 元旦"
-  std::string LunarDescription;  // 农历:丙戌(狗)年九月初九, or empty outside the lunar range
-  std::string AlmanacLine;       // 月相：望（15:42）· 三伏：中伏第3天, or empty
-  std::string DatesLine;         // 纪念日：妈妈生日（农历八月十五，60岁）；…, or empty
+  std::string GanzhiLine;         // Label14: 庚寅月戊午日; empty without the year's pair
+  std::string ZodiacTooltip;      // Image2(0): 丙戌(狗)年[屋上土]
+  std::string StarSignTooltip;    // Image1(0): 本日星座:天蝎座
+  std::string SolarTermCaption;   // Label12: 本日冬至, or empty
+  std::string SolarTermTooltip;   // Label12's tooltip: 本日冬至（12月22日）
+  std::string FestivalLine;       // Label5: " ★春节（大年初一） ☆元旦"
+  std::string FestivalNames;      // the festivals' plain names, the lunar one first: "春节（大年初一） 元旦"
+  std::string LunarDescription;   // 农历:丙戌(狗)年九月初九, or empty outside the lunar range
+  std::string AlmanacLine;        // 月相：望（15:42）· 三伏：中伏第3天, or empty
+  std::string DatesLine;          // 纪念日：妈妈生日（农历八月十五，60岁）；…, or empty
 };
 
 DaySheet DaySheetOf(engine::DayNumber n, const engine::DayOptions& options = {}, const DaySources& sources = {});

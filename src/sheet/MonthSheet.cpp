@@ -10,7 +10,8 @@ namespace calvox::sheet {
 std::string CellTooltipOf(std::string_view annotationTooltip, const engine::AlmanacDay& almanac) {
   std::string text(annotationTooltip);
   if (!text.empty()) text += '\n';
-  if (almanac.Moon && almanac.Moon->OnPhase) text.append(almanac.Moon->Name()).append(" ").append(almanac.PhaseTime()).append("\n");
+  if (almanac.Moon && almanac.Moon->OnPhase)
+    text.append(almanac.Moon->Name()).append(" ").append(almanac.PhaseTime()).append("\n");
   return text.append(almanac.WeekText());
 }
 
@@ -18,7 +19,8 @@ std::string CellTooltipOf(const MonthCell& cell) {
   return CellTooltipOf(cell.Annotation.Tooltip, engine::AlmanacOf(cell.Day));
 }
 
-MonthSheet MonthSheetOf(engine::DayNumber monthStart, const engine::DayOptions& options, holidays::HolidayCalendar* holidays) {
+MonthSheet MonthSheetOf(engine::DayNumber monthStart, const engine::DayOptions& options,
+                        holidays::HolidayCalendar* holidays) {
   MonthSheet m;
   m.Start = monthStart;
   const engine::CivilDate first = engine::CivilDateOf(monthStart);

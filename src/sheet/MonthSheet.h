@@ -25,9 +25,9 @@ inline constexpr int kMonthCells = 31;
 // One cell of the month as the grid and calvox month show it.
 struct MonthCell {
   engine::DayNumber Day = 0;
-  int Weekday = 0;                     // 1 = Sunday .. 7 = Saturday
-  engine::CellAnnotation Annotation;   // the text under the day number and both colours
-  std::string_view SolarTermName;      // the day's term, or empty
+  int Weekday = 0;                            // 1 = Sunday .. 7 = Saturday
+  engine::CellAnnotation Annotation;          // the text under the day number and both colours
+  std::string_view SolarTermName;             // the day's term, or empty
   std::optional<holidays::HolidayMark> Mark;  // with a holiday source, for the month's own days
 };
 

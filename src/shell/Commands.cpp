@@ -24,8 +24,7 @@ std::vector<SettingsProgram> DateTimeSettingsPrograms() {
       {QStringLiteral("time-admin"), {}, QString()},
   };
   // XDG_CURRENT_DESKTOP is a colon-separated list such as "ubuntu:GNOME".
-  const QStringList running =
-      qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  const QStringList running = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
   std::stable_partition(programs.begin(), programs.end(), [&running](const SettingsProgram& p) {
     return !p.desktop.isEmpty() && running.contains(p.desktop, Qt::CaseInsensitive);
   });

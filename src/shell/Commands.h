@@ -20,8 +20,7 @@ struct SettingsProgram {
 // the others in a fixed order.
 std::vector<SettingsProgram> DateTimeSettingsPrograms();
 
-inline const QString kCannotStartSettings =
-    QStringLiteral("无法调用操作系统程序！\n请自行查找操作系统中的此项功能。");
+inline const QString kCannotStartSettings = QStringLiteral("无法调用操作系统程序！\n请自行查找操作系统中的此项功能。");
 inline const QString kExitQuestion = QStringLiteral("你确定要退出程序吗？");
 
 // Click on the clock line: starts the first date-and-time settings program that can be

@@ -51,7 +51,6 @@ struct Slice {
   Area source, destination;
 };
 
-
 }  // namespace
 
 QRegion WindowShape(int w, int h, double ratio) {
@@ -187,8 +186,8 @@ void SkinFrame::ConnectButtonLooks() {
     platform::Image* hover;
     platform::Image* pressed;
   };
-  for (const Look look : {Look{form_.Imclose, form_.ImClose1, form_.ImClose2},
-                          Look{form_.Immin, form_.ImMin1, form_.ImMin2}}) {
+  for (const Look look :
+       {Look{form_.Imclose, form_.ImClose1, form_.ImClose2}, Look{form_.Immin, form_.ImMin1, form_.ImMin2}}) {
     connect(look.button, &platform::Control::MouseMove, this,
             [this, look](Qt::MouseButtons, int, int) { ShowHover(*look.button, *look.hover); });
     connect(look.button, &platform::Control::MouseDown, this,

@@ -70,14 +70,16 @@ void AttachShell(view::frmMain& form, StartPlace& place) {
     position_lost = true;
     // The user who closed the window is told; a signal's end has nobody to answer a box.
     if (!EndingBySignal())
-      platform::MsgBox(&form, QStringLiteral("窗口位置未能保存，下次启动时窗口不在此位置。"), platform::MsgBoxButtons::OkOnly,
-                       platform::MsgBoxIcon::Exclamation);
+      platform::MsgBox(&form, QStringLiteral("窗口位置未能保存，下次启动时窗口不在此位置。"),
+                       platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
   });
 }
 
 // A settings file the window cannot use is otherwise told only on standard error, which a
 // start from the desktop's menu never shows.
-void TellUnusableSettings(view::frmMain& form) { TellUnusableSettings(form, platform::FindUnusableSettings(platform::App::Title)); }
+void TellUnusableSettings(view::frmMain& form) {
+  TellUnusableSettings(form, platform::FindUnusableSettings(platform::App::Title));
+}
 
 void TellUnusableSettings(view::frmMain& form, const std::optional<platform::UnusableSettingsFile>& unusable) {
   if (!unusable) return;
@@ -85,7 +87,8 @@ void TellUnusableSettings(view::frmMain& form, const std::optional<platform::Unu
       unusable->setAside
           ? QStringLiteral("设置文件无法使用（%1），本次使用默认设置。\n下次保存时原文件保留为 %2，另写新文件：\n%3")
                 .arg(unusable->why, QFileInfo(unusable->keptAs).fileName(), unusable->path)
-          : QStringLiteral("设置文件无法读取（%1），本次使用默认设置，文件保持原样：\n%2").arg(unusable->why, unusable->path);
+          : QStringLiteral("设置文件无法读取（%1），本次使用默认设置，文件保持原样：\n%2")
+                .arg(unusable->why, unusable->path);
   platform::MsgBox(&form, text, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }
 
@@ -97,7 +100,8 @@ void AttachPersonalDates(view::frmMain& form) {
   } catch (const dates::StoreError& e) {
     // The calendar goes on without them; the file is left as it is.
     std::cerr << "calvox: " << e.what() << std::endl;
-    platform::MsgBox(&form, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
+    platform::MsgBox(&form,
+                     QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return;
   }
@@ -111,8 +115,8 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   // centred, or where the user left it, kept on the screen
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect screen_rect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-  place = ReadStartPlace({platform::ToTwips(screen_rect.width()), platform::ToTwips(screen_rect.height()),
-                          form.Width(), form.Height()});
+  place = ReadStartPlace(
+      {platform::ToTwips(screen_rect.width()), platform::ToTwips(screen_rect.height()), form.Width(), form.Height()});
 
   // the caption, printed into the painted title bar
   form.SetCaption(WindowCaption());
@@ -141,8 +145,7 @@ int Main(int argc, char** argv) {
   // that cannot be taken at all is no proof of another copy, and says so.
   platform::InstanceLock lock(QStringLiteral("calvox-%1").arg(::getuid()));
   switch (lock.Acquire()) {
-    case platform::InstanceLock::Result::Acquired:
-      break;
+    case platform::InstanceLock::Result::Acquired: break;
     case platform::InstanceLock::Result::HeldElsewhere:
       // the running window comes to the front instead of a second one
       platform::KnockOnRunningCopy(lock.FileName() + kWakeSuffix);
@@ -167,10 +170,8 @@ int Main(int argc, char** argv) {
   platformChoice.reset();
   QApplication::setApplicationName(platform::App::Title);
   QApplication::setOrganizationName(platform::App::Title);
-  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                          .arg(platform::App::Major)
-                                          .arg(platform::App::Minor)
-                                          .arg(platform::App::Revision));
+  QApplication::setApplicationVersion(
+      QStringLiteral("%1.%2.%3").arg(platform::App::Major).arg(platform::App::Minor).arg(platform::App::Revision));
   QApplication::setDesktopFileName(QStringLiteral("org.example.calvox"));
   // The window was designed light: white surface, black text. A dark desktop palette
   // would turn the "window text" of the labels pale on that white, so the program keeps

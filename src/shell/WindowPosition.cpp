@@ -54,9 +54,8 @@ StartPlace ComputeStartPlace(const ScreenAndWindow& s, const QString& stored_lef
 StartPlace ReadStartPlace(const ScreenAndWindow& sizes) {
   const QString centred_left = QString::number((sizes.screen_width - sizes.window_width) / 2);
   const QString centred_top = QString::number((sizes.screen_height - sizes.window_height) / 2);
-  return ComputeStartPlace(
-      sizes, platform::GetSetting(platform::App::Title, kSettingsSection, kLeftKey, centred_left),
-      platform::GetSetting(platform::App::Title, kSettingsSection, kTopKey, centred_top));
+  return ComputeStartPlace(sizes, platform::GetSetting(platform::App::Title, kSettingsSection, kLeftKey, centred_left),
+                           platform::GetSetting(platform::App::Title, kSettingsSection, kTopKey, centred_top));
 }
 
 bool SaveWindowPosition(const view::frmMain& form) {
@@ -64,10 +63,9 @@ bool SaveWindowPosition(const view::frmMain& form) {
   // never the window's place, and the stored one, from a run under X, stays as it is.
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
   QString error;
-  const bool saved = platform::SaveSettings(platform::App::Title, kSettingsSection,
-                                            {{kLeftKey, QString::number(form.Left())},
-                                             {kTopKey, QString::number(form.Top())}},
-                                            &error);
+  const bool saved = platform::SaveSettings(
+      platform::App::Title, kSettingsSection,
+      {{kLeftKey, QString::number(form.Left())}, {kTopKey, QString::number(form.Top())}}, &error);
   if (!saved) std::fprintf(stderr, "calvox: the window position was not saved: %s\n", qPrintable(error));
   return saved;
 }

@@ -49,9 +49,7 @@ QString AccessibleMonth::Name() const {
   return QStringLiteral("%1年%2月").arg(shown.Year).arg(shown.Month);
 }
 
-int AccessibleMonth::RowCount() const {
-  return model_.RowsShown();
-}
+int AccessibleMonth::RowCount() const { return model_.RowsShown(); }
 
 QWidget* AccessibleMonth::HeaderAt(int column) const {
   return column >= 0 && column < 7 ? form_.Label2[column] : nullptr;

@@ -37,14 +37,13 @@ void AlmanacLine::ShowDay(const sheet::DaySheet& sheet) {
   ShowText(sheet.AlmanacLine);
 }
 
-void AlmanacLine::ShowText(const std::string& line) {
-  line_.Show(shown_ ? QString::fromStdString(line) : QString());
-}
+void AlmanacLine::ShowText(const std::string& line) { line_.Show(shown_ ? QString::fromStdString(line) : QString()); }
 
 void AddAlmanacSection(DayMenu& menu, AlmanacLine& line, QWidget& owner) {
   menu.AddSection([&line, &owner](QMenu& m, engine::DayNumber) {
-    AddShownEntry(m, owner, QStringLiteral("显示月相、三伏、数九"), line.Shown(),
-                  [&line](bool shown) { line.SetShown(shown); }, SaveShowAlmanac);
+    AddShownEntry(
+        m, owner, QStringLiteral("显示月相、三伏、数九"), line.Shown(), [&line](bool shown) { line.SetShown(shown); },
+        SaveShowAlmanac);
   });
 }
 

@@ -36,7 +36,6 @@ class AlmanacLine : public QObject {
   void ShowDay(const sheet::DaySheet& sheet);
   void ShowDay(engine::DayNumber day);
 
-
  private:
   void ShowText(const std::string& line);
 

@@ -31,12 +31,14 @@ dates::VdirEntry* VdirEntry(QString& why) {
   static void* entry = nullptr;
   static QString failure;
   if (entry == nullptr && failure.isEmpty()) {
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(dates::kIcsModuleFile);
+    const QString path =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(dates::kIcsModuleFile);
     void* handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     entry = handle != nullptr ? ::dlsym(handle, dates::kVdirEntryName) : nullptr;
     if (entry == nullptr) {
       const char* reason = ::dlerror();
-      failure = QStringLiteral("the iCalendar writer is missing: ") + (reason != nullptr ? QString::fromLocal8Bit(reason) : path);
+      failure = QStringLiteral("the iCalendar writer is missing: ") +
+                (reason != nullptr ? QString::fromLocal8Bit(reason) : path);
     }
   }
   why = failure;
@@ -52,7 +54,8 @@ CalendarFolder::~CalendarFolder() {
 }
 
 QString CalendarFolder::Folder() const {
-  return platform::GetSetting(platform::App::Title, QLatin1String(dates::kSyncSection), QLatin1String(dates::kVdirKey), QString());
+  return platform::GetSetting(platform::App::Title, QLatin1String(dates::kSyncSection), QLatin1String(dates::kVdirKey),
+                              QString());
 }
 
 void CalendarFolder::Choose() {
@@ -93,7 +96,8 @@ void CalendarFolder::Start() {
     std::array<char, 1024> problem{};
     const int status = entry(folder.constData(), dates::kDefaultVdirYears, true, problem.data(), problem.size());
     const QString said = QString::fromUtf8(problem.data());
-    QMetaObject::invokeMethod(this, [this, status, said] { Finished(status, said); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, status, said] { Finished(status, said); }, Qt::QueuedConnection);
   });
   connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
   connect(worker_, &QObject::destroyed, this, [this] { worker_ = nullptr; });
@@ -125,9 +129,8 @@ void AddCalendarFolderSection(DayMenu& menu, frmMain& form) {
     const QString folder = form.calendarFolder->Folder();
     if (!folder.isEmpty()) choose->setToolTip(folder);
     // The dialog opens once the menu has closed and taken its actions with it.
-    QObject::connect(choose, &QAction::triggered, &form, [&form] {
-      QTimer::singleShot(0, &form, [&form] { form.calendarFolder->Choose(); });
-    });
+    QObject::connect(choose, &QAction::triggered, &form,
+                     [&form] { QTimer::singleShot(0, &form, [&form] { form.calendarFolder->Choose(); }); });
   });
 }
 

@@ -98,16 +98,15 @@ void AddDayOptionSection(DayMenu& menu, frmMain& form) {
                                 if (!SaveSolarTermMode(mode, &error)) ReportUnsaved(form, error);
                               });
     m.addSeparator();
-    AddChoices<GanzhiMode>(m,
-                           {{GanzhiMode::Lunar, QStringLiteral("干支：按农历月")},
-                            {GanzhiMode::Jieqi, QStringLiteral("干支：按节气")}},
-                           view.DayOptions().Ganzhi, [&form, &view](GanzhiMode mode) {
-                             engine::DayOptions options = view.DayOptions();
-                             options.Ganzhi = mode;
-                             view.SetDayOptions(options);
-                             QString error;
-                             if (!SaveGanzhiMode(mode, &error)) ReportUnsaved(form, error);
-                           });
+    AddChoices<GanzhiMode>(
+        m, {{GanzhiMode::Lunar, QStringLiteral("干支：按农历月")}, {GanzhiMode::Jieqi, QStringLiteral("干支：按节气")}},
+        view.DayOptions().Ganzhi, [&form, &view](GanzhiMode mode) {
+          engine::DayOptions options = view.DayOptions();
+          options.Ganzhi = mode;
+          view.SetDayOptions(options);
+          QString error;
+          if (!SaveGanzhiMode(mode, &error)) ReportUnsaved(form, error);
+        });
   });
 }
 

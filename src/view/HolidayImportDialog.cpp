@@ -33,8 +33,9 @@ QString ReadingHtml(const holidays::Arrangement& a, const holidays::ImportPlan& 
   for (const holidays::ReadingPeriod& period : holidays::ReadingOf(a, &rest)) {
     html += QStringLiteral("<p>%1</p><table cellspacing=\"0\" cellpadding=\"0\"><tr>").arg(Escaped(period.Line));
     for (const holidays::ReadingMonth& month : period.Months) {
-      html += QStringLiteral("<td valign=\"top\" style=\"padding-right: 16px\"><table cellspacing=\"1\" cellpadding=\"2\">"
-                             "<tr><td colspan=\"7\" align=\"center\">%1年%2月</td></tr><tr>")
+      html += QStringLiteral(
+                  "<td valign=\"top\" style=\"padding-right: 16px\"><table cellspacing=\"1\" cellpadding=\"2\">"
+                  "<tr><td colspan=\"7\" align=\"center\">%1年%2月</td></tr><tr>")
                   .arg(month.Year)
                   .arg(month.Month);
       for (const char* weekday : {"日", "一", "二", "三", "四", "五", "六"})
@@ -132,13 +133,15 @@ void HolidayImportDialog::Reread() {
     holidays::HolidayCalendar standing(folders_, [](std::string_view) {});
     auto read = holidays::ReadNotice(notice, source, [&standing](int year) { return standing.ArrangementOf(year); });
     if (auto* fault = std::get_if<holidays::NoticeError>(&read)) {
-      problem = fault->NeedsAddress ? QStringLiteral("文字里没有通知的网址：请在“网址”一栏填写")
-                                    : ToQString(fault->Message);
+      problem =
+          fault->NeedsAddress ? QStringLiteral("文字里没有通知的网址：请在“网址”一栏填写") : ToQString(fault->Message);
     } else {
       readingResult_ = std::move(std::get<holidays::NoticeReading>(read));
       plan_ = holidays::PlanImport(*readingResult_, folders_);
-      if (!plan_.Fault.empty()) problem = ToQString(plan_.Fault);
-      else if (plan_.Same) problem = ToQString(plan_.Standing) + QStringLiteral(" 已是这份安排，不必保存");
+      if (!plan_.Fault.empty())
+        problem = ToQString(plan_.Fault);
+      else if (plan_.Same)
+        problem = ToQString(plan_.Standing) + QStringLiteral(" 已是这份安排，不必保存");
     }
   }
   if (readingResult_) {
@@ -170,8 +173,8 @@ void HolidayImportDialog::accept() {
   if (fault.empty() && !plan_.Same) fault = holidays::CarryOut(plan_);
   if (!fault.empty()) {
     std::fprintf(stderr, "calvox: the holiday notice was not saved: %s\n", fault.c_str());
-    platform::MsgBox(this, QStringLiteral("节假日通知未能保存：%1").arg(ToQString(fault)), platform::MsgBoxButtons::OkOnly,
-                     platform::MsgBoxIcon::Exclamation);
+    platform::MsgBox(this, QStringLiteral("节假日通知未能保存：%1").arg(ToQString(fault)),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     Reread();
     return;
   }

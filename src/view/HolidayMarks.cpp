@@ -133,8 +133,9 @@ void HolidayMarks::Reload(int year) {
 
 void AddHolidaySection(DayMenu& menu, HolidayMarks& marks, QWidget& owner) {
   menu.AddSection([&marks, &owner](QMenu& m, engine::DayNumber) {
-    AddShownEntry(m, owner, QStringLiteral("显示节假日安排(休/班)"), marks.Shown(),
-                  [&marks](bool shown) { marks.SetShown(shown); }, SaveShowHolidays);
+    AddShownEntry(
+        m, owner, QStringLiteral("显示节假日安排(休/班)"), marks.Shown(),
+        [&marks](bool shown) { marks.SetShown(shown); }, SaveShowHolidays);
     // The dialog opens once the menu has closed and taken its actions with it.
     QAction* import = m.addAction(QStringLiteral("导入节假日通知…"));
     QObject::connect(import, &QAction::triggered, &owner, [&marks, &owner] {

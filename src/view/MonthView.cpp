@@ -38,7 +38,8 @@ constexpr int kRowStep = layout::kGridRowStep;
 constexpr int kCellCount = layout::kCellCount;
 constexpr int kAnnotationBase = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
 // annotation label below its day number
-constexpr int kAnnotationOffset = layout::PlaceOf("lblnumber", kAnnotationBase).top - layout::PlaceOf("lblnumber", 0).top;
+constexpr int kAnnotationOffset =
+    layout::PlaceOf("lblnumber", kAnnotationBase).top - layout::PlaceOf("lblnumber", 0).top;
 
 // Label5's two places in the panel: below the solar-term line, or in it when no term falls.
 constexpr int kFestivalLineTop = layout::kFestivalLineTop;

@@ -27,8 +27,7 @@ void Notifier::Send(const QString& summary, const QString& body, std::function<v
   // Lets the desktop find the program's name and icon from its menu entry.
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.example.calvox"));
   hints.insert(QStringLiteral("category"), QStringLiteral("x-calvox.reminder"));
-  call << QStringLiteral("Calvox") << 0U << QStringLiteral("calvox") << summary << body << QStringList() << hints
-       << -1;
+  call << QStringLiteral("Calvox") << 0U << QStringLiteral("calvox") << summary << body << QStringList() << hints << -1;
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kReplyTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [watcher, heard = std::move(heard), unheard = std::move(unheard)] {

@@ -15,9 +15,9 @@ namespace calvox::view {
 // aside), reads as its default. Reading never writes the file; storing one key keeps every
 // other key of every group.
 struct Options {
-  engine::DayOptions Day;     // SolarTerms and Ganzhi
-  bool ShowHolidays = true;   // Holidays
-  bool ShowAlmanac = true;    // Almanac
+  engine::DayOptions Day;    // SolarTerms and Ganzhi
+  bool ShowHolidays = true;  // Holidays
+  bool ShowAlmanac = true;   // Almanac
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -18,10 +18,11 @@ constexpr int kLineWidth = layout::PlaceOf("Label5").width;
 // What a line never breaks inside: a date ("2026年10月3日", "9月28日", "八月十五", "闰四月初一")
 // and a number with its unit ("60岁", "10周年", "第3天").
 const QRegularExpression& KeptTogether() {
-  static const QRegularExpression pieces(QStringLiteral(
-      "(?:[0-9]+年)?[0-9]+月[0-9]+日"
-      "|闰?[正一二三四五六七八九十冬腊]{1,2}月(?:初[一二三四五六七八九十]|十[一二三四五六七八九]|二十|廿[一二三四五六七八九]|三十)"
-      "|[0-9]+(?:岁|周年|天)?"));
+  static const QRegularExpression pieces(
+      QStringLiteral("(?:[0-9]+年)?[0-9]+月[0-9]+日"
+                     "|闰?[正一二三四五六七八九十冬腊]{1,2}月(?:初[一二三四五六七八九十]|十[一二三四五六七八九]|二十|"
+                     "廿[一二三四五六七八九]|三十)"
+                     "|[0-9]+(?:岁|周年|天)?"));
   return pieces;
 }
 
@@ -59,7 +60,7 @@ PanelLine& PanelLines::AddLine(const QString& name) {
 void PanelLines::LayOut() {
   // Right under the festival line's text, wherever the detail pass put that line.
   int top = festival_.Top() + platform::ToTwips(festival_.TextHeight());  // twips
-  const int foot = panel_.Inside().bottom() + 1;  // pixels: the border's first row
+  const int foot = panel_.Inside().bottom() + 1;                          // pixels: the border's first row
   for (const auto& line : lines_) {
     platform::Label& label = line->Label();
     if (!label.Visible()) continue;

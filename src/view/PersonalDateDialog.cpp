@@ -62,13 +62,13 @@ std::vector<int> YearsWithLeap(int month) {
 QString LeapMonthWithYears(int month, const std::vector<int>& years, int year) {
   constexpr std::size_t kShown = 3;
   std::size_t first = 0;
-  while (first + kShown < years.size() &&
-         std::abs(years[first + kShown] - year) < std::abs(years[first] - year))
+  while (first + kShown < years.size() && std::abs(years[first + kShown] - year) < std::abs(years[first] - year))
     ++first;
   QStringList shown;
   for (std::size_t i = first; i < std::min(years.size(), first + kShown); ++i) shown << QString::number(years[i]);
-  return LunarMonthName(engine::LunarMonthNumber{month, true}) + QStringLiteral("（") + shown.join(QStringLiteral("、")) +
-         (years.size() > kShown ? QStringLiteral("…") : QString()) + QStringLiteral("）");
+  return LunarMonthName(engine::LunarMonthNumber{month, true}) + QStringLiteral("（") +
+         shown.join(QStringLiteral("、")) + (years.size() > kShown ? QStringLiteral("…") : QString()) +
+         QStringLiteral("）");
 }
 
 // The reminder choices in the list's order; no value is 不提醒.
@@ -249,8 +249,10 @@ void PersonalDateDialog::FillMonths() {
 }
 
 void PersonalDateDialog::TakeChosenMonth() {
-  if (LunarChosen()) lunarMonth_ = LunarMonthAt(month_, month_->currentIndex());
-  else solarMonth_ = month_->currentData().toInt();
+  if (LunarChosen())
+    lunarMonth_ = LunarMonthAt(month_, month_->currentIndex());
+  else
+    solarMonth_ = month_->currentData().toInt();
 }
 
 void PersonalDateDialog::FillDays() {

@@ -41,8 +41,9 @@ PersonalDateList::PersonalDateList(PersonalDates& dates, QWidget* parent) : QDia
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("dates"));
   tree_->setColumnCount(kColumnCount);
-  tree_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("类别"), QStringLiteral("日期"), QStringLiteral("下一次"),
-                          QStringLiteral("还有"), QStringLiteral("岁数/周年"), QStringLiteral("提醒"), QStringLiteral("备注")});
+  tree_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("类别"), QStringLiteral("日期"),
+                          QStringLiteral("下一次"), QStringLiteral("还有"), QStringLiteral("岁数/周年"),
+                          QStringLiteral("提醒"), QStringLiteral("备注")});
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setAlternatingRowColors(true);
@@ -131,7 +132,10 @@ void PersonalDateList::Fill() {
     item->setText(kDate, ToQString(dates::DateText(d)));
     if (row.Next) {
       const auto g = engine::CivilDateOf(row.Next->Day);
-      item->setText(kNext, QStringLiteral("%1-%2-%3").arg(g.Year).arg(g.Month, 2, 10, QLatin1Char('0')).arg(g.Day, 2, 10, QLatin1Char('0')));
+      item->setText(kNext, QStringLiteral("%1-%2-%3")
+                               .arg(g.Year)
+                               .arg(g.Month, 2, 10, QLatin1Char('0'))
+                               .arg(g.Day, 2, 10, QLatin1Char('0')));
       const long days = row.Next->Day - today;
       item->setText(kDaysUntil, days == 0 ? QStringLiteral("今天") : QStringLiteral("还有%1天").arg(days));
       item->setText(kCount, ToQString(dates::CountText(d, row.Next->Year)));

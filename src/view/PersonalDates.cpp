@@ -69,8 +69,7 @@ class InputWatch : public QObject {
       case QEvent::KeyPress:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == &window_) given_();
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -90,7 +89,8 @@ PersonalDates::PersonalDates(const DayCells& cells, PanelLine& line, platform::L
   line_.SetFont(platform::Font(QStringLiteral("宋体"), 9, true));
   line_.SetForeColor(ToQColor(palette::kPersonalDatesLine));
   notifier_ = std::make_unique<Notifier>(this);
-  input_ = new InputWatch(window_, [this] { Seen(); }, this);
+  input_ = new InputWatch(
+      window_, [this] { Seen(); }, this);
   cells_.InstallEventFilter(this);
 }
 
@@ -191,10 +191,11 @@ void PersonalDates::TellSetAside() {
   const std::string& notice = store_->SetAsideNotice();
   if (notice.empty()) return;
   Complain(notice);
-  platform::MsgBox(&window_,
-                   QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库。\n\n") +
-                       QString::fromStdString(notice),
-                   platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+  platform::MsgBox(
+      &window_,
+      QStringLiteral("纪念日数据库已损坏或不是 Calvox 的数据库，已改名保留，并新建了一个空的数据库。\n\n") +
+          QString::fromStdString(notice),
+      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
 }
 
 bool PersonalDates::ReopenIfReplaced() {
@@ -211,7 +212,8 @@ bool PersonalDates::ReopenIfReplaced() {
     store_ = dates::Store::Open(path, dates::Store::Check::Header);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(&window_, QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
+    platform::MsgBox(&window_,
+                     QStringLiteral("纪念日数据库无法打开，本次不显示纪念日：\n") + QString::fromStdString(e.what()),
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     book_ = sheet::DayDates();
     Refresh();
@@ -419,12 +421,14 @@ void PersonalDates::RemindDue() {
   if (fresh.empty()) return;
   QStringList lines;
   for (const Reminder& r : fresh) {
-    const auto it = std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    const auto it =
+        std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
     lines << ReminderTextOf(*it, r.Day, r.Year);
   }
   sending_.insert(sending_.end(), fresh.begin(), fresh.end());
   const auto settle = [this, fresh] {
-    std::erase_if(sending_, [&fresh](const Reminder& r) { return std::find(fresh.begin(), fresh.end(), r) != fresh.end(); });
+    std::erase_if(sending_,
+                  [&fresh](const Reminder& r) { return std::find(fresh.begin(), fresh.end(), r) != fresh.end(); });
   };
   // One notification for all that came due together, so that a busy day is no flood.
   notifier_->Send(
@@ -455,7 +459,8 @@ void PersonalDates::Record(const std::vector<Reminder>& reminders) {
 void PersonalDates::ShowUnseen() {
   QStringList lines;
   for (const Reminder& r : unseen_) {
-    const auto it = std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
+    const auto it =
+        std::find_if(book_.All().begin(), book_.All().end(), [&r](const PersonalDate& d) { return d.Id == r.Id; });
     if (it != book_.All().end()) lines << ReminderTextOf(*it, r.Day, r.Year);
   }
   unseenText_ = kReminderSummary + QStringLiteral("：") + lines.join(kSeparator);
@@ -480,8 +485,8 @@ std::int64_t PersonalDates::Add(const PersonalDate& date, QWidget* owner) {
     id = store_->Add(date);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
-                     platform::MsgBoxIcon::Exclamation);
+    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return 0;
   }
   Reload();
@@ -501,8 +506,8 @@ bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
     store_->Update(date);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
-                     platform::MsgBoxIcon::Exclamation);
+    platform::MsgBox(owner, QStringLiteral("纪念日没有保存：") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return false;
   }
   Reload();
@@ -513,7 +518,8 @@ bool PersonalDates::Update(const PersonalDate& date, QWidget* owner) {
 
 bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
   if (!store_) return false;
-  const auto it = std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
+  const auto it =
+      std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
   if (it == book_.All().end()) return false;
   const QString question = QStringLiteral("确定要删除纪念日“%1”吗？").arg(ToQString(it->Name));
   if (platform::MsgBox(owner, question, platform::MsgBoxButtons::YesNo, platform::MsgBoxIcon::Question,
@@ -527,8 +533,8 @@ bool PersonalDates::AskAndRemove(std::int64_t id, QWidget* owner) {
     store_->Remove(id);
   } catch (const dates::StoreError& e) {
     Complain(e.what());
-    platform::MsgBox(owner, QStringLiteral("纪念日没有删除：") + QString::fromStdString(e.what()), platform::MsgBoxButtons::OkOnly,
-                     platform::MsgBoxIcon::Exclamation);
+    platform::MsgBox(owner, QStringLiteral("纪念日没有删除：") + QString::fromStdString(e.what()),
+                     platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return false;
   }
   Reload();
@@ -543,7 +549,8 @@ void PersonalDates::OpenAddDialog(DayNumber day) {
 }
 
 void PersonalDates::OpenEditDialog(std::int64_t id) {
-  const auto it = std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
+  const auto it =
+      std::find_if(book_.All().begin(), book_.All().end(), [id](const PersonalDate& d) { return d.Id == id; });
   if (it == book_.All().end()) return;
   QWidget* owner = list_ != nullptr ? list_ : &window_;
   PersonalDateDialog dialog(owner, *it, Today(), QStringLiteral("编辑纪念日"));
@@ -574,9 +581,8 @@ void AddPersonalDateSection(DayMenu& menu, PersonalDates& dates, QWidget& owner)
     });
     QAction* list = m.addAction(QStringLiteral("纪念日列表…"));
     list->setEnabled(attached);
-    QObject::connect(list, &QAction::triggered, &owner, [&dates, &owner] {
-      QTimer::singleShot(0, &owner, [&dates] { dates.OpenList(); });
-    });
+    QObject::connect(list, &QAction::triggered, &owner,
+                     [&dates, &owner] { QTimer::singleShot(0, &owner, [&dates] { dates.OpenList(); }); });
     QAction* autostart = m.addAction(QStringLiteral("登录时启动"));
     autostart->setCheckable(true);
     autostart->setChecked(platform::AutostartEnabled());

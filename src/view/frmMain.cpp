@@ -39,8 +39,7 @@ QFont ToQFont(layout::Font font) {
   switch (font.family) {
     case layout::Font::Family::Default: return platform::DefaultFont();
     case layout::Font::Family::SongTi: return platform::Font(QStringLiteral("宋体"), font.points, font.bold);
-    case layout::Font::Family::ArialBlack:
-      return platform::Font(QStringLiteral("Arial Black"), font.points, font.bold);
+    case layout::Font::Family::ArialBlack: return platform::Font(QStringLiteral("Arial Black"), font.points, font.bold);
   }
   return platform::DefaultFont();
 }
@@ -208,7 +207,7 @@ void frmMain::CreateControls() {
     member = qobject_cast<T*>(made.value(name));
     if (!member) qFatal("frmMain: no control %s in the layout", qPrintable(name));
   };
-  const auto take_array = [&take]<class T, std::size_t N>(T* (&members)[N], const char* name) {
+  const auto take_array = [&take]<class T, std::size_t N>(T*(&members)[N], const char* name) {
     for (std::size_t i = 0; i < N; ++i) take(members[i], QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
   };
   take(cboyear, QStringLiteral("cboyear"));

@@ -59,44 +59,45 @@ class frmMain : public platform::Form {
   platform::ComboBox* cbomonth = nullptr;  // month list, 1 .. 12
 
   // ---- grid: the displayed month ----
-  platform::Label* Label2[7] = {};         // weekday headers "日" .. "六", Sunday first
-  platform::Label* Label7 = nullptr;       // invisible strip over the weekday headers that drags the window
-  platform::Line* Line1 = nullptr;         // rule under the weekday headers
-  platform::Label* lblnumber[2 * DayCells::kCount] = {};  // day cells: 0..30 the day numbers, 31..61 the line under each
-  const DayCells cells{lblnumber};         // which cell each of them is
-  platform::Label* Label13 = nullptr;      // the displayed month's solar terms with their dates
-  platform::Label* Label6 = nullptr;       // notice line: the lunar range, or what "today" means
-  platform::Label* Label10 = nullptr;      // "今天": back to today's month and day
-  platform::Label* Label9 = nullptr;       // hover surround of Label10 that restores its colour
+  platform::Label* Label2[7] = {};    // weekday headers "日" .. "六", Sunday first
+  platform::Label* Label7 = nullptr;  // invisible strip over the weekday headers that drags the window
+  platform::Line* Line1 = nullptr;    // rule under the weekday headers
+  platform::Label* lblnumber[2 * DayCells::kCount] =
+      {};                              // day cells: 0..30 the day numbers, 31..61 the line under each
+  const DayCells cells{lblnumber};     // which cell each of them is
+  platform::Label* Label13 = nullptr;  // the displayed month's solar terms with their dates
+  platform::Label* Label6 = nullptr;   // notice line: the lunar range, or what "today" means
+  platform::Label* Label10 = nullptr;  // "今天": back to today's month and day
+  platform::Label* Label9 = nullptr;   // hover surround of Label10 that restores its colour
 
   // ---- panel: the information on today or the selected day ----
-  platform::Frame* Frame1 = nullptr;       // the panel, captioned "今天信息" / "所选日期信息"
-  platform::Label* lbldate = nullptr;      // the Gregorian date line
-  platform::Label* lblday = nullptr;       // the weekday line
-  platform::Label* Label8 = nullptr;       // the star sign's name, beside its picture Image1(0)
-  platform::Label* Label11 = nullptr;      // "农历:" before Label4
-  platform::Label* Label4 = nullptr;       // the lunar month and day
-  platform::Label* Label3 = nullptr;       // the stem-branch year with its zodiac animal and Nayin
-  platform::Label* Label14 = nullptr;      // the stem-branch month and day
-  platform::Label* Label12 = nullptr;      // the solar-term line
-  platform::Label* Label5 = nullptr;       // the festival line
-  platform::Image* Image3 = nullptr;       // decoration picture behind the lower lines
+  platform::Frame* Frame1 = nullptr;   // the panel, captioned "今天信息" / "所选日期信息"
+  platform::Label* lbldate = nullptr;  // the Gregorian date line
+  platform::Label* lblday = nullptr;   // the weekday line
+  platform::Label* Label8 = nullptr;   // the star sign's name, beside its picture Image1(0)
+  platform::Label* Label11 = nullptr;  // "农历:" before Label4
+  platform::Label* Label4 = nullptr;   // the lunar month and day
+  platform::Label* Label3 = nullptr;   // the stem-branch year with its zodiac animal and Nayin
+  platform::Label* Label14 = nullptr;  // the stem-branch month and day
+  platform::Label* Label12 = nullptr;  // the solar-term line
+  platform::Label* Label5 = nullptr;   // the festival line
+  platform::Image* Image3 = nullptr;   // decoration picture behind the lower lines
   // picture stores: element 0 is shown in the panel, 1..12 hold the pictures off the window
-  platform::Image* Image1[13] = {};        // star signs 牡羊座 .. 双鱼座
-  platform::Image* Image2[13] = {};        // zodiac animals 鼠 .. 猪
+  platform::Image* Image1[13] = {};  // star signs 牡羊座 .. 双鱼座
+  platform::Image* Image2[13] = {};  // zodiac animals 鼠 .. 猪
 
   // ---- frame: the skinned title bar, border and status lines ----
-  platform::Image* IMBar = nullptr;        // title-bar drag area
-  platform::Image* Imico = nullptr;        // hidden; its small icon is painted into the title bar
-  platform::Image* Immin = nullptr;        // minimise button; shows only its hover and pressed looks
-  platform::Image* Imclose = nullptr;      // close button; shows only its hover and pressed looks
-  platform::Image* ImMin1 = nullptr;       // hidden store: the minimise button's hover look
-  platform::Image* ImMin2 = nullptr;       // hidden store: the minimise button's pressed look
-  platform::Image* ImClose1 = nullptr;     // hidden store: the close button's hover look
-  platform::Image* ImClose2 = nullptr;     // hidden store: the close button's pressed look
-  platform::Label* LbBL = nullptr;         // clock line, bottom left; opens the date-and-time settings
-  platform::Label* LbBR = nullptr;         // home-page link, bottom right
-  platform::PictureBox* Pmain = nullptr;   // hidden skin image the frame is painted from
+  platform::Image* IMBar = nullptr;          // title-bar drag area
+  platform::Image* Imico = nullptr;          // hidden; its small icon is painted into the title bar
+  platform::Image* Immin = nullptr;          // minimise button; shows only its hover and pressed looks
+  platform::Image* Imclose = nullptr;        // close button; shows only its hover and pressed looks
+  platform::Image* ImMin1 = nullptr;         // hidden store: the minimise button's hover look
+  platform::Image* ImMin2 = nullptr;         // hidden store: the minimise button's pressed look
+  platform::Image* ImClose1 = nullptr;       // hidden store: the close button's hover look
+  platform::Image* ImClose2 = nullptr;       // hidden store: the close button's pressed look
+  platform::Label* LbBL = nullptr;           // clock line, bottom left; opens the date-and-time settings
+  platform::Label* LbBR = nullptr;           // home-page link, bottom right
+  platform::PictureBox* Pmain = nullptr;     // hidden skin image the frame is painted from
   platform::PictureBox* Picture1 = nullptr;  // off-window focus sink, takes the focus after a day click
 
   // The owner-drawn "程序主页" button; raises XPButton1Click().

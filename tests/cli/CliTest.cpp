@@ -18,7 +18,8 @@ using Result = calvox::cli_test::CliResult;
 
 // Runs a program as its own process, standard output and error into files; NO_COLOR is
 // removed, so that each case decides the colours itself.
-Result RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+Result RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env = {}) {
   std::vector<std::string> changes{"NO_COLOR"};
   changes.insert(changes.end(), env.begin(), env.end());
   return calvox::cli_test::RunProgramInTempFiles(program, args, changes);
@@ -40,21 +41,35 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 
 TEST(CommandLine, BadInputGetsOneLineOnStandardErrorAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases{
-      {"dump", "2006-02-30", "2006-03-01"}, {"dump", "2006-13-01", "2006-12-31"},
-      {"dump", "0-01-01", "1-01-01"},       {"dump", "2006-01-01", "10000-01-01"},
-      {"dump", "2006-02-02", "2006-02-01"}, {"dump", "2006-01-01"},
-      {"dump", "yesterday", "2006-01-01"},  {"day", "2006-1"},
-      {"day", "2006-02-29"},                {"day", "2006-02-03x"},
-      {"month", "2006-13"},                 {"month", "2006-02-01"},
-      {"month", "--bogus"},                 {"frobnicate"},
-      {"--bogus"},                          {"ics", "1899"},
-      {"ics", "2100", "2101"},              {"ics", "2007", "2006"},
+      {"dump", "2006-02-30", "2006-03-01"},
+      {"dump", "2006-13-01", "2006-12-31"},
+      {"dump", "0-01-01", "1-01-01"},
+      {"dump", "2006-01-01", "10000-01-01"},
+      {"dump", "2006-02-02", "2006-02-01"},
+      {"dump", "2006-01-01"},
+      {"dump", "yesterday", "2006-01-01"},
+      {"day", "2006-1"},
+      {"day", "2006-02-29"},
+      {"day", "2006-02-03x"},
+      {"month", "2006-13"},
+      {"month", "2006-02-01"},
+      {"month", "--bogus"},
+      {"frobnicate"},
+      {"--bogus"},
+      {"ics", "1899"},
+      {"ics", "2100", "2101"},
+      {"ics", "2007", "2006"},
       {"ics", "twenty"},
-      {"day", "--format", "{bogus}"},       {"day", "--format", "{lunar"},
-      {"day", "--format", "}"},             {"day", "--format", "{}"},
-      {"day", "--format", "{ lunar}"},      {"day", "--format", "{Lunar}"},
-      {"day", "--format", "{{{x}"},         {"day", "--json", "--format", "{lunar}"},
-      {"day", "--json", "--waybar"},        {"day", "--format"},
+      {"day", "--format", "{bogus}"},
+      {"day", "--format", "{lunar"},
+      {"day", "--format", "}"},
+      {"day", "--format", "{}"},
+      {"day", "--format", "{ lunar}"},
+      {"day", "--format", "{Lunar}"},
+      {"day", "--format", "{{{x}"},
+      {"day", "--json", "--format", "{lunar}"},
+      {"day", "--json", "--waybar"},
+      {"day", "--format"},
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -71,22 +86,23 @@ TEST(CommandLine, DatesAreStrict) {
   // YYYY-MM-DD or YYYY-M-D, a year of one to four digits; months YYYY-MM or YYYY-M.
   const std::vector<std::pair<std::string, std::string>> good{
       {"2006-10-30", "2006-10-30"}, {"2006-1-5", "2006-01-05"}, {"2006-01-5", "2006-01-05"},
-      {"0001-01-01", "0001-01-01"}, {"1-1-1", "0001-01-01"},     {"999-12-31", "0999-12-31"},
+      {"0001-01-01", "0001-01-01"}, {"1-1-1", "0001-01-01"},    {"999-12-31", "0999-12-31"},
       {"9999-12-31", "9999-12-31"}};
   for (const auto& [arg, date] : good) {
     const Result r = Calvox({"day", arg, "--format", "{date}"});
     EXPECT_EQ(r.status, 0) << arg << ": " << r.err;
     EXPECT_EQ(r.out, date + "\n") << arg;
   }
-  for (const char* arg : {"002006-1-5", "02006-01-05", "2006-001-05", "2006-01-005", "+2006-01-05", "2006-+1-05",
-                          " 2006-01-05", "2006-01-05 ", "2006--01-05", "2006-01-05-", "-2006-01-05", "２００６-01-05",
-                          "2006/01/05", "20060105", ""}) {
+  for (const char* arg :
+       {"002006-1-5", "02006-01-05", "2006-001-05", "2006-01-005", "+2006-01-05", "2006-+1-05", " 2006-01-05",
+        "2006-01-05 ", "2006--01-05", "2006-01-05-", "-2006-01-05", "２００６-01-05", "2006/01/05", "20060105", ""}) {
     const Result r = Calvox({"day", arg});
     EXPECT_EQ(r.status, 2) << "\"" << arg << "\"";
     EXPECT_EQ(r.out, "") << arg;
   }
   for (const char* arg : {"2006-1", "2006-01", "1-12"}) EXPECT_EQ(Calvox({"month", arg}).status, 0) << arg;
-  for (const char* arg : {"2006-001", "02006-01", "2006-1-", "2006"}) EXPECT_EQ(Calvox({"month", arg}).status, 2) << arg;
+  for (const char* arg : {"2006-001", "02006-01", "2006-1-", "2006"})
+    EXPECT_EQ(Calvox({"month", arg}).status, 2) << arg;
   for (const char* arg : {"02026", "+2026", "2026 "}) EXPECT_EQ(Calvox({"ics", arg}).status, 2) << arg;
 }
 
@@ -121,18 +137,39 @@ TEST(Dump, TwentyTwoColumnsInAndOutOfTheLunarRange) {
   const auto in = Split(lines[1], '\t');
   ASSERT_EQ(out.size(), 22u) << lines[0];
   ASSERT_EQ(in.size(), 22u) << lines[1];
-  EXPECT_EQ(out, (std::vector<std::string>{"1900-01-30", "31", "3", "", "", "", "", "", "", "", "", "0", "", "水瓶座",
-                                           "11", "", "", "", "#000000", "0", "#000000", ""}));
-  EXPECT_EQ(in, (std::vector<std::string>{"1900-01-31", "32", "4", "1900", "1", "1", "庚子(鼠)年", "正月初一",
-                                          "戊寅月", "甲辰日", "[壁上土]", "1", "", "水瓶座", "11", "",
-                                          " ★春节（大年初一）", "春节", "#FF0000", "1", "#FF0000", "农历:正月初一"}));
+  EXPECT_EQ(out,
+            (std::vector<std::string>{"1900-01-30", "31", "3",      "",   "", "", "", "",        "",  "",        "",
+                                      "0",          "",   "水瓶座", "11", "", "", "", "#000000", "0", "#000000", ""}));
+  EXPECT_EQ(in, (std::vector<std::string>{"1900-01-31",
+                                          "32",
+                                          "4",
+                                          "1900",
+                                          "1",
+                                          "1",
+                                          "庚子(鼠)年",
+                                          "正月初一",
+                                          "戊寅月",
+                                          "甲辰日",
+                                          "[壁上土]",
+                                          "1",
+                                          "",
+                                          "水瓶座",
+                                          "11",
+                                          "",
+                                          " ★春节（大年初一）",
+                                          "春节",
+                                          "#FF0000",
+                                          "1",
+                                          "#FF0000",
+                                          "农历:正月初一"}));
 }
 
 TEST(Dump, RowsWhereThingsMeet) {
   const Result r = Calvox({"dump", "2006-08-24", "2006-08-24"});
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "2006-08-24\t38953\t5\t2006\t-7\t1\t丙戌(狗)年\t闰七月初一\t丙申月\t乙酉日\t[屋上土]\t11\t\t处女座\t6\t\t\t"
-                   "闰七月\t#000000\t0\t#000000\t农历:闰七月初一\n");
+  EXPECT_EQ(r.out,
+            "2006-08-24\t38953\t5\t2006\t-7\t1\t丙戌(狗)年\t闰七月初一\t丙申月\t乙酉日\t[屋上土]\t11\t\t处女座\t6\t\t\t"
+            "闰七月\t#000000\t0\t#000000\t农历:闰七月初一\n");
   for (const char* eve : {"2050-01-22", "2101-01-28"}) {
     const auto line = Split(Calvox({"dump", eve, eve}).out, '\n').at(0);
     const auto f = Split(line, '\t');
@@ -168,8 +205,8 @@ TEST(Dump, EveryDayOfTheWholeRangeHasItsLine) {
 TEST(Day, PanelAsTextAndJson) {
   Result r = Calvox({"day", "2006-10-30"});
   ASSERT_EQ(r.status, 0);
-  for (const char* text : {"2006年10月30日", "星期一", "九月初九", "丙戌(狗)年[屋上土]", "戊戌月壬辰日", "狗",
-                           "天蝎座", " ★重阳节"}) {
+  for (const char* text :
+       {"2006年10月30日", "星期一", "九月初九", "丙戌(狗)年[屋上土]", "戊戌月壬辰日", "狗", "天蝎座", " ★重阳节"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("\x1b["), std::string::npos);  // not a terminal: no colour
@@ -284,7 +321,7 @@ TEST(Day, WaybarWritesOneLineOfJsonWithThePanelAsTooltip) {
     const char* cssClass;
   };
   const std::vector<Row> rows{
-      {"2026-10-01", "八月廿一", "holiday"}, {"2026-10-10", "九月初一", "workday"},
+      {"2026-10-01", "八月廿一", "holiday"},  {"2026-10-10", "九月初一", "workday"},
       {"2006-10-30", "九月初九", "festival"}, {"2026-12-22", "冬月十四", "term"},
       {"2026-12-18", "冬月初十", ""},
   };

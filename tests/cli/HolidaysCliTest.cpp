@@ -44,7 +44,8 @@ class HolidaysCli : public ::testing::Test {
   void SetUp() override {
     Write("2026.txt", k2026);
     Write("2019.txt", k2019);
-    Write("2025.txt", "title: t\npublished: 2024-11-12\nsource: s\n休 2025-10-01 2025-10-08 国庆节\n班 2025-09-28 国庆节\n");
+    Write("2025.txt",
+          "title: t\npublished: 2024-11-12\nsource: s\n休 2025-10-01 2025-10-08 国庆节\n班 2025-09-28 国庆节\n");
   }
 
   void Write(const std::string& name, const std::string& text) {
@@ -150,7 +151,8 @@ TEST_F(HolidaysCli, MonthMarksTheDayNumbersAndExplainsTheMarks) {
 
   const Result future = Calvox({"month", "2100-01"});
   EXPECT_NE(future.out.find("\n2100年节假日安排尚未收录\n"), std::string::npos) << future.out;
-  EXPECT_EQ(nlohmann::json::parse(Calvox({"month", "2100-01", "--json"}).out)["holidayNotice"], "2100年节假日安排尚未收录");
+  EXPECT_EQ(nlohmann::json::parse(Calvox({"month", "2100-01", "--json"}).out)["holidayNotice"],
+            "2100年节假日安排尚未收录");
 }
 
 TEST_F(HolidaysCli, DayPrintsTheHolidayLineOrTheNotice) {
@@ -158,11 +160,9 @@ TEST_F(HolidaysCli, DayPrintsTheHolidayLineOrTheNotice) {
     const char* Day;
     const char* Line;
   } rows[] = {
-      {"2026-10-03", "\n法定节假日：国庆节（放假第3天，共7天）\n"},
-      {"2026-10-10", "\n调休上班（国庆节）\n"},
+      {"2026-10-03", "\n法定节假日：国庆节（放假第3天，共7天）\n"}, {"2026-10-10", "\n调休上班（国庆节）\n"},
       {"2018-12-30", "\n法定节假日：元旦（放假第1天，共3天）\n"},  // the 2019 notice's
-      {"2025-10-01", "\n法定节假日：国庆节（放假第1天，共8天）\n"},
-      {"2100-05-01", "\n2100年节假日安排尚未收录\n"},
+      {"2025-10-01", "\n法定节假日：国庆节（放假第1天，共8天）\n"}, {"2100-05-01", "\n2100年节假日安排尚未收录\n"},
   };
   for (const auto& row : rows) {
     const Result r = Calvox({"day", row.Day});
@@ -204,7 +204,8 @@ TEST_F(HolidaysCli, IcsAddsThePeriodsAndWorkingDaysOnlyWhenAsked) {
             std::string::npos)
       << ics;
   std::size_t events = 0;
-  for (auto at = ics.find("CATEGORIES:法定节假日"); at != std::string::npos; at = ics.find("CATEGORIES:法定节假日", at + 1))
+  for (auto at = ics.find("CATEGORIES:法定节假日"); at != std::string::npos;
+       at = ics.find("CATEGORIES:法定节假日", at + 1))
     ++events;
   EXPECT_EQ(events, 6u);  // two periods, four working days
 
@@ -223,7 +224,8 @@ TEST_F(HolidaysCli, The2015AnniversaryIsListedShownAndExportedUnderItsOwnName) {
   const std::string name = "中国人民抗日战争暨世界反法西斯战争胜利70周年纪念日";
   const Result list = Calvox({"holidays", "2015"});
   ASSERT_EQ(list.status, 0) << list.err;
-  EXPECT_NE(list.out.find("另行通知:国务院关于" + name + "调休放假的通知 2015-05-13 "
+  EXPECT_NE(list.out.find("另行通知:国务院关于" + name +
+                          "调休放假的通知 2015-05-13 "
                           "https://www.gov.cn/zhengce/content/2015-05/13/content_9742.htm\n"),
             std::string::npos)
       << list.out;

@@ -26,8 +26,7 @@ std::string Notice2027(const std::string& items) {
 
 class HolidaysImport : public ::testing::Test {
  protected:
-  void SetUp() override {
-  }
+  void SetUp() override {}
 
   fs::path Folder() const { return root_ / "data/calvox/holidays"; }
   fs::path File(const std::string& name) const { return Folder() / name; }
@@ -79,8 +78,9 @@ TEST_F(HolidaysImport, WritesTheYearFileShowsTheReadingAndTheYearStandsAtOnce) {
       << r.out;
   EXPECT_NE(r.out.find("\n已写入 " + File("2027.txt").string() + "\n"), std::string::npos) << r.out;
   const std::string file = Slurp(File("2027.txt"));
-  EXPECT_TRUE(file.starts_with("# calvox holidays import\ntitle: 国务院办公厅关于2027年部分节假日安排的通知\n"
-                               "published: 2026-11-12\nsource: https://www.gov.cn/zhengce/content/202611/content_0000001.htm\n"))
+  EXPECT_TRUE(file.starts_with(
+      "# calvox holidays import\ntitle: 国务院办公厅关于2027年部分节假日安排的通知\n"
+      "published: 2026-11-12\nsource: https://www.gov.cn/zhengce/content/202611/content_0000001.htm\n"))
       << file;
   EXPECT_NE(file.find("\n# 二、春节：2月5日（农历除夕、周五）至13日（农历正月初八、周六）放假调休，共9天。"
                       "1月31日（周日）、2月20日（周六）上班。\n休 2027-02-05 2027-02-13 春节\n班 2027-01-31 春节\n"
@@ -120,7 +120,8 @@ TEST_F(HolidaysImport, ABadTextSaysWhatIsWrongAndWritesNothing) {
       {"这是一封普通的邮件，不是通知。", "not a notice"},
       {Notice2027("一、元旦：1月32日放假。"), "一、元旦: \"1月32日\" is not a date"},
       {Notice2027("一、元旦：1月1日（周六）放假。"), "\"1月1日（周六）\": 2027-01-01 is a 星期五"},
-      {Notice2027("一、元旦：1月1日至3日放假，共3天。1月3日（星期日）上班。"), "2027-01-03 is both a day off and a working day"},
+      {Notice2027("一、元旦：1月1日至3日放假，共3天。1月3日（星期日）上班。"),
+       "2027-01-03 is both a day off and a working day"},
       {"<html><body><p>国务院办公厅关于2027年部分节假日安排的通知</p><p>一、元旦：1月1日放假。</p></body></html>",
        "no address of the notice in the text (give it with --source URL)"},
   };
@@ -154,7 +155,8 @@ TEST_F(HolidaysImport, BadArgumentsAreStatusTwo) {
 
 TEST_F(HolidaysImport, TheUsersOwnFileIsKeptUnlessReplacedAndThenKeptOnceAsBak) {
   const std::string own =
-      "# my own\ntitle: 国务院办公厅关于2027年部分节假日安排的通知\npublished: 2026-11-12\nsource: https://example.org/mine\n"
+      "# my own\ntitle: 国务院办公厅关于2027年部分节假日安排的通知\npublished: 2026-11-12\nsource: "
+      "https://example.org/mine\n"
       "休 2027-01-01 2027-01-01 元旦\n";
   Write(File("2027.txt"), own);
   const Result kept = Calvox({"holidays", "import", k2027});
@@ -201,7 +203,9 @@ TEST_F(HolidaysImport, ANoticeThatDiffersFromTheInstalledYearNeedsReplace) {
       "六、中秋节：9月15日至17日放假调休，共3天。9月14日（星期六）上班。\n"
       "七、国庆节：10月1日至7日放假调休，共7天。9月29日（星期日）、10月12日（星期六）上班。\n";
   const std::string installed = Slurp(std::string(CALVOX_SOURCE_DIR) + "/data/holidays/2024.txt");
-  const std::string source = installed.substr(installed.find("source: ") + 8, installed.find('\n', installed.find("source: ")) - installed.find("source: ") - 8);
+  const std::string source =
+      installed.substr(installed.find("source: ") + 8,
+                       installed.find('\n', installed.find("source: ")) - installed.find("source: ") - 8);
   const std::string published = installed.substr(installed.find("published: ") + 11, 10);
   std::string same = notice;
   same.replace(same.find("https://"), same.find('\n', same.find("https://")) - same.find("https://"), source);
@@ -209,14 +213,17 @@ TEST_F(HolidaysImport, ANoticeThatDiffersFromTheInstalledYearNeedsReplace) {
                published.substr(0, 4) + "年" + published.substr(5, 2) + "月" + published.substr(8, 2) + "日");
   const Result unchanged = CalvoxWithInput(same, {"holidays", "import"});
   EXPECT_EQ(unchanged.status, 0) << unchanged.err;
-  EXPECT_NE(unchanged.err.find("the installed data of 2024 holds this arrangement already"), std::string::npos) << unchanged.err;
+  EXPECT_NE(unchanged.err.find("the installed data of 2024 holds this arrangement already"), std::string::npos)
+      << unchanged.err;
   EXPECT_TRUE(FolderEntries().empty());
 
   std::string changed = same;
-  changed.replace(changed.find("6月10日放假，与周末连休"), std::string("6月10日放假，与周末连休").size(), "6月8日至10日放假，共3天");
+  changed.replace(changed.find("6月10日放假，与周末连休"), std::string("6月10日放假，与周末连休").size(),
+                  "6月8日至10日放假，共3天");
   const Result differs = CalvoxWithInput(changed, {"holidays", "import"});
   EXPECT_EQ(differs.status, 1);
-  EXPECT_NE(differs.out.find("与2024年已安装的数据不同：\n- 休 2024-06-10 2024-06-10 端午节\n+ 休 2024-06-08 2024-06-10 端午节\n"),
+  EXPECT_NE(differs.out.find(
+                "与2024年已安装的数据不同：\n- 休 2024-06-10 2024-06-10 端午节\n+ 休 2024-06-08 2024-06-10 端午节\n"),
             std::string::npos)
       << differs.out;
   EXPECT_TRUE(FolderEntries().empty());
@@ -230,17 +237,18 @@ TEST_F(HolidaysImport, ANoticeThatDiffersFromTheInstalledYearNeedsReplace) {
 TEST_F(HolidaysImport, AnAmendmentAloneChangesTheYearsDataWithReplace) {
   const std::string all = Slurp(kNotices + "2030-amended.notice.txt");
   const std::string notice = all.substr(0, all.find("国务院办公厅关于延长"));
-  const std::string extension = all.substr(all.find("国务院办公厅关于延长"), all.find("国务院办公厅关于调整") - all.find("国务院办公厅关于延长"));
+  const std::string extension =
+      all.substr(all.find("国务院办公厅关于延长"), all.find("国务院办公厅关于调整") - all.find("国务院办公厅关于延长"));
   const Result first = CalvoxWithInput(notice, {"holidays", "import"});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(Calvox({"day", "2030-02-09", "--format", "{holiday}"}).out, "调休上班（春节）\n");
 
   const Result asked = CalvoxWithInput(extension, {"holidays", "import"});
   EXPECT_EQ(asked.status, 1) << asked.err;
-  for (const char* line : {"\n+ amendment: 国务院办公厅关于延长2030年春节假期的通知 2030-01-30 "
-                           "https://www.gov.cn/zhengce/content/203001/content_0000005.htm\n",
-                           "\n- 休 2030-02-02 2030-02-08 春节\n", "\n+ 休 2030-02-02 2030-02-10 春节\n",
-                           "\n- 班 2030-02-09 春节\n"})
+  for (const char* line :
+       {"\n+ amendment: 国务院办公厅关于延长2030年春节假期的通知 2030-01-30 "
+        "https://www.gov.cn/zhengce/content/203001/content_0000005.htm\n",
+        "\n- 休 2030-02-02 2030-02-08 春节\n", "\n+ 休 2030-02-02 2030-02-10 春节\n", "\n- 班 2030-02-09 春节\n"})
     EXPECT_NE(asked.out.find(line), std::string::npos) << line << "\n" << asked.out;
   const Result replaced = CalvoxWithInput(extension, {"holidays", "import", "--replace"});
   ASSERT_EQ(replaced.status, 0) << replaced.err;

@@ -56,13 +56,15 @@ bool WellFolded(const std::string& text) {
   std::size_t start = 0;
   for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string piece = text.substr(start, end - start);
-    if (piece.size() > 75 || piece.find_first_of("\r\n") != std::string::npos || (start > 0 && piece.size() < 2)) return false;
+    if (piece.size() > 75 || piece.find_first_of("\r\n") != std::string::npos || (start > 0 && piece.size() < 2))
+      return false;
   }
   return start == text.size();
 }
 
 TEST(IcsText, WritesEveryValueAsLibicalDoes) {
-  const std::string longChinese = "国务院办公厅关于2026年部分节假日安排的通知（国办发明电〔2025〕7号）：元旦放假调休，共3天。";
+  const std::string longChinese =
+      "国务院办公厅关于2026年部分节假日安排的通知（国办发明电〔2025〕7号）：元旦放假调休，共3天。";
   const std::string values[] = {
       "冬至",
       "农历:丙午(马)年冬月初十",
@@ -119,7 +121,8 @@ TEST(IcsText, EscapesTheCharactersTextReserves) {
   const struct {
     const char* value;
     const char* written;
-  } rows[] = {{"a,b", "a\\,b"}, {"a;b", "a\\;b"}, {"a\\b", "a\\\\b"}, {"a\nb", "a\\nb"}, {"a\x01z", "az"}, {"a\tb", "a\tb"}};
+  } rows[] = {{"a,b", "a\\,b"},  {"a;b", "a\\;b"}, {"a\\b", "a\\\\b"},
+              {"a\nb", "a\\nb"}, {"a\x01z", "az"}, {"a\tb", "a\tb"}};
   for (const auto& row : rows) {
     std::string out;
     AppendIcsText(out, row.value);
@@ -142,7 +145,8 @@ TEST(IcsText, AnEventWithItsAlarmIsWrittenAsLibicalWritesIt) {
   const icaltimetype stamp = icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone());
   const engine::DayNumber day = engine::DayNumberOf(2026, 9, 25);
   const std::string summary = "妈妈生日（60岁）, a;b";
-  const std::string description = "农历八月十五\n农历:丙午(马)年八月十五\n一条很长的备注，一条很长的备注，一条很长的备注，一条很长的备注";
+  const std::string description =
+      "农历八月十五\n农历:丙午(马)年八月十五\n一条很长的备注，一条很长的备注，一条很长的备注，一条很长的备注";
   for (const std::optional<int> remind : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{1},
                                           std::optional<int>{3}, std::optional<int>{7}}) {
     SCOPED_TRACE(remind ? std::to_string(*remind) : "none");
@@ -164,7 +168,7 @@ TEST(IcsText, AnEventWithItsAlarmIsWrittenAsLibicalWritesIt) {
       icalcomponent* alarm = icalcomponent_new_valarm();
       icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
       icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-      struct icaltriggertype trigger{};
+      struct icaltriggertype trigger {};
       trigger.time = icaltime_null_time();
       trigger.duration = icaldurationtype_from_int((9 - 24 * *remind) * 3600);
       icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));

@@ -81,7 +81,8 @@ Held HeldAtFirstWrite(const std::string& program, const std::vector<std::string>
 
   std::string bytes;
   char buffer[65536];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   if (!ended) ::waitpid(pid, &wstatus, 0);
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
@@ -101,8 +102,10 @@ class DataHome {
     ::setenv("XDG_DATA_HOME", path.c_str(), 1);
   }
   ~DataHome() {
-    if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved_)
+      ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
   }
   DataHome(const DataHome&) = delete;
   DataHome& operator=(const DataHome&) = delete;
@@ -135,12 +138,13 @@ TEST(Loading, TheQuickPathsLoadNeitherSqliteNorErfa) {
   // A status bar starts these every minute: the 纪念日 store and the sky's computation are
   // opened only by the commands and years that need them.
   const DataHome noStore(kNoStore);
-  const std::vector<std::vector<std::string>> cases{{"day", "2026-12-18"},
-                                                    {"day", "2026-06-05", "--terms", "astronomical", "--ganzhi", "jieqi"},
-                                                    {"month", "2026-12", "--terms", "astronomical"},
-                                                    {"dump", "2100-12-01", "2100-12-31", "--terms", "astronomical"},
-                                                    {"terms", "2026"},
-                                                    {"holidays", "2026"}};
+  const std::vector<std::vector<std::string>> cases{
+      {"day", "2026-12-18"},
+      {"day", "2026-06-05", "--terms", "astronomical", "--ganzhi", "jieqi"},
+      {"month", "2026-12", "--terms", "astronomical"},
+      {"dump", "2100-12-01", "2100-12-31", "--terms", "astronomical"},
+      {"terms", "2026"},
+      {"holidays", "2026"}};
   for (const auto& args : cases) {
     const Held r = HeldAtFirstWrite(CALVOX_BINARY, args);
     const std::string shown = args[0] + " " + args[1] + (args.size() > 2 ? " " + args[2] : "");
@@ -170,8 +174,10 @@ TEST(Loading, TheDatesCommandsLoadTheStoreModuleWithSqlite) {
   const Held day = HeldAtFirstWrite(CALVOX_BINARY, {"day", "2026-09-25"});
   const Held format = HeldAtFirstWrite(CALVOX_BINARY, {"day", "2026-09-25", "--format", "{lunar} {holiday}"});
   const Held month = HeldAtFirstWrite(CALVOX_BINARY, {"month", "2026-09"});
-  if (before != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  if (before != nullptr)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
 
   ASSERT_EQ(added.status, 0) << added.err;
   ASSERT_EQ(listed.status, 0) << listed.err;
@@ -250,10 +256,10 @@ TEST(Loading, APartThatIsNoRegularFileIsNamedAndNeverWaitedFor) {
     std::string said;
   };
   const std::vector<Case> cases{
-      {{"ics", "2026"}, "calvox: the iCalendar writer is missing: " + (parts / "calvox-ics.so").string() +
-                            " is not a regular file\n"},
-      {{"dates", "list"}, "calvox: the 纪念日 store is missing: " + (parts / "calvox-store.so").string() +
-                              " is not a regular file\n"},
+      {{"ics", "2026"},
+       "calvox: the iCalendar writer is missing: " + (parts / "calvox-ics.so").string() + " is not a regular file\n"},
+      {{"dates", "list"},
+       "calvox: the 纪念日 store is missing: " + (parts / "calvox-store.so").string() + " is not a regular file\n"},
   };
   const std::string err_path = testing::TempDir() + "/calvox_fifo_err_" + std::to_string(::getpid());
   for (const auto& c : cases) {

@@ -14,8 +14,8 @@
 namespace {
 
 struct Ended {
-  int status = -1;       // the exit status, or -1 when a signal ended it
-  int signal_number = 0; // the signal that ended it
+  int status = -1;        // the exit status, or -1 when a signal ended it
+  int signal_number = 0;  // the signal that ended it
   std::string err;
 };
 
@@ -40,7 +40,8 @@ Ended RunCalvox(const std::vector<std::string>& args, int out_fd = -1, bool igno
   ::close(err_pipe[1]);
   Ended ended;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) ended.err.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+    ended.err.append(buffer, static_cast<std::size_t>(n));
   ::close(err_pipe[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -50,10 +51,19 @@ Ended RunCalvox(const std::vector<std::string>& args, int out_fd = -1, bool igno
 }
 
 const std::vector<std::vector<std::string>> kEverySubcommand{
-    {"--help"},          {"--version"},          {"dump", "--help"},         {"month", "2026-02"},
-    {"month", "2026-02", "--json"}, {"day", "2026-02-14"}, {"day", "2026-02-14", "--json"},
-    {"dump", "1900-01-01", "2050-12-31"}, {"ics", "1900", "2050"}, {"ics", "2026", "--holidays"},
-    {"holidays", "2026"}, {"holidays", "2026", "--json"}, {"day", "2026-02-14", "--waybar"},
+    {"--help"},
+    {"--version"},
+    {"dump", "--help"},
+    {"month", "2026-02"},
+    {"month", "2026-02", "--json"},
+    {"day", "2026-02-14"},
+    {"day", "2026-02-14", "--json"},
+    {"dump", "1900-01-01", "2050-12-31"},
+    {"ics", "1900", "2050"},
+    {"ics", "2026", "--holidays"},
+    {"holidays", "2026"},
+    {"holidays", "2026", "--json"},
+    {"day", "2026-02-14", "--waybar"},
     {"day", "2026-02-14", "--format", "{lunar}"},
 };
 
@@ -92,12 +102,14 @@ TEST(Messages, AnEchoedArgumentCannotDriveTheTerminal) {
     std::string argument;
     std::string shown;
   } rows[] = {
-      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},        // retitles the terminal
-      {"2006-01-0\x1b[2J", "2006-01-0\\x1b[2J"},         // clears the screen
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // retitles the terminal
+      {"2006-01-0\x1b[2J", "2006-01-0\\x1b[2J"},   // clears the screen
       {"a\nb\rc\td\x7f", "a\\nb\\rc\\td\\x7f"},
-      {"\xc2\x9b" "31m", "\\u009b31m"},                  // the 8-bit CSI
-      {"\xff\xfe", "\\xff\\xfe"},                        // not UTF-8
-      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},               // an overlong form
+      {"\xc2\x9b"
+       "31m",
+       "\\u009b31m"},                       // the 8-bit CSI
+      {"\xff\xfe", "\\xff\\xfe"},           // not UTF-8
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},  // an overlong form
       {"春节", "春节"},
   };
   for (const auto& row : rows) {

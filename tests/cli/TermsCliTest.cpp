@@ -135,7 +135,8 @@ TEST(TermsCommand, TheYearsTermsSideBySide) {
   const Result text = Calvox({"terms", "2026"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("2026年节气（时刻为北京时间 UTC+8）"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("芒种  2026-06-06 01:01  2026-06-05 23:48:21     -73  日期不同"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("芒种  2026-06-06 01:01  2026-06-05 23:48:21     -73  日期不同"), std::string::npos)
+      << text.out;
 
   const Result json = Calvox({"terms", "1979", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;

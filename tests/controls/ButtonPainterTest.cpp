@@ -69,10 +69,10 @@ TEST(ShiftColor, ScalesByItsDividersAndFollowsItsOptions) {
       {0xFFFFFF, -32, 0, Rgb(223, 224, 224)},  // 255 in green and blue comes out as 256
       {0x000000, 0, ShiftAvoidBlackWhite, Rgb(64, 64, 64)},
       {0xFFFFFF, 0, ShiftAvoidBlackWhite, Rgb(191, 192, 192)},
-      {Rgb(100, 100, 192), 48, ShiftTint, Rgb(148, 148, 241)},   // blue 192 reads as 193, moves by 48
-      {Rgb(100, 100, 96), -32, ShiftTint, Rgb(68, 68, 80)},      // blue moves by -32 x 96 / 192
-      {0xFFFFFF, -104, ShiftTint, Rgb(151, 152, 118)},           // -104 x 256 / 192 = -138.7, truncated
-      {Rgb(10, 20, 30), -40, 0, Rgb(0, 0, 0)},                   // clamped
+      {Rgb(100, 100, 192), 48, ShiftTint, Rgb(148, 148, 241)},  // blue 192 reads as 193, moves by 48
+      {Rgb(100, 100, 96), -32, ShiftTint, Rgb(68, 68, 80)},     // blue moves by -32 x 96 / 192
+      {0xFFFFFF, -104, ShiftTint, Rgb(151, 152, 118)},          // -104 x 256 / 192 = -138.7, truncated
+      {Rgb(10, 20, 30), -40, 0, Rgb(0, 0, 0)},                  // clamped
       {Rgb(10, 20, 30), 0, ShiftInvert, Rgb(245, 235, 225)},
   };
   for (const Row& r : rows) {
@@ -125,9 +125,9 @@ TEST(LayoutCaptionAndPicture, PlacesThePictureAndTheCaptionByTheirAlignments) {
     int pictureAlign;  // -1: no picture
     bool caption;
     CaptionAlignment captionAlign;
-    Rect picture;         // expected PictureRect; {} when there is no picture
-    int captionLeft;      // expected CaptionRect.left, or -1 not checked
-    int captionRight;     // expected CaptionRect.right, or -1 not checked
+    Rect picture;      // expected PictureRect; {} when there is no picture
+    int captionLeft;   // expected CaptionRect.left, or -1 not checked
+    int captionRight;  // expected CaptionRect.right, or -1 not checked
   };
   // Without a caption its height counts as -3, so g = (40 - 13) / 2 = 13 for the centred ones.
   // A left slant of 41 pixels insets by r = 41 - 41 / 3 = 28 and leaves u = 100 - 28 = 72.
@@ -219,9 +219,9 @@ TEST(BuildShapeRegion, TrimsTheCornersOfEachLook) {
     bool enabled;
     std::set<P> removed;
   };
-  const std::set<P> rounded = {{0, 0}, {1, 0}, {0, 1},                       // top left
-                               {0, H - 1}, {1, H - 1}, {0, H - 2},           // bottom left
-                               {W - 1, 0}, {W - 2, 0}, {W - 1, 1},           // top right
+  const std::set<P> rounded = {{0, 0},         {1, 0},         {0, 1},           // top left
+                               {0, H - 1},     {1, H - 1},     {0, H - 2},       // bottom left
+                               {W - 1, 0},     {W - 2, 0},     {W - 1, 1},       // top right
                                {W - 1, H - 1}, {W - 2, H - 1}, {W - 1, H - 2}};  // bottom right
   const Row rows[] = {
       {StyleDoubleBevel, true, {{0, 0}, {0, H - 1}, {W - 1, H - 1}, {W - 1, 0}}},
@@ -361,10 +361,10 @@ TEST(ThinAndFlatHover, OnlyACheckedButtonSinksTheOuterRing) {
     bool sunken;
   };
   const ColorRef grey = 0x808080, white = 0xFFFFFF;
-  for (const Row& r : {Row{StyleThin, ModeCommand, true, false, false}, Row{StyleThin, ModeCommand, false, false, false},
-                       Row{StyleThin, ModeCheckBox, false, true, true}, Row{StyleFlatHover, ModeCommand, true, false, false},
-                       Row{StyleFlatHover, ModeCommand, false, false, false},
-                       Row{StyleFlatHover, ModeCheckBox, false, true, true}}) {
+  for (const Row& r :
+       {Row{StyleThin, ModeCommand, true, false, false}, Row{StyleThin, ModeCommand, false, false, false},
+        Row{StyleThin, ModeCheckBox, false, true, true}, Row{StyleFlatHover, ModeCommand, true, false, false},
+        Row{StyleFlatHover, ModeCommand, false, false, false}, Row{StyleFlatHover, ModeCheckBox, false, true, true}}) {
     Fixture f(r.style, 73, 25);
     f.rec.Props.Mode = r.mode;
     f.rec.Props.Value = r.value;
@@ -404,7 +404,7 @@ TEST(RoundedBlue, FaceDarkensTowardTheBottom) {
   f.Relayout();
   f.Paint();
   const ColorRef m = ShiftColor(Rgb(236, 233, 216), 48, ShiftTint);
-  EXPECT_EQ(Hex(f.At(36, 4)), Hex(ShiftColor(m, -4, ShiftTint)));    // 25 / 25 x 4
+  EXPECT_EQ(Hex(f.At(36, 4)), Hex(ShiftColor(m, -4, ShiftTint)));  // 25 / 25 x 4
   EXPECT_EQ(Hex(f.At(36, 20)), Hex(ShiftColor(m, -20, ShiftTint)));
 }
 
@@ -461,8 +461,10 @@ TEST(DrawCaption, DisabledCommandCaptionIsEtchedAndCheckBoxCaptionPlainGrey) {
     size_t whiteUnderGrey = 0;
     for (auto [x, y] : grey)
       if (white.count({x + 1, y + 1})) ++whiteUnderGrey;
-    if (mode == ModeCommand) EXPECT_GT(whiteUnderGrey, 0u) << "white copy at (+1, +1)";
-    else EXPECT_EQ(whiteUnderGrey, 0u) << "check box caption is plain grey";
+    if (mode == ModeCommand)
+      EXPECT_GT(whiteUnderGrey, 0u) << "white copy at (+1, +1)";
+    else
+      EXPECT_EQ(whiteUnderGrey, 0u) << "check box caption is plain grey";
   }
 }
 
@@ -500,8 +502,10 @@ TEST(DrawPicture, SizeFourKeepsProportionsAndCentres) {
   ASSERT_FALSE(red.empty());
   int minX = 999, minY = 999, maxX = -1, maxY = -1;
   for (auto [x, y] : red) {
-    minX = std::min(minX, x); maxX = std::max(maxX, x);
-    minY = std::min(minY, y); maxY = std::max(maxY, y);
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
   }
   EXPECT_EQ(minX, 23);
   EXPECT_EQ(minY, 6);

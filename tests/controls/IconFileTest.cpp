@@ -62,9 +62,9 @@ QByteArray ThirtyTwoBitEntry(int width, int height) {
   QByteArray e = InfoHeader(width, height, 32);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      e.append(static_cast<char>(40 * x));       // blue
-      e.append(static_cast<char>(70 * y));       // green
-      e.append(static_cast<char>(200 - 9 * x));  // red
+      e.append(static_cast<char>(40 * x));                   // blue
+      e.append(static_cast<char>(70 * y));                   // green
+      e.append(static_cast<char>(200 - 9 * x));              // red
       e.append(static_cast<char>((x * 97 + y * 31) % 256));  // alpha, from none to all
     }
   const int mask_row = ((width + 31) / 32) * 4;
@@ -140,8 +140,8 @@ TEST(IconFileTest, APngEntryIsReadAsItsPicture) {
 // Palette and 24-bit entries are the plugin's: Picture::Load still shows them.
 TEST(IconFileTest, AOneBitIconIsLeftToThePlugin) {
   QByteArray entry = InfoHeader(8, 2, 1, 2);
-  PutU32(entry, 0x000000ff);  // red (blue, green, red, unused)
-  PutU32(entry, 0x0000ff00);  // green
+  PutU32(entry, 0x000000ff);                                          // red (blue, green, red, unused)
+  PutU32(entry, 0x0000ff00);                                          // green
   entry.append(static_cast<char>(0xf0)).append(QByteArray(3, '\0'));  // bottom row
   entry.append(static_cast<char>(0x0f)).append(QByteArray(3, '\0'));  // top row
   entry.append(QByteArray(8, '\0'));                                  // the mask: all shown

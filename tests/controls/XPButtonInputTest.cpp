@@ -41,9 +41,11 @@ struct EventLog {
     });
     QObject::connect(b, &XPButton::KeyDown, b, [this](short& k, short) { Add(QStringLiteral("KeyDown(%1)").arg(k)); });
     QObject::connect(b, &XPButton::KeyUp, b, [this](short& k, short) { Add(QStringLiteral("KeyUp(%1)").arg(k)); });
-    QObject::connect(b, &XPButton::MouseOnButton, b, [this](bool on) { Add(on ? "MouseOnButton(1)" : "MouseOnButton(0)"); });
+    QObject::connect(b, &XPButton::MouseOnButton, b,
+                     [this](bool on) { Add(on ? "MouseOnButton(1)" : "MouseOnButton(0)"); });
     QObject::connect(b, &XPButton::Click, b, [this] { Add("Click"); });
-    QObject::connect(b, &XPButton::DoubleClick, b, [this](short button) { Add(QStringLiteral("DoubleClick(%1)").arg(button)); });
+    QObject::connect(b, &XPButton::DoubleClick, b,
+                     [this](short button) { Add(QStringLiteral("DoubleClick(%1)").arg(button)); });
   }
   void Add(const QString& e) { events << e; }
   QStringList events;
@@ -118,7 +120,8 @@ TEST_F(XPButtonInputTest, DoubleClickRaisesNoSecondClick) {
   Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
   Send(b, QEvent::MouseButtonDblClick, Qt::LeftButton);
   Send(b, QEvent::MouseButtonRelease, Qt::LeftButton);
-  EXPECT_EQ(log.events, (QStringList{"MouseDown(1)", "MouseUp(1)", "Click", "DoubleClick(1)", "MouseDown(1)", "MouseUp(1)"}));
+  EXPECT_EQ(log.events,
+            (QStringList{"MouseDown(1)", "MouseUp(1)", "Click", "DoubleClick(1)", "MouseDown(1)", "MouseUp(1)"}));
 }
 
 TEST_F(XPButtonInputTest, SpaceClicksAfterKeyUpInCheckModeAndBeforeItInCommandMode) {
@@ -362,12 +365,23 @@ TEST_F(XPButtonInputTest, DragEventsPassThroughWithTheirStateAndTheFormsAnswer) 
                    [&](const QMimeData* data, int& effect, short button, short shift, float x, float y, short state) {
                      seen << QStringLiteral("over %1 %2 %3 %4 %5,%6 %7")
                                  .arg(data ? data->text() : QStringLiteral("-"))
-                                 .arg(effect).arg(button).arg(shift).arg(x).arg(y).arg(state);
+                                 .arg(effect)
+                                 .arg(button)
+                                 .arg(shift)
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(state);
                      effect = answer;
                    });
   QObject::connect(b, &XPButton::OLEDragDrop, b,
                    [&](const QMimeData* data, int& effect, short button, short shift, float x, float y) {
-                     seen << QStringLiteral("drop %1 %2 %3 %4 %5,%6").arg(data->text()).arg(effect).arg(button).arg(shift).arg(x).arg(y);
+                     seen << QStringLiteral("drop %1 %2 %3 %4 %5,%6")
+                                 .arg(data->text())
+                                 .arg(effect)
+                                 .arg(button)
+                                 .arg(shift)
+                                 .arg(x)
+                                 .arg(y);
                      effect = answer;
                    });
   QMimeData data;
@@ -415,7 +429,8 @@ TEST_F(XPButtonInputTest, DragThatTheFormAllowsNothingCompletesWithNoEffect) {
     data->setText(QStringLiteral("ignored"));
     allowed = 0;
   });
-  QObject::connect(b, &XPButton::OLECompleteDrag, b, [&](int& effect) { seen << QStringLiteral("complete %1").arg(effect); });
+  QObject::connect(b, &XPButton::OLECompleteDrag, b,
+                   [&](int& effect) { seen << QStringLiteral("complete %1").arg(effect); });
   b->OLEDrag();
   EXPECT_EQ(seen.join(QStringLiteral("; ")).toStdString(), "start 3; complete 0");
 }

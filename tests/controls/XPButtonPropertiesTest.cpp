@@ -153,7 +153,7 @@ TEST_F(XPButtonPropertiesTest, ShapesAndPictureAlignmentsForceTheCaptionToTheCen
   EXPECT_EQ(b->CaptionAlign(), AlignCenter);
   ASSERT_EQ(HostOf(b).messages.size(), 1);
   EXPECT_EQ(HostOf(b).messages[0], QStringLiteral("When button images are aligned top/bottom center, \n"
-                                                   "button captions can only be center aligned"));
+                                                  "button captions can only be center aligned"));
 }
 
 TEST_F(XPButtonPropertiesTest, AccessKeyIsTheCharacterAfterTheLastSingleAmpersand) {
@@ -162,11 +162,7 @@ TEST_F(XPButtonPropertiesTest, AccessKeyIsTheCharacterAfterTheLastSingleAmpersan
     const char* key;
   };
   const Row rows[] = {
-      {"Fish && Chips", ""},
-      {"&Open", "O"},
-      {"Save && &Jump", "J"},
-      {"A &B && C", "B"},
-      {"Tail&", ""},
+      {"Fish && Chips", ""}, {"&Open", "O"}, {"Save && &Jump", "J"}, {"A &B && C", "B"}, {"Tail&", ""},
   };
   for (const Row& r : rows) {
     button->SetCaption(QString::fromUtf8(r.caption));
@@ -299,10 +295,10 @@ TEST_F(XPButtonPropertiesTest, SavesKeysInOrderAndLeavesOutDefaults) {
   button->SetMouseIcon(Icon16());
   PropertyBag full;
   button->WriteProperties(full);
-  EXPECT_EQ(full.Keys(), (QStringList{"Caption", "CapAlign", "BackStyle", "Shape", "Font", "cFore", "cFHover",
-                                      "cBhover", "Focus", "LockHover", "cGradient", "Gradient", "CapStyle", "Mode",
-                                      "Value", "ImgAlign", "Image", "ImgSize", "Enabled", "cBack", "mPointer",
-                                      "mIcon"}));
+  EXPECT_EQ(full.Keys(),
+            (QStringList{"Caption", "CapAlign",  "BackStyle", "Shape",    "Font",     "cFore", "cFHover", "cBhover",
+                         "Focus",   "LockHover", "cGradient", "Gradient", "CapStyle", "Mode",  "Value",   "ImgAlign",
+                         "Image",   "ImgSize",   "Enabled",   "cBack",    "mPointer", "mIcon"}));
 }
 
 TEST_F(XPButtonPropertiesTest, RoundTripThroughAFormFile) {
@@ -374,10 +370,13 @@ TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
   };
   const Row rows[] = {
       {"unknown keys", "Begin XPButton B\n Frobnicate = 3\n Whatever = \"x\"\nEnd\n"},
-      {"wrong types", "Begin XPButton B\n BackStyle = \"two\"\n Caption = 12\n Focus = \"yes\"\n cBack = \"red\"\nEnd\n"},
-      {"out of range", "Begin XPButton B\n BackStyle = 9\n Mode = 5\n Shape = -1\n CapAlign = 3\n ImgAlign = 6\n"
-                       " Gradient = 7\n CapStyle = 4\n LockHover = 12\n ImgSize = 99999\nEnd\n"},
-      {"missing picture", "Begin XPButton B\n Image = \"no/such/file.bmp\"\n mIcon = \"data:image/png;base64,!!\"\nEnd\n"},
+      {"wrong types",
+       "Begin XPButton B\n BackStyle = \"two\"\n Caption = 12\n Focus = \"yes\"\n cBack = \"red\"\nEnd\n"},
+      {"out of range",
+       "Begin XPButton B\n BackStyle = 9\n Mode = 5\n Shape = -1\n CapAlign = 3\n ImgAlign = 6\n"
+       " Gradient = 7\n CapStyle = 4\n LockHover = 12\n ImgSize = 99999\nEnd\n"},
+      {"missing picture",
+       "Begin XPButton B\n Image = \"no/such/file.bmp\"\n mIcon = \"data:image/png;base64,!!\"\nEnd\n"},
       {"truncated", "Begin XPButton B\n BeginProperty Font\n  Name = \"DejaVu Sans\"\n  Size = 1e400\n  Bold = \"x"},
       {"garbage", "\x01\x02 = = =\nBegin\nEnd End\n = 4\n\"\n"},
       {"unterminated text", "Begin XPButton B\n Caption = \"never closed\nEnd\n"},
@@ -415,8 +414,9 @@ TEST_F(XPButtonPropertiesTest, FormFileOnDiskKeepsOtherControlsAndReadsRelativeP
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Begin XPButton Other\n   Caption = \"keep me\"\nEnd\n"
-            "Begin XPButton XPButton7\n   Caption = \"\xE7\xA8\x8B\xE5\xBA\x8F\"\n   Image = \"pic.bmp\"\nEnd\n");
+    f.write(
+        "Begin XPButton Other\n   Caption = \"keep me\"\nEnd\n"
+        "Begin XPButton XPButton7\n   Caption = \"\xE7\xA8\x8B\xE5\xBA\x8F\"\n   Image = \"pic.bmp\"\nEnd\n");
   }
   ASSERT_TRUE(LoadFromFormFile(*button, path, "XPButton7"));
   EXPECT_EQ(button->caption(), QStringLiteral("程序"));

@@ -32,9 +32,7 @@ using Result = calvox::cli_test::CliResult;
 
 class DatesCli : public testing::Test {
  protected:
-  void SetUp() override {
-    env_ = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "TZ=Asia/Shanghai"};
-  }
+  void SetUp() override { env_ = {"XDG_DATA_HOME=" + (dir_ / "data").string(), "TZ=Asia/Shanghai"}; }
 
   fs::path Database() const { return dir_ / "data" / "calvox" / "calvox.db"; }
 
@@ -81,7 +79,8 @@ std::string AddedId(const std::string& out, std::string_view rest) {
 }
 
 TEST_F(DatesCli, AddsListsAndRemoves) {
-  const Result added = Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"});
+  const Result added =
+      Calvox({"dates", "add", "妈妈生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"});
   ASSERT_EQ(added.status, 0) << added.err;
   const std::string id = AddedId(added.out, ": 妈妈生日 (农历八月十五)");
   ASSERT_FALSE(id.empty()) << added.out;
@@ -199,15 +198,24 @@ TEST_F(DatesCli, SetsADamagedDatabaseAsideSayingSoOnce) {
 }
 
 TEST_F(DatesCli, ReadingADamagedPageSetsTheFileAsideToo) {
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1", "--note", std::string(190, 'n')}).status, 0);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1", "--note", std::string(190, 'n')}).status, 0);
   {
     sqlite3* db = nullptr;
     sqlite3_open(Database().c_str(), &db);
-    sqlite3_exec(db, "INSERT INTO personal_dates (name, kind, calendar, month, day, note) SELECT name, kind, calendar, month, day, note FROM personal_dates, (SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5 UNION SELECT 6 UNION SELECT 7 UNION SELECT 8 UNION SELECT 9 UNION SELECT 10 UNION SELECT 11 UNION SELECT 12 UNION SELECT 13 UNION SELECT 14 UNION SELECT 15 UNION SELECT 16 UNION SELECT 17 UNION SELECT 18 UNION SELECT 19 UNION SELECT 20)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO personal_dates (name, kind, calendar, month, day, note) SELECT name, kind, calendar, "
+                 "month, day, note FROM personal_dates, (SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION "
+                 "SELECT 5 UNION SELECT 6 UNION SELECT 7 UNION SELECT 8 UNION SELECT 9 UNION SELECT 10 UNION SELECT 11 "
+                 "UNION SELECT 12 UNION SELECT 13 UNION SELECT 14 UNION SELECT 15 UNION SELECT 16 UNION SELECT 17 "
+                 "UNION SELECT 18 UNION SELECT 19 UNION SELECT 20)",
+                 nullptr, nullptr, nullptr);
     // The root pages of the table and of the date index, whichever a reader goes through.
     std::vector<long> roots;
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name IN ('personal_dates', 'personal_dates_by_date')", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage FROM sqlite_schema WHERE name IN ('personal_dates', 'personal_dates_by_date')",
+                       -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) roots.push_back(sqlite3_column_int(stmt, 0));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -270,8 +278,10 @@ TEST_F(DatesCli, StoredTextReachesTheTerminalWithItsControlsEscaped) {
   ASSERT_EQ(Calvox({"dates", "add", "placeholder", "--solar", "12-20"}).status, 0);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE personal_dates SET name = 'a' || char(27) || ']0;pwned' || char(7) || char(155) || '2J' || char(8232) || 'b', "
-                             "note = char(27) || '[31mred' || char(133)",
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE personal_dates SET name = 'a' || char(27) || ']0;pwned' || char(7) || char(155) || "
+                         "'2J' || char(8232) || 'b', "
+                         "note = char(27) || '[31mred' || char(133)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
@@ -280,9 +290,10 @@ TEST_F(DatesCli, StoredTextReachesTheTerminalWithItsControlsEscaped) {
       if (text.find(control) != std::string::npos) return true;
     return false;
   };
-  for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"dates", "list"}, {"dates", "upcoming"}, {"day", "2026-12-20"},
-        {"day", "2026-12-20", "--format", "{dates}"}}) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"dates", "list"},
+                                                  {"dates", "upcoming"},
+                                                  {"day", "2026-12-20"},
+                                                  {"day", "2026-12-20", "--format", "{dates}"}}) {
     const Result r = Calvox(command);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(raw(r.out)) << command[1] << ": " << r.out;
@@ -311,7 +322,8 @@ TEST_F(DatesCli, AReadOnlyLeftoverOfTheDatabaseIsMadeWritableOrNamed) {
   };
   fs::create_directories(Database().parent_path());
   if (root) {
-    for (const fs::path& p : {dir_.path(), dir_ / "data", Database().parent_path()}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    for (const fs::path& p : {dir_.path(), dir_ / "data", Database().parent_path()})
+      ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(run({"dates", "add", "A", "--solar", "01-01"}).status, 0);
   const fs::path shm = Database().string() + "-shm";
@@ -350,13 +362,18 @@ TEST_F(DatesCli, AnAddChecksTheWholeFileOnlyAfterAnUncleanEnd) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(Calvox({"dates", "add", "x", "--solar", "1-1"}).status, 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO personal_dates (name, kind, calendar, month, day, note) "
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                               "SELECT 'n' || i, '生日', 'solar', 1, 1, printf('%.150c', 'z') FROM n",
-                          nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO personal_dates (name, kind, calendar, month, day, note) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "SELECT 'n' || i, '生日', 'solar', 1, 1, printf('%.150c', 'z') FROM n",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'personal_dates' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT pageno FROM dbstat WHERE name = 'personal_dates' AND pagetype = 'leaf' ORDER "
+                                 "BY pageno LIMIT 1 OFFSET 2",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     const long page = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
@@ -373,7 +390,8 @@ TEST_F(DatesCli, AnAddChecksTheWholeFileOnlyAfterAnUncleanEnd) {
       if (pid == 0) {
         sqlite3* crashing = nullptr;
         sqlite3_open(Database().c_str(), &crashing);
-        sqlite3_exec(crashing, "INSERT INTO shown_reminders (date_id, occurrence_day) VALUES (1, 1)", nullptr, nullptr, nullptr);
+        sqlite3_exec(crashing, "INSERT INTO shown_reminders (date_id, occurrence_day) VALUES (1, 1)", nullptr, nullptr,
+                     nullptr);
         ::_exit(0);
       }
       int status = 0;
@@ -395,7 +413,8 @@ TEST_F(DatesCli, CommandsStartedTogetherOnANewDatabaseKeepEveryConfirmedAdd) {
     int adds;
     bool upcoming;  // an upcoming started with them
   };
-  const Race races[] = {{"two adds", 100, 2, false}, {"an add and upcoming", 100, 1, true}, {"sixty adds", 3, 60, false}};
+  const Race races[] = {
+      {"two adds", 100, 2, false}, {"an add and upcoming", 100, 1, true}, {"sixty adds", 3, 60, false}};
   for (const Race& race : races) {
     SCOPED_TRACE(race.what);
     for (int round = 0; round < race.rounds && !HasFailure(); ++round) {
@@ -421,10 +440,12 @@ TEST_F(DatesCli, CommandsStartedTogetherOnANewDatabaseKeepEveryConfirmedAdd) {
         const std::string said = Slurp(dir_ / ("out" + std::to_string(i)));
         if (said.rfind("added ", 0) != 0) continue;
         EXPECT_NE(list.out.find("\t" + names[i] + "\t"), std::string::npos)
-            << "round " << round << ": " << names[i] << " was confirmed and is not listed\n" << list.out;
+            << "round " << round << ": " << names[i] << " was confirmed and is not listed\n"
+            << list.out;
       }
       for (const auto& e : fs::directory_iterator(Database().parent_path()))
-        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << "round " << round << ": " << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos)
+            << "round " << round << ": " << e.path();
     }
   }
 }

@@ -137,7 +137,7 @@ TEST(DayIndex, AgreesWithDayInOnEveryDayOfTheLunarTable) {
     for (int d = 1; d <= 31; ++d)
       if (engine::IsValidDate(2000, m, d)) all.push_back(Solar(m, d));
   }
-  all.push_back(Lunar(8, 15, false, 2000));  // from a first year on
+  all.push_back(Lunar(8, 15, false, 2000));           // from a first year on
   all.insert(all.begin(), Lunar(8, 16, true, 2000));  // the first by position, from a first year on
   const DayIndex index(all);
 

@@ -25,8 +25,18 @@ struct Row {
 TEST(ValidationError, AcceptsWhatCanBeKeptAndRefusesTheRest) {
   const Row rows[] = {
       {"the plain lunar date", [](PersonalDate&) {}, true},
-      {"40 Chinese characters", [](PersonalDate& d) { d.Name.clear(); for (int i = 0; i < 40; ++i) d.Name += "字"; }, true},
-      {"41 characters", [](PersonalDate& d) { d.Name.clear(); for (int i = 0; i < 41; ++i) d.Name += "字"; }, false},
+      {"40 Chinese characters",
+       [](PersonalDate& d) {
+         d.Name.clear();
+         for (int i = 0; i < 40; ++i) d.Name += "字";
+       },
+       true},
+      {"41 characters",
+       [](PersonalDate& d) {
+         d.Name.clear();
+         for (int i = 0; i < 41; ++i) d.Name += "字";
+       },
+       false},
       {"an empty name", [](PersonalDate& d) { d.Name.clear(); }, false},
       {"a name of blanks and ideographic spaces", [](PersonalDate& d) { d.Name = " \u3000 "; }, false},
       {"a name with a line break", [](PersonalDate& d) { d.Name = "a\nb"; }, false},
@@ -46,17 +56,82 @@ TEST(ValidationError, AcceptsWhatCanBeKeptAndRefusesTheRest) {
       {"lunar day 31", [](PersonalDate& d) { d.Day = 31; }, false},
       {"lunar month 13", [](PersonalDate& d) { d.Month = 13; }, false},
       {"lunar month 0", [](PersonalDate& d) { d.Month = 0; }, false},
-      {"闰四月 of 2020, which has it", [](PersonalDate& d) { d.Month = 4; d.Leap = true; d.FirstYear = 2020; }, true},
-      {"闰四月 of 2021, which has none", [](PersonalDate& d) { d.Month = 4; d.Leap = true; d.FirstYear = 2021; }, false},
-      {"闰四月 without a first year: some year has it", [](PersonalDate& d) { d.Month = 4; d.Leap = true; }, true},
-      {"闰正月: no year of the table has it", [](PersonalDate& d) { d.Month = 1; d.Leap = true; }, false},
-      {"闰四月 of 1850, outside the table", [](PersonalDate& d) { d.Month = 4; d.Leap = true; d.FirstYear = 1850; }, true},
-      {"公历 02-29", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Month = 2; d.Day = 29; }, true},
-      {"公历 02-29 of 2024", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Month = 2; d.Day = 29; d.FirstYear = 2024; }, true},
-      {"公历 02-29 of 2023", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Month = 2; d.Day = 29; d.FirstYear = 2023; }, false},
-      {"公历 02-30", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Month = 2; d.Day = 30; }, false},
-      {"公历 04-31", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Month = 4; d.Day = 31; }, false},
-      {"a Gregorian leap month", [](PersonalDate& d) { d.Calendar = CalendarKind::Solar; d.Leap = true; }, false},
+      {"闰四月 of 2020, which has it",
+       [](PersonalDate& d) {
+         d.Month = 4;
+         d.Leap = true;
+         d.FirstYear = 2020;
+       },
+       true},
+      {"闰四月 of 2021, which has none",
+       [](PersonalDate& d) {
+         d.Month = 4;
+         d.Leap = true;
+         d.FirstYear = 2021;
+       },
+       false},
+      {"闰四月 without a first year: some year has it",
+       [](PersonalDate& d) {
+         d.Month = 4;
+         d.Leap = true;
+       },
+       true},
+      {"闰正月: no year of the table has it",
+       [](PersonalDate& d) {
+         d.Month = 1;
+         d.Leap = true;
+       },
+       false},
+      {"闰四月 of 1850, outside the table",
+       [](PersonalDate& d) {
+         d.Month = 4;
+         d.Leap = true;
+         d.FirstYear = 1850;
+       },
+       true},
+      {"公历 02-29",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Month = 2;
+         d.Day = 29;
+       },
+       true},
+      {"公历 02-29 of 2024",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Month = 2;
+         d.Day = 29;
+         d.FirstYear = 2024;
+       },
+       true},
+      {"公历 02-29 of 2023",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Month = 2;
+         d.Day = 29;
+         d.FirstYear = 2023;
+       },
+       false},
+      {"公历 02-30",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Month = 2;
+         d.Day = 30;
+       },
+       false},
+      {"公历 04-31",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Month = 4;
+         d.Day = 31;
+       },
+       false},
+      {"a Gregorian leap month",
+       [](PersonalDate& d) {
+         d.Calendar = CalendarKind::Solar;
+         d.Leap = true;
+       },
+       false},
       {"a reminder 3 days before", [](PersonalDate& d) { d.RemindDaysBefore = 3; }, true},
       {"a reminder 2 days before", [](PersonalDate& d) { d.RemindDaysBefore = 2; }, false},
       {"no reminder", [](PersonalDate& d) { d.RemindDaysBefore.reset(); }, true},

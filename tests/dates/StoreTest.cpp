@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 class StoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = dir_ / "calvox" / "calvox.db";
-  }
+  void SetUp() override { path_ = dir_ / "calvox" / "calvox.db"; }
 
   static PersonalDate Mother() {
     PersonalDate d;
@@ -154,7 +152,8 @@ TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
          fs::create_directories(p.parent_path());
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr, nullptr);
+         sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('keep me')", nullptr, nullptr,
+                      nullptr);
          sqlite3_close(db);
        }},
       {"a Calvox-tagged database without its tables",
@@ -162,8 +161,10 @@ TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
          fs::create_directories(p.parent_path());
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, ("PRAGMA application_id = " + std::to_string(Store::kApplicationId) +
-                           "; PRAGMA user_version = " + std::to_string(Store::kSchemaVersion)).c_str(),
+         sqlite3_exec(db,
+                      ("PRAGMA application_id = " + std::to_string(Store::kApplicationId) +
+                       "; PRAGMA user_version = " + std::to_string(Store::kSchemaVersion))
+                          .c_str(),
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},
@@ -172,7 +173,8 @@ TEST_F(StoreTest, SetsADamagedOrForeignFileAsideAndStartsANewOne) {
          { Store::Open(p); }
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "DROP TABLE shown_reminders; CREATE TABLE shown_reminders (note TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_exec(db, "DROP TABLE shown_reminders; CREATE TABLE shown_reminders (note TEXT)", nullptr, nullptr,
+                      nullptr);
          sqlite3_close(db);
        }},
       {"a Calvox database with a damaged page",
@@ -287,7 +289,8 @@ CREATE TABLE shown_reminders (
 CREATE INDEX personal_dates_by_date ON personal_dates (calendar, month, day, leap);
 INSERT INTO personal_dates (name, kind, calendar, month, day) VALUES ('妈妈生日', '生日', 'lunar', 8, 15), ('结婚', '纪念日', 'solar', 5, 1);
 PRAGMA user_version = 2;
-)sql" + std::string("PRAGMA application_id = ") + std::to_string(Store::kApplicationId);
+)sql" + std::string("PRAGMA application_id = ") +
+                             std::to_string(Store::kApplicationId);
   ASSERT_EQ(sqlite3_exec(db, second.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 

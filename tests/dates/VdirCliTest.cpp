@@ -156,7 +156,8 @@ class Vdir : public testing::Test {
   bool MountSmallFolder(int kib, std::string& why) {
     const std::string options = "size=" + std::to_string(kib) + "k,mode=0755";
     if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      why = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + "); the test needs root in a mount namespace that allows it";
+      why = std::string("cannot mount a tmpfs here (") + std::strerror(errno) +
+            "); the test needs root in a mount namespace that allows it";
       return false;
     }
     mounted_ = true;
@@ -174,7 +175,10 @@ class Vdir : public testing::Test {
 };
 
 TEST_F(Vdir, WritesOneDatedEventPerOccurrenceNamedByItsUid) {
-  ASSERT_EQ(Calvox({"dates", "add", "妈妈的生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"}).status, 0);
+  ASSERT_EQ(
+      Calvox({"dates", "add", "妈妈的生日", "--lunar", "8-15", "--year", "1966", "--remind", "1", "--note", "买月饼"})
+          .status,
+      0);
   ASSERT_EQ(Calvox({"dates", "add", "结婚", "--solar", "02-29", "--kind", "纪念日", "--remind", "none"}).status, 0);
   const Result r = Export();
   ASSERT_EQ(r.status, 0) << r.err;
@@ -263,8 +267,13 @@ TEST_F(Vdir, RemovedDatesAndPastYearsGoWhileOtherProgramsFilesStay) {
   ASSERT_EQ(Calvox({"dates", "add", "妈妈的生日", "--lunar", "8-15"}).status, 0);
   ASSERT_EQ(Calvox({"dates", "add", "结婚", "--solar", "05-01"}).status, 0);
   // What others keep in the folder, some of it named much like ours.
-  const std::vector<std::string> theirs{"event-1.ics", "date-1-2026@other.ics", "date-1-2026@calvox.ics.bak",
-                                        "date-x-2026@calvox.ics", ".hidden", "displayname", "color"};
+  const std::vector<std::string> theirs{"event-1.ics",
+                                        "date-1-2026@other.ics",
+                                        "date-1-2026@calvox.ics.bak",
+                                        "date-x-2026@calvox.ics",
+                                        ".hidden",
+                                        "displayname",
+                                        "color"};
   for (const auto& name : theirs) std::ofstream(folder_ / name) << "their bytes " << name;
   fs::create_directory(folder_ / "date-9-2026@calvox.ics");  // a folder of that name is not ours either
   ASSERT_EQ(Export().status, 0);
@@ -321,7 +330,8 @@ TEST_F(Vdir, AFullOrReadOnlyFileSystemReportsAndLosesNothing) {
   const auto before = Snapshot(folder_);
 
   // 40 more need far more than 96 KiB; the 4-KiB pages of a tmpfs fill after a few.
-  for (int i = 0; i < 40; ++i) ASSERT_EQ(Calvox({"dates", "add", "朋友" + std::to_string(i), "--solar", "03-01"}).status, 0);
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(Calvox({"dates", "add", "朋友" + std::to_string(i), "--solar", "03-01"}).status, 0);
   Sql("UPDATE personal_dates SET name = '母亲' WHERE id = 1");
   const Result full = Export({"--years", "5"});
   EXPECT_EQ(full.status, 1);
@@ -338,7 +348,8 @@ TEST_F(Vdir, AFullOrReadOnlyFileSystemReportsAndLosesNothing) {
 }
 
 TEST_F(Vdir, AKilledExportLeavesEachFileOldOrNew) {
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(Calvox({"dates", "add", "旧" + std::to_string(i), "--solar", "03-01"}).status, 0);
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(Calvox({"dates", "add", "旧" + std::to_string(i), "--solar", "03-01"}).status, 0);
   ASSERT_EQ(Export().status, 0);
   Sql("UPDATE personal_dates SET name = '新' || id");
 
@@ -415,7 +426,8 @@ TEST_F(Vdir, LunarThirtiethsAndLeapMonthsFallOnTheirDaysInEveryYear) {
 
 TEST_F(Vdir, ChangesFromTheCommandLineReachTheFolderOfTheSettings) {
   fs::create_directories(dir_ / "config" / "Calvox");
-  std::ofstream(dir_ / "config" / "Calvox" / "Calvox.ini") << "[SetLog]\nfrmMainX=1\n\n[Sync]\nVdir=" << folder_.string() << "\n";
+  std::ofstream(dir_ / "config" / "Calvox" / "Calvox.ini")
+      << "[SetLog]\nfrmMainX=1\n\n[Sync]\nVdir=" << folder_.string() << "\n";
   ASSERT_EQ(Calvox({"dates", "add", "妈妈的生日", "--lunar", "8-15"}).status, 0);
   EXPECT_EQ(Ours(folder_).size(), 20U);
   const Result r = Calvox({"dates", "export"});

@@ -102,7 +102,9 @@ TEST(AstronomicalSolarTerm, EveryYearHasItsTwentyFourTermsInOrderOnTheirOwnDays)
     for (int k = 0; k < 24; ++k) {
       const SolarTermMoment term = AstronomicalSolarTerm(year, k);
       EXPECT_GT(term.Day, previous) << year << ' ' << k;
-      EXPECT_LE(std::abs(term.Day - SolarTermDay(year, k, SolarTermMode::Formula)), year >= 1800 && year <= 2200 ? 1 : 10) << year << ' ' << k;
+      EXPECT_LE(std::abs(term.Day - SolarTermDay(year, k, SolarTermMode::Formula)),
+                year >= 1800 && year <= 2200 ? 1 : 10)
+          << year << ' ' << k;
       if (year >= 1000 && year <= 3000) {
         EXPECT_EQ(CivilDateOf(term.Day).Year, year);
         EXPECT_EQ(SolarTermIndexOn(term.Day, SolarTermMode::Astronomical), k) << year;
@@ -167,7 +169,8 @@ TEST(AstronomicalSolarTerm, AYearOutsideTheTableIsComputedOnceTheQuickWay) {
     for (int k = 0; k < 24; ++k) {
       const detail::ComputedTerm& expected = quick[static_cast<std::size_t>(k)];
       EXPECT_EQ(detail::SolarTermMomentOf(year, k).ClockSecond, expected.ClockSecond) << year << ' ' << k;
-      EXPECT_EQ(AstronomicalSolarTerm(year, k).Minute * 60, expected.ClockSecond - (expected.ClockSecond % 60 + 60) % 60)
+      EXPECT_EQ(AstronomicalSolarTerm(year, k).Minute * 60,
+                expected.ClockSecond - (expected.ClockSecond % 60 + 60) % 60)
           << year << ' ' << k;
     }
   }
@@ -195,13 +198,10 @@ TEST(DeltaT, LeapSecondsWhereTheTableHoldsAndThePolynomialsOutside) {
   };
   const Row rows[] = {
       {2000, 1, 1, 32.184 + 32, 1e-9, false},  // TAI − UTC 32 s
-      {2017, 1, 2, 32.184 + 37, 1e-9, false},
-      {2026, 12, 31, 32.184 + 37, 1e-9, false},
-      {1975, 6, 1, 32.184 + 14, 1e-9, false},
-      {1900, 1, 1, -2.79, 0.01, false},        // Espenak–Meeus
-      {1950, 1, 1, 29.07, 0.01, false},
-      {1700, 1, 1, 8.83, 0.01, false},
-      {2027, 1, 2, 75.7, 0.1, true},           // 62.92 + 0.32217 t + 0.005589 t²
+      {2017, 1, 2, 32.184 + 37, 1e-9, false}, {2026, 12, 31, 32.184 + 37, 1e-9, false},
+      {1975, 6, 1, 32.184 + 14, 1e-9, false}, {1900, 1, 1, -2.79, 0.01, false},  // Espenak–Meeus
+      {1950, 1, 1, 29.07, 0.01, false},       {1700, 1, 1, 8.83, 0.01, false},
+      {2027, 1, 2, 75.7, 0.1, true},  // 62.92 + 0.32217 t + 0.005589 t²
       {2100, 1, 1, 202.7, 0.2, true},
   };
   for (const Row& row : rows) {

@@ -59,8 +59,8 @@ TEST(DayNumbers, ReferencePointsAndWeekdays) {
     int weekday;
   };
   for (const Row& r : {Row{1899, 12, 30, 0, 7}, Row{1900, 1, 1, 2, 2}, Row{1900, 1, 31, 32, 4},
-                       Row{2006, 10, 30, 39020, 2}, Row{2050, 1, 22, 54810, 7}, Row{2101, 1, 28, 73443, 6}, Row{1899, 12, 29, -1, 6},
-                       Row{1, 1, 1, -693593, 2}, Row{9999, 12, 31, 2958465, 6}}) {
+                       Row{2006, 10, 30, 39020, 2}, Row{2050, 1, 22, 54810, 7}, Row{2101, 1, 28, 73443, 6},
+                       Row{1899, 12, 29, -1, 6}, Row{1, 1, 1, -693593, 2}, Row{9999, 12, 31, 2958465, 6}}) {
     EXPECT_EQ(DayNumberOf(r.y, r.m, r.d), r.n) << r.y << '-' << r.m << '-' << r.d;
     EXPECT_EQ(CivilDateOf(r.n), (CivilDate{r.y, r.m, r.d})) << r.n;
     EXPECT_EQ(WeekdayOf(r.n), r.weekday) << r.n;
@@ -92,10 +92,9 @@ TEST(LunarRange, TestedOnYearMonthAndDay) {
     int y, m, d;
     bool in;
   };
-  for (const Row& r : {Row{1899, 12, 31, false}, Row{1900, 1, 30, false}, Row{1900, 1, 31, true},
-                       Row{1900, 2, 1, true}, Row{2049, 12, 31, true}, Row{2050, 1, 23, true},
-                       Row{2100, 12, 31, true}, Row{2101, 1, 28, true}, Row{2101, 1, 29, false},
-                       Row{2101, 2, 1, false}, Row{2102, 1, 1, false}}) {
+  for (const Row& r : {Row{1899, 12, 31, false}, Row{1900, 1, 30, false}, Row{1900, 1, 31, true}, Row{1900, 2, 1, true},
+                       Row{2049, 12, 31, true}, Row{2050, 1, 23, true}, Row{2100, 12, 31, true}, Row{2101, 1, 28, true},
+                       Row{2101, 1, 29, false}, Row{2101, 2, 1, false}, Row{2102, 1, 1, false}}) {
     EXPECT_EQ(IsInLunarRange(r.y, r.m, r.d), r.in) << r.y << '-' << r.m << '-' << r.d;
     EXPECT_EQ(IsInLunarRange(DayNumberOf(r.y, r.m, r.d)), r.in) << r.y << '-' << r.m << '-' << r.d;
   }

@@ -115,7 +115,8 @@ TEST(DayRecord, OutsideTheRangeOnlyTheGregorianPartRemains) {
     const DayRecord p = DayRecordOf(n);
     EXPECT_FALSE(p.InLunarRange()) << n;
     EXPECT_FALSE(p.Lunar) << n;
-    for (const char* field : {"LunarText", "YearText", "GanzhiLine", "GanzhiTooltip", "ZodiacTooltip", "LunarFestivalText"})
+    for (const char* field :
+         {"LunarText", "YearText", "GanzhiLine", "GanzhiTooltip", "ZodiacTooltip", "LunarFestivalText"})
       EXPECT_EQ(FieldOf(p, field), "") << n << ' ' << field;
     EXPECT_EQ(p.ZodiacNumber, 0) << n;
     EXPECT_NE(p.Star.Number, 0) << n;
@@ -162,7 +163,8 @@ TEST(DayRecord, AgreesWithThePlainLookUpsOnEveryDay) {
       if (byText) {
         ASSERT_EQ(byText->Text, byNumber->Text) << n;
       }
-      ASSERT_EQ(LookUpLunarFestival(r.Lunar->LunarMonthDayText, next), LookUpLunarFestival(numbers, next == "正月初一"));
+      ASSERT_EQ(LookUpLunarFestival(r.Lunar->LunarMonthDayText, next),
+                LookUpLunarFestival(numbers, next == "正月初一"));
       ASSERT_EQ(r.Cell.Tooltip, "农历:" + std::string(r.Lunar->LunarMonthDayText)) << n;
       const auto full = LunarDateTextsOf(n);
       ASSERT_EQ(full->LunarYearText, r.Lunar->LunarYearText) << n;
@@ -200,8 +202,8 @@ testing::AssertionResult SameRecord(const DayRecord& a, const DayRecord& b) {
       a.GregorianFestivalNames != b.GregorianFestivalNames || a.GregorianFestivalText != b.GregorianFestivalText)
     return differs("the festivals");
   if (a.Star.Name != b.Star.Name || a.Star.Number != b.Star.Number) return differs("the star sign");
-  if (a.SolarTermName != b.SolarTermName || a.SolarTermIndex != b.SolarTermIndex || a.SolarTermYear != b.SolarTermYear ||
-      a.TermMode != b.TermMode)
+  if (a.SolarTermName != b.SolarTermName || a.SolarTermIndex != b.SolarTermIndex ||
+      a.SolarTermYear != b.SolarTermYear || a.TermMode != b.TermMode)
     return differs("the solar term");
   if (a.Cell.Text != b.Cell.Text || a.Cell.TextColour != b.Cell.TextColour || a.Cell.Bold != b.Cell.Bold ||
       a.Cell.DayNumberColour != b.Cell.DayNumberColour || a.Cell.Tooltip != b.Cell.Tooltip)
@@ -226,8 +228,7 @@ TEST(DayRecordWalk, GivesEveryDaysOwnRecordInEveryMode) {
         const DayOptions options{terms, ganzhi};
         DayRecordWalk walk(span.From, options);
         for (DayNumber n = span.From;; ++n, walk.Next()) {
-          ASSERT_TRUE(SameRecord(walk.Record(), DayRecordOf(n, options)))
-              << NameOf(terms) << ' ' << NameOf(ganzhi);
+          ASSERT_TRUE(SameRecord(walk.Record(), DayRecordOf(n, options))) << NameOf(terms) << ' ' << NameOf(ganzhi);
           if (n == span.To) break;
         }
       }

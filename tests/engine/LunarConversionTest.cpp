@@ -122,17 +122,18 @@ TEST(LunarDateOf, AgreesWithTheWalkAndIsContinuousOverEveryDay) {
     ASSERT_EQ(got, WalkFrom1900(n)) << "day " << n;
     ASSERT_EQ(LunarDateTextsOf(n)->Date, *got);
     if (previous) {
-      const bool nextDay = got->Year == previous->Year && got->Month == previous->Month && got->Day == previous->Day + 1;
+      const bool nextDay =
+          got->Year == previous->Year && got->Month == previous->Month && got->Day == previous->Day + 1;
       const bool newMonth = got->Day == 1 && previous->Day >= 29;
       ASSERT_TRUE(nextDay || newMonth) << "day " << n;
       if (newMonth) {
         const LunarMonthNumber m = previous->Month;
         const LunarMonthNumber next = got->Month;
         // after month m comes m + 1, its leap month, or the next year's first month
-        const bool order = (!m.leap() && (next == LunarMonthNumber{m.number() + 1} ||
-                                          next == LunarMonthNumber{m.number(), true})) ||
-                           (m.leap() && next == LunarMonthNumber{m.number() + 1}) ||
-                           (next == LunarMonthNumber{1} && got->Year == previous->Year + 1 && m.number() == 12);
+        const bool order =
+            (!m.leap() && (next == LunarMonthNumber{m.number() + 1} || next == LunarMonthNumber{m.number(), true})) ||
+            (m.leap() && next == LunarMonthNumber{m.number() + 1}) ||
+            (next == LunarMonthNumber{1} && got->Year == previous->Year + 1 && m.number() == 12);
         ASSERT_TRUE(order) << "day " << n << ": " << *previous << " then " << *got;
         ++monthsInYear;
       }
@@ -172,7 +173,8 @@ TEST(NextLunarDay, IsTheNextDaysConversionOnEveryDay) {
   }
   EXPECT_FALSE(NextLunarDay(*LunarDateOf(kLastLunarDay))) << "the range ends there";
   const LunarMonthNumber seventh{7}, leapSeventh{7, true};
-  EXPECT_EQ(NextLunarDay({2006, seventh, 29}), (LunarYmd{2006, seventh, 30})) << "the seventh month of 2006 has 30 days";
+  EXPECT_EQ(NextLunarDay({2006, seventh, 29}), (LunarYmd{2006, seventh, 30}))
+      << "the seventh month of 2006 has 30 days";
   EXPECT_EQ(NextLunarDay({2006, seventh, 30}), (LunarYmd{2006, leapSeventh, 1})) << "then comes its leap month";
   EXPECT_EQ(NextLunarDay({2006, leapSeventh, 29}), (LunarYmd{2006, LunarMonthNumber{8}, 1}));
   EXPECT_FALSE(NextLunarDay({2006, leapSeventh, 30})) << "the leap seventh month of 2006 has 29 days";
@@ -245,13 +247,14 @@ TEST(LunarMonthIsUncertain, HoldsForTheNearMidnightMonthsOnly) {
     int y, m, d;
     bool uncertain;
   };
-  const Case cases[] = {
-      {2057, 9, 27, false}, {2057, 9, 28, true},  {2057, 10, 27, true}, {2057, 10, 28, false},
-      {2089, 9, 3, false},  {2089, 9, 4, true},   {2089, 10, 3, true},  {2089, 10, 4, false},
-      {2097, 8, 6, false},  {2097, 8, 7, true},   {2097, 9, 5, true},   {2097, 9, 6, false},
-      {1914, 11, 17, false},  // published on the Beijing meridian, not near midnight
-      {2026, 12, 18, false}, {1900, 1, 30, false}, {2101, 1, 29, false},
-  };
+  const Case cases[] =
+      {
+          {2057, 9, 27, false},  {2057, 9, 28, true},  {2057, 10, 27, true}, {2057, 10, 28, false},
+          {2089, 9, 3, false},   {2089, 9, 4, true},   {2089, 10, 3, true},  {2089, 10, 4, false},
+          {2097, 8, 6, false},   {2097, 8, 7, true},   {2097, 9, 5, true},   {2097, 9, 6, false},
+          {1914, 11, 17, false},  // published on the Beijing meridian, not near midnight
+          {2026, 12, 18, false}, {1900, 1, 30, false}, {2101, 1, 29, false},
+      };
   for (const Case& c : cases)
     EXPECT_EQ(LunarMonthIsUncertain(DayNumberOf(c.y, c.m, c.d)), c.uncertain) << c.y << '-' << c.m << '-' << c.d;
   int days = 0;

@@ -71,13 +71,13 @@ TEST(MonthMovedBy, StepsOverYearEndsAndStopsAtTheListsYears) {
     std::optional<YearMonth> to;
   };
   const Row rows[] = {
-      {{2006, 12}, 1, YearMonth{2007, 1}},   {{2007, 1}, -1, YearMonth{2006, 12}},
-      {{2006, 5}, 12, YearMonth{2007, 5}},   {{2006, 5}, -17, YearMonth{2004, 12}},
-      {{1900, 1}, -1, std::nullopt},         {{1900, 2}, -1, YearMonth{1900, 1}},
-      {{2100, 12}, 1, std::nullopt},         {{2100, 11}, 1, YearMonth{2100, 12}},
-      {{2050, 12}, 1, YearMonth{2051, 1}},   {{1900, 1}, 201 * 12 - 1, YearMonth{2100, 12}},
-      {{0, 5}, 1, std::nullopt},             // the year list without a selection
-      {{2006, 0}, 1, std::nullopt},          // the month list without one
+      {{2006, 12}, 1, YearMonth{2007, 1}}, {{2007, 1}, -1, YearMonth{2006, 12}},
+      {{2006, 5}, 12, YearMonth{2007, 5}}, {{2006, 5}, -17, YearMonth{2004, 12}},
+      {{1900, 1}, -1, std::nullopt},       {{1900, 2}, -1, YearMonth{1900, 1}},
+      {{2100, 12}, 1, std::nullopt},       {{2100, 11}, 1, YearMonth{2100, 12}},
+      {{2050, 12}, 1, YearMonth{2051, 1}}, {{1900, 1}, 201 * 12 - 1, YearMonth{2100, 12}},
+      {{0, 5}, 1, std::nullopt},     // the year list without a selection
+      {{2006, 0}, 1, std::nullopt},  // the month list without one
   };
   for (const Row& r : rows) EXPECT_EQ(MonthMovedBy(r.from, r.months), r.to) << r.from << " by " << r.months;
 }
@@ -89,15 +89,21 @@ TEST(DayMovedBy, CrossesMonthAndYearEndsAndStartsFromTheLastDayOfAShortMonth) {
     std::optional<CivilDate> to;
   };
   const Row rows[] = {
-      {{2006, 1}, 31, 1, CivilDate{2006, 2, 1}},     {{2006, 3}, 1, -1, CivilDate{2006, 2, 28}},
-      {{2008, 3}, 1, -1, CivilDate{2008, 2, 29}},    {{2006, 12}, 28, 7, CivilDate{2007, 1, 4}},
-      {{2006, 2}, 31, 0, CivilDate{2006, 2, 28}},    // 31 kept from January: February's last day
-      {{2006, 2}, 30, -7, CivilDate{2006, 2, 21}},   {{2006, 4}, 31, 1, CivilDate{2006, 5, 1}},
-      {{1900, 1}, 1, -1, std::nullopt},              {{1900, 1}, 8, -7, CivilDate{1900, 1, 1}},
-      {{2100, 12}, 31, 1, std::nullopt},             {{2100, 12}, 25, 7, std::nullopt},
-      {{2100, 12}, 24, 7, CivilDate{2100, 12, 31}},  {{2050, 12}, 31, 1, CivilDate{2051, 1, 1}},
-      {{0, 5}, 3, 1, std::nullopt},                  // the year list without a selection
-      {{2006, 0}, 3, 1, std::nullopt},               // the month list without one
+      {{2006, 1}, 31, 1, CivilDate{2006, 2, 1}},
+      {{2006, 3}, 1, -1, CivilDate{2006, 2, 28}},
+      {{2008, 3}, 1, -1, CivilDate{2008, 2, 29}},
+      {{2006, 12}, 28, 7, CivilDate{2007, 1, 4}},
+      {{2006, 2}, 31, 0, CivilDate{2006, 2, 28}},  // 31 kept from January: February's last day
+      {{2006, 2}, 30, -7, CivilDate{2006, 2, 21}},
+      {{2006, 4}, 31, 1, CivilDate{2006, 5, 1}},
+      {{1900, 1}, 1, -1, std::nullopt},
+      {{1900, 1}, 8, -7, CivilDate{1900, 1, 1}},
+      {{2100, 12}, 31, 1, std::nullopt},
+      {{2100, 12}, 25, 7, std::nullopt},
+      {{2100, 12}, 24, 7, CivilDate{2100, 12, 31}},
+      {{2050, 12}, 31, 1, CivilDate{2051, 1, 1}},
+      {{0, 5}, 3, 1, std::nullopt},     // the year list without a selection
+      {{2006, 0}, 3, 1, std::nullopt},  // the month list without one
   };
   for (const Row& r : rows) {
     EXPECT_EQ(DayMovedBy(r.shown, r.selected, r.days), r.to) << r.shown << " day " << r.selected << " by " << r.days;

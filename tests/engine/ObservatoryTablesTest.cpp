@@ -17,15 +17,15 @@ namespace {
 struct Fact {
   std::string Kind;
   CivilDate Start;
-  int Month = 0;  // 1..12
+  int Month = 0;   // 1..12
   int Length = 0;  // leap months only
   std::string Line;
 };
 
 int MonthNumberOf(const std::string& name) {
-  static const std::map<std::string, int> numbers{
-      {"正月", 1},   {"二月", 2},   {"三月", 3},   {"四月", 4},    {"五月", 5},    {"六月", 6},
-      {"七月", 7},   {"八月", 8},   {"九月", 9},   {"十月", 10},   {"十一月", 11}, {"十二月", 12}};
+  static const std::map<std::string, int> numbers{{"正月", 1}, {"二月", 2},  {"三月", 3},    {"四月", 4},
+                                                  {"五月", 5}, {"六月", 6},  {"七月", 7},    {"八月", 8},
+                                                  {"九月", 9}, {"十月", 10}, {"十一月", 11}, {"十二月", 12}};
   const std::string plain = name.rfind("闰", 0) == 0 ? name.substr(std::string("闰").size()) : name;
   const auto it = numbers.find(plain);
   return it == numbers.end() ? 0 : it->second;

@@ -9,9 +9,9 @@ namespace calvox::engine {
 namespace {
 
 TEST(FormulaSolarTerms, TheTermsOf2006) {
-  const int days[24][2] = {{1, 5},  {1, 20}, {2, 4},  {2, 19}, {3, 6},   {3, 21},  {4, 5},   {4, 20},
-                           {5, 6},  {5, 21}, {6, 6},  {6, 21}, {7, 7},   {7, 23},  {8, 8},   {8, 23},
-                           {9, 8},  {9, 23}, {10, 8}, {10, 23}, {11, 7}, {11, 22}, {12, 7}, {12, 22}};
+  const int days[24][2] = {{1, 5}, {1, 20}, {2, 4},  {2, 19},  {3, 6},  {3, 21},  {4, 5},  {4, 20},
+                           {5, 6}, {5, 21}, {6, 6},  {6, 21},  {7, 7},  {7, 23},  {8, 8},  {8, 23},
+                           {9, 8}, {9, 23}, {10, 8}, {10, 23}, {11, 7}, {11, 22}, {12, 7}, {12, 22}};
   int found = 0;
   for (DayNumber n = DayNumberOf(2006, 1, 1); n <= DayNumberOf(2006, 12, 31); ++n) {
     const auto name = SolarTermNameOn(n, SolarTermMode::Formula);
@@ -29,7 +29,7 @@ TEST(FormulaSolarTerms, TheTermsOf2006) {
 
 TEST(FormulaSolarTerms, RoundingToTheMinuteDecidesTheDay) {
   EXPECT_EQ(SolarTermNameOn(DayNumberOf(1900, 1, 6), SolarTermMode::Formula), "小寒");  // the base moment itself
-  EXPECT_EQ(SolarTermNameOn(DayNumberOf(1910, 2, 4), SolarTermMode::Formula), "");     // 23:59:36 rounds to the next day
+  EXPECT_EQ(SolarTermNameOn(DayNumberOf(1910, 2, 4), SolarTermMode::Formula), "");  // 23:59:36 rounds to the next day
   EXPECT_EQ(SolarTermNameOn(DayNumberOf(1910, 2, 5), SolarTermMode::Formula), "立春");
   EXPECT_EQ(SolarTermNameOn(DayNumberOf(1910, 4, 5), SolarTermMode::Formula), "");
   EXPECT_EQ(SolarTermNameOn(DayNumberOf(1910, 4, 6), SolarTermMode::Formula), "清明");

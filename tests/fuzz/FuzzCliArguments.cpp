@@ -33,9 +33,9 @@ void CheckDateParsers(std::string_view text) {
   const auto date = calvox::cli::ParseDate(text);
   if (const auto* day = std::get_if<calvox::engine::DayNumber>(&date)) {
     const auto again = calvox::cli::ParseDate(calvox::cli::IsoDate(*day));
-    Check(std::holds_alternative<calvox::engine::DayNumber>(again) &&
-              std::get<calvox::engine::DayNumber>(again) == *day,
-          "a parsed date does not read back from its ISO form", text);
+    Check(
+        std::holds_alternative<calvox::engine::DayNumber>(again) && std::get<calvox::engine::DayNumber>(again) == *day,
+        "a parsed date does not read back from its ISO form", text);
   } else {
     Check(!std::get<DateError>(date).Message.empty(), "a date error without a message", text);
   }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parsed = ParseArrangement(text, year);
   if (const auto* error = std::get_if<ParseError>(&parsed)) {
     Require(error->Line >= 0 && !error->Message.empty());
-    for (const unsigned char c : error->Message) Require((c >= 0x20 && c != 0x7f) || c == '\t');  // one line, no escapes
+    for (const unsigned char c : error->Message)
+      Require((c >= 0x20 && c != 0x7f) || c == '\t');  // one line, no escapes
     return 0;
   }
   const Arrangement& a = std::get<Arrangement>(parsed);

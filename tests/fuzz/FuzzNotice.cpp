@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::holds_alternative<NoticeError>(decoded)) return 0;
   auto read = ReadNotice(std::get<NoticeText>(decoded), "https://www.gov.cn/fuzz");
   if (const auto* reading = std::get_if<NoticeReading>(&read)) {
-    const auto again = ParseArrangement(YearFileTextOf(reading->Result, reading->ItemOfPeriod, "fuzz"), reading->Result.Year);
+    const auto again =
+        ParseArrangement(YearFileTextOf(reading->Result, reading->ItemOfPeriod, "fuzz"), reading->Result.Year);
     if (!std::holds_alternative<Arrangement>(again) ||
         EntryLinesOf(std::get<Arrangement>(again)) != EntryLinesOf(reading->Result))
       std::abort();

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const StartPlace direct = calvox::shell::ComputeStartPlace(sizes, text, text);
-  if (sizes.screen_width >= kWindowWidth && (direct.StartLeft < 0 || direct.StartLeft > sizes.screen_width - kWindowWidth))
+  if (sizes.screen_width >= kWindowWidth &&
+      (direct.StartLeft < 0 || direct.StartLeft > sizes.screen_width - kWindowWidth))
     Fail("the window starts off the screen's width", direct, sizes);
 
   // Any 32-bit value the program might write reads back as itself.

@@ -94,12 +94,16 @@ YearFile Read(int year) {
       std::vector<DayNumber> days;
       for (std::size_t i = 1; i <= dates; ++i) {
         const auto day = ParseIso(w[i]);
-        if (!day) fault("not a date: " + w[i]);
-        else days.push_back(*day);
+        if (!day)
+          fault("not a date: " + w[i]);
+        else
+          days.push_back(*day);
       }
       if (days.size() != dates) continue;
-      if (dates == 2) file.Periods.push_back({days[0], days[1], w.back(), number});
-      else file.WorkingDays.push_back({days[0], w.back(), number});
+      if (dates == 2)
+        file.Periods.push_back({days[0], days[1], w.back(), number});
+      else
+        file.WorkingDays.push_back({days[0], w.back(), number});
       continue;
     }
     const auto colon = line.find(": ");
@@ -139,12 +143,18 @@ std::map<std::string, std::vector<DayNumber>> StatutoryDays(int year) {
   const DayNumber newYear = LunarDay(year, 1, 1);
   std::map<std::string, std::vector<DayNumber>> days;
   days["元旦"] = {DayNumberOf(year, 1, 1)};
-  if (year >= 2025) days["春节"] = {newYear - 1, newYear, newYear + 1, newYear + 2};
-  else if (year >= 2008 && year <= 2013) days["春节"] = {newYear - 1, newYear, newYear + 1};
-  else days["春节"] = {newYear, newYear + 1, newYear + 2};
-  if (year == 2007) days["劳动节"] = {DayNumberOf(year, 5, 1), DayNumberOf(year, 5, 2), DayNumberOf(year, 5, 3)};
-  else if (year >= 2025) days["劳动节"] = {DayNumberOf(year, 5, 1), DayNumberOf(year, 5, 2)};
-  else days["劳动节"] = {DayNumberOf(year, 5, 1)};
+  if (year >= 2025)
+    days["春节"] = {newYear - 1, newYear, newYear + 1, newYear + 2};
+  else if (year >= 2008 && year <= 2013)
+    days["春节"] = {newYear - 1, newYear, newYear + 1};
+  else
+    days["春节"] = {newYear, newYear + 1, newYear + 2};
+  if (year == 2007)
+    days["劳动节"] = {DayNumberOf(year, 5, 1), DayNumberOf(year, 5, 2), DayNumberOf(year, 5, 3)};
+  else if (year >= 2025)
+    days["劳动节"] = {DayNumberOf(year, 5, 1), DayNumberOf(year, 5, 2)};
+  else
+    days["劳动节"] = {DayNumberOf(year, 5, 1)};
   if (year >= 2008) {
     days["清明节"] = {SolarTermDay(year, kQingmingTerm, SolarTermMode::Formula)};
     days["端午节"] = {LunarDay(year, 5, 5)};
@@ -236,7 +246,8 @@ TEST_P(EveryYear, NamesAreFestivalsAndEachWorkingDayBelongsToAPeriodOfItsFile) {
   names.merge(OneTimeNames(file));
   for (const auto& p : file.Periods) EXPECT_TRUE(names.contains(p.Name)) << GetParam() << " line " << p.Line;
   for (const auto& w : file.WorkingDays) {
-    EXPECT_TRUE(std::any_of(file.Periods.begin(), file.Periods.end(), [&](const Period& p) { return p.Name == w.Name; }))
+    EXPECT_TRUE(
+        std::any_of(file.Periods.begin(), file.Periods.end(), [&](const Period& p) { return p.Name == w.Name; }))
         << GetParam() << " line " << w.Line << " " << w.Name;
   }
 }
@@ -251,8 +262,8 @@ TEST_P(EveryYear, EveryPeriodHoldsItsFestivalsStatutoryDays) {
       ++count;
       const Period* p = PeriodHolding(file, d);
       ASSERT_NE(p, nullptr) << year << " " << festival << " " << Iso(d) << " is not a day off";
-      EXPECT_TRUE(Covers(p->Name, festival)) << year << " " << festival << " " << Iso(d) << " lies in " << p->Name
-                                             << " (line " << p->Line << ")";
+      EXPECT_TRUE(Covers(p->Name, festival))
+          << year << " " << festival << " " << Iso(d) << " lies in " << p->Name << " (line " << p->Line << ")";
     }
   }
   // The law's figure for the year: 10 days in 2007, 11 from 2008, 13 from 2025. It counts a

@@ -39,7 +39,8 @@ TEST(ParseArrangement, ReadsHeadersPeriodsAndWorkingDaysInTheirOrder) {
   ASSERT_EQ(a.Amendments.size(), 1u);
   EXPECT_EQ(a.Amendments[0], "国务院办公厅关于调整的通知 2026-01-27 https://www.gov.cn/c");
   ASSERT_EQ(a.Periods.size(), 2u);
-  EXPECT_EQ(a.Periods[0], (Period{DayNumberOf(2026, 2, 15), DayNumberOf(2026, 2, 23), Festival::SpringFestival, 7, {}}));
+  EXPECT_EQ(a.Periods[0],
+            (Period{DayNumberOf(2026, 2, 15), DayNumberOf(2026, 2, 23), Festival::SpringFestival, 7, {}}));
   EXPECT_EQ(a.Periods[1], (Period{DayNumberOf(2025, 12, 31), DayNumberOf(2025, 12, 31), Festival::NewYear, 10, {}}));
   ASSERT_EQ(a.WorkingDays.size(), 2u);
   EXPECT_EQ(a.WorkingDays[0], (WorkingDay{DayNumberOf(2026, 2, 14), Festival::SpringFestival, 8, {}}));
@@ -64,9 +65,11 @@ TEST(ParseArrangement, AOneTimeHolidayIsDeclaredWithItsNoticeAndThenNamedLikeAFe
   ASSERT_TRUE(std::holds_alternative<Arrangement>(parsed)) << std::get<ParseError>(parsed).Message;
   const Arrangement& a = std::get<Arrangement>(parsed);
   ASSERT_EQ(a.OneTime.size(), 1u);
-  EXPECT_EQ(a.OneTime[0], (OneTimeHoliday{"胜利纪念日", "国务院关于纪念日调休放假的通知", "2026-05-13", "https://www.gov.cn/one"}));
+  EXPECT_EQ(a.OneTime[0],
+            (OneTimeHoliday{"胜利纪念日", "国务院关于纪念日调休放假的通知", "2026-05-13", "https://www.gov.cn/one"}));
   ASSERT_EQ(a.Periods.size(), 2u);
-  EXPECT_EQ(a.Periods[0], (Period{DayNumberOf(2026, 9, 3), DayNumberOf(2026, 9, 5), Festival::OneTime, 5, "胜利纪念日"}));
+  EXPECT_EQ(a.Periods[0],
+            (Period{DayNumberOf(2026, 9, 3), DayNumberOf(2026, 9, 5), Festival::OneTime, 5, "胜利纪念日"}));
   EXPECT_EQ(DisplayNameOf(a.Periods[0]), "胜利纪念日");
   EXPECT_EQ(a.WorkingDays.at(0), (WorkingDay{DayNumberOf(2026, 9, 6), Festival::OneTime, 6, "胜利纪念日"}));
   EXPECT_EQ(DisplayNameOf(a.Periods[1]), "国庆节");
@@ -105,19 +108,22 @@ TEST(ParseArrangement, NamesTheLineOfTheFirstFault) {
       {"休 2026-02-15 2026-02-23 \xE6\x98", 4, "not UTF-8 text"},
       {"# \xC0\xAF is an overlong slash", 4, "not UTF-8 text"},
       {std::string("# a NUL \0 byte", 13), 4, "not UTF-8 text"},
-      {"休 2026-09-03 2026-09-05 胜利纪念日", 4, "\"胜利纪念日\" is not one of 元旦"},  // not declared
+      {"休 2026-09-03 2026-09-05 胜利纪念日", 4, "\"胜利纪念日\" is not one of 元旦"},                  // not declared
       {"休 2026-09-03 2026-09-05 胜利纪念日\nonetime: 胜利纪念日 t 2026-05-13 u", 4, "is not one of"},  // too late
       {"onetime: 国庆节 t 2026-05-13 u", 4, "\"国庆节\" is a festival, not a one-time holiday"},
       {"onetime: 纪念日 t 2026-05-13", 4, "expected \"onetime: NAME TITLE PUBLISHED SOURCE\""},
       {"onetime: 纪念日 t 13.5.2026 u", 4, "\"13.5.2026\" is not a date"},
-      {"onetime: 纪念日 t 2026-05-13 u\nonetime: 纪念日 t2 2026-05-14 u2", 5, "a second \"onetime:\" line for \"纪念日\""},
+      {"onetime: 纪念日 t 2026-05-13 u\nonetime: 纪念日 t2 2026-05-14 u2", 5,
+       "a second \"onetime:\" line for \"纪念日\""},
       {"onetime: 纪念日 t 2026-05-13 u\n休 2026-09-03 2026-09-05 纪念日\n班 2026-09-04 纪念日", 6,
        "2026-09-04 is both a day off and a working day (line 5)"},
       {"amendment: \x1B]0;owned\x07 2026-01-27 https://www.gov.cn/c", 4, "control character U+001B"},
       {"# a bell \x07 in a comment", 4, "control character U+0007"},
       {"休 2026-02-15 2026-02-23 春节\x7F", 4, "control character U+007F"},
       {"休 2026-02-15 2026-02-23 春节\r\r", 4, "control character U+000D"},
-      {"amendment: a \xC2\x9B" "31m red 2026-01-27 https://www.gov.cn/c", 4, "control character U+009B"},
+      {"amendment: a \xC2\x9B"
+       "31m red 2026-01-27 https://www.gov.cn/c",
+       4, "control character U+009B"},
   };
   for (const FaultRow& row : rows) {
     const auto parsed = ParseArrangement(WithHeader(row.Body), 2026);

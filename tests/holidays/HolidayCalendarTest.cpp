@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 using engine::DayNumberOf;
 
 std::string Header(int year) {
-  return "title: 国务院办公厅关于" + std::to_string(year) + "年部分节假日安排的通知\npublished: " +
-         std::to_string(year - 1) + "-11-04\nsource: https://www.gov.cn/" + std::to_string(year) + "\n";
+  return "title: 国务院办公厅关于" + std::to_string(year) +
+         "年部分节假日安排的通知\npublished: " + std::to_string(year - 1) + "-11-04\nsource: https://www.gov.cn/" +
+         std::to_string(year) + "\n";
 }
 
 // The installed 2026 file of these tests: the 春节 and 国庆节 parts of the notice.
@@ -105,9 +106,11 @@ TEST_F(HolidayCalendarTest, AUserFileTakesThePlaceOfTheInstalledOneForItsYearOnl
   Write(folders_.Installed / "2025.txt", Header(2025) + "休 2025-10-01 2025-10-08 中秋节、国庆节\n");
   Write(folders_.User / "2027.txt", Header(2027) + "休 2027-01-01 2027-01-01 元旦\n");
   HolidayCalendar calendar = Calendar();
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 8, 8, {}}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)),
+            (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 8, 8, {}}));
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)), std::nullopt) << "the installed 2026 file was mixed in";
-  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2025, 10, 3)), (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 3, 8, {}}));
+  EXPECT_EQ(calendar.MarkOf(DayNumberOf(2025, 10, 3)),
+            (HolidayMark{DayKind::Off, Festival::MidAutumnNational, 3, 8, {}}));
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(2027, 1, 1)), (HolidayMark{DayKind::Off, Festival::NewYear, 1, 1, {}}));
   ASSERT_NE(calendar.ArrangementOf(2026), nullptr);
   EXPECT_EQ(calendar.ArrangementOf(2026)->Periods.size(), 1u);
@@ -149,7 +152,8 @@ TEST_F(HolidayCalendarTest, ABadUserFileIsReportedOnceLeftAloneAndTheInstalledYe
     const std::string before = fs::is_regular_file(file) ? Slurp(file) : "";
 
     HolidayCalendar calendar = Calendar();
-    EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)), (HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9, {}}))
+    EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 2, 15)),
+              (HolidayMark{DayKind::Off, Festival::SpringFestival, 1, 9, {}}))
         << "the installed year is not used";
     EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 8)), std::nullopt);
     calendar.MarkOf(DayNumberOf(2026, 3, 1));
@@ -158,7 +162,8 @@ TEST_F(HolidayCalendarTest, ABadUserFileIsReportedOnceLeftAloneAndTheInstalledYe
       EXPECT_EQ(reports_, std::vector<std::string>{});
     } else {
       ASSERT_EQ(reports_.size(), 1u) << "reported more or less than once";
-      EXPECT_EQ(reports_[0], "holiday file ignored: " + file.string() + row.Says + "; the installed file of 2026 is used");
+      EXPECT_EQ(reports_[0],
+                "holiday file ignored: " + file.string() + row.Says + "; the installed file of 2026 is used");
     }
     if (fs::is_regular_file(file)) {
       EXPECT_EQ(Slurp(file), before) << "the user's file was changed";
@@ -202,7 +207,8 @@ TEST_F(HolidayCalendarTest, AnUnreadableUserFileFallsBackToTheInstalledYear) {
   HolidayCalendar calendar = Calendar();
   EXPECT_EQ(calendar.MarkOf(DayNumberOf(2026, 10, 1)), (HolidayMark{DayKind::Off, Festival::National, 1, 7, {}}));
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "holiday file ignored: " + file.string() + ": Permission denied; the installed file of 2026 is used");
+  EXPECT_EQ(reports_[0],
+            "holiday file ignored: " + file.string() + ": Permission denied; the installed file of 2026 is used");
 }
 
 TEST_F(HolidayCalendarTest, ABadFileWithoutAnInstalledYearLeavesTheYearWithoutData) {
@@ -243,7 +249,8 @@ TEST_F(HolidayCalendarTest, TheFirstYearOfDataIsTheEarliestYearFileOfEitherFolde
       {"an earlier user year", {folders_.User / "2019.txt"}, 2019},
       {"an earlier installed year", {folders_.Installed / "2007.txt", folders_.User / "2030.txt"}, 2007},
       {"names that are no year files",
-       {folders_.User / "2001.txt.bak", folders_.User / "1999.ics", folders_.User / "19.txt", folders_.Installed / "x.txt"},
+       {folders_.User / "2001.txt.bak", folders_.User / "1999.ics", folders_.User / "19.txt",
+        folders_.Installed / "x.txt"},
        2026},
   };
   for (const auto& row : rows) {
@@ -276,7 +283,8 @@ TEST(DefaultHolidayFolders, TheUserFolderComesFromXdgDataHomeOrHome) {
 
 TEST(HolidayTexts, PanelLinesAndTheNoticeOfAYearWithoutData) {
   EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::National, 3, 8, {}}), "法定节假日：国庆节（放假第3天，共8天）");
-  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::MidAutumnNational, 1, 8, {}}), "法定节假日：中秋节、国庆节（放假第1天，共8天）");
+  EXPECT_EQ(HolidayLineOf({DayKind::Off, Festival::MidAutumnNational, 1, 8, {}}),
+            "法定节假日：中秋节、国庆节（放假第1天，共8天）");
   EXPECT_EQ(HolidayLineOf({DayKind::Working, Festival::SpringFestival, 0, 0, {}}), "调休上班（春节）");
   EXPECT_EQ(MissingArrangementNotice(2027), "2027年节假日安排尚未收录");
   EXPECT_EQ(BadgeTextOf(DayKind::Off), "休");

@@ -106,10 +106,13 @@ TEST(ReadNotice, TheItemsAreTheFilesComments) {
   ASSERT_EQ(r.ItemOfPeriod.size(), r.Result.Periods.size());
   EXPECT_EQ(r.ItemOfPeriod[2], "三、清明节：4月1日放假，4月3日（星期一）补休。");
   // The last item without the closing words of the notice.
-  EXPECT_EQ(r.ItemOfPeriod.back(), "六、国庆节、中秋节：10月1日至8日放假调休，共8天。9月24日（星期日）、10月14日（星期六）上班。");
+  EXPECT_EQ(r.ItemOfPeriod.back(),
+            "六、国庆节、中秋节：10月1日至8日放假调休，共8天。9月24日（星期日）、10月14日（星期六）上班。");
   const std::string file = YearFileTextOf(r.Result, r.ItemOfPeriod, "calvox holidays import");
-  EXPECT_TRUE(file.starts_with("# calvox holidays import\ntitle: 国务院办公厅关于2028年部分节假日安排的通知\n")) << file;
-  EXPECT_NE(file.find("\n# 三、清明节：4月1日放假，4月3日（星期一）补休。\n休 2028-04-01 2028-04-03 清明节\n"), std::string::npos)
+  EXPECT_TRUE(file.starts_with("# calvox holidays import\ntitle: 国务院办公厅关于2028年部分节假日安排的通知\n"))
+      << file;
+  EXPECT_NE(file.find("\n# 三、清明节：4月1日放假，4月3日（星期一）补休。\n休 2028-04-01 2028-04-03 清明节\n"),
+            std::string::npos)
       << file;
 }
 
@@ -137,7 +140,8 @@ struct Amended {
 // The years whose arrangement a later notice changed: the file's comments quote both.
 const Amended kAmended[] = {
     {2019, "四、劳动节（调整后）：", "四、劳动节：5月1日放假。",
-     "经国务院批准，现将2019年劳动节假期调整为：2019年5月1日至4日放假调休，共4天。4月28日（星期日）、5月5日（星期日）上班。"},
+     "经国务院批准，现将2019年劳动节假期调整为：2019年5月1日至4日放假调休，共4天。4月28日（星期日）、5月5日（星期日）上"
+     "班。"},
     {2020, "二、春节（延长后）：", "二、春节：1月24日至30日放假调休，共7天。1月19日（星期日）、2月1日（星期六）上班。",
      "经国务院批准，延长2020年春节假期至2月2日（农历正月初九，星期日），2月3日（星期一）起正常上班。"},
 };
@@ -174,7 +178,8 @@ std::string ComposedNotice(int year, const std::string& file, const Arrangement&
   }
   std::string text = a.Title + "\n发布日期：" + ChineseDate(a.Published) + "\n" + a.Source +
                      "\n各省、自治区、直辖市人民政府，国务院各部委、各直属机构：\n"
-                     "经国务院批准，现将" + std::to_string(year) + "年放假调休日期的具体安排通知如下。\n";
+                     "经国务院批准，现将" +
+                     std::to_string(year) + "年放假调休日期的具体安排通知如下。\n";
   std::string changes;
   for (auto item : items) {
     for (const Amended& amended : kAmended) {
@@ -186,7 +191,9 @@ std::string ComposedNotice(int year, const std::string& file, const Arrangement&
   for (const std::string& amendment : a.Amendments) {
     const auto w = Words(amendment);  // title date address
     for (const Amended& amended : kAmended)
-      if (amended.Year == year) text += w.at(0) + "\n发布日期：" + ChineseDate(w.at(1)) + "\n" + w.at(2) + "\n" + amended.Change + "\n国务院办公厅\n\n";
+      if (amended.Year == year)
+        text += w.at(0) + "\n发布日期：" + ChineseDate(w.at(1)) + "\n" + w.at(2) + "\n" + amended.Change +
+                "\n国务院办公厅\n\n";
   }
   for (const OneTimeHoliday& h : a.OneTime)
     text += h.Title + "\n" + h.Source + "\n" + k2015OneTime + "\n国务院\n" + ChineseDate(h.Published) + "\n";
@@ -227,11 +234,13 @@ TEST(ReadNotice, ABadTextGivesOneLineNamingItsItem) {
       {"关于2027年放假的几点想法：一、元旦：1月1日放假。", "not a notice"},
       {"国务院办公厅关于2027年部分节假日安排的通知", "no items"},
       {"国务院办公厅关于2027年部分节假日安排的通知\n一、元旦：1月1日放假。", "no address of the notice in the text"},
-      {"国务院办公厅关于2027年部分节假日安排的通知\nhttps://www.gov.cn/n\n一、元旦：1月1日放假。", "no date of publication"},
+      {"国务院办公厅关于2027年部分节假日安排的通知\nhttps://www.gov.cn/n\n一、元旦：1月1日放假。",
+       "no date of publication"},
       {Notice2027("经国务院批准，现将安排通知如下。"), "no items (\"一、元旦：…\")"},
       {Notice2027("一、元旦：1月32日放假。"), "一、元旦: \"1月32日\" is not a date"},
       {Notice2027("二、春节：2月30日至3月2日放假。"), "二、春节: \"2月30日\" is not a date"},
-      {Notice2027("一、元旦：1月1日（周四）至3日（周日）放假，共3天。"), "一、元旦: \"1月1日（周四）\": 2027-01-01 is a 星期五"},
+      {Notice2027("一、元旦：1月1日（周四）至3日（周日）放假，共3天。"),
+       "一、元旦: \"1月1日（周四）\": 2027-01-01 is a 星期五"},
       {Notice2027("七、国庆节：10月1日至7日放假调休，共7天。9月26日（星期六）上班。"),
        "七、国庆节: \"9月26日（星期六）\": 2027-09-26 is a 星期日"},
       {Notice2027("一、元旦：1月1日至3日放假，共3天。1月2日（星期六）上班。"),
@@ -240,12 +249,15 @@ TEST(ReadNotice, ABadTextGivesOneLineNamingItsItem) {
        "二、春节: 2027-01-03 is already a day off (一、元旦)"},
       {Notice2027("一、元旦：1月1日至3日放假。\n二、春节：2月5日至13日放假，共9天。1月2日（星期六）上班。"),
        "二、春节: 2027-01-02 is both a day off and a working day (一、元旦)"},
-      {Notice2027("七、国庆节：10月1日至7日放假调休，共8天。"), "七、国庆节: 共8天, but 2027-10-01..2027-10-07 are 7 days"},
+      {Notice2027("七、国庆节：10月1日至7日放假调休，共8天。"),
+       "七、国庆节: 共8天, but 2027-10-01..2027-10-07 are 7 days"},
       {Notice2027("七、国庆节：10月7日至1日放假。"), "七、国庆节: \"10月7日至1日\" ends before it begins"},
       {Notice2027("五、端午节：具体安排另行通知。"), "五、端午节: no days off in the item"},
-      {Notice2027("一、元旦：2025年12月31日至2026年1月1日放假。"), "一、元旦: 2025-12-31 lies outside 2026-12-01 .. 2027-12-31"},
+      {Notice2027("一、元旦：2025年12月31日至2026年1月1日放假。"),
+       "一、元旦: 2025-12-31 lies outside 2026-12-01 .. 2027-12-31"},
       {Notice2027("四、劳动节：5月1日至3日放假。5月8日至10日放假。"), "四、劳动节: two periods of days off"},
-      {Notice2027("四、劳动节：5月1日放假，5月12日（星期三）补休。"), "四、劳动节: the day in lieu \"5月12日（星期三）\" does not follow"},
+      {Notice2027("四、劳动节：5月1日放假，5月12日（星期三）补休。"),
+       "四、劳动节: the day in lieu \"5月12日（星期三）\" does not follow"},
       {"\xFF\xFE\xFF\xFF", "neither UTF-8 nor GB18030"},
   };
   for (const auto& row : rows) {

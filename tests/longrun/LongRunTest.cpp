@@ -115,8 +115,7 @@ class LongRunTest : public ::testing::Test {
 
   int HighlightedVisibleCells() const {
     int n = 0;
-    for (int i = 0; i < 31; ++i)
-      n += !form->lblnumber[i]->isHidden() && form->lblnumber[i]->BackColor() == kHighlight;
+    for (int i = 0; i < 31; ++i) n += !form->lblnumber[i]->isHidden() && form->lblnumber[i]->BackColor() == kHighlight;
     return n;
   }
 
@@ -204,9 +203,10 @@ TEST_F(LongRunTest, MonthChangesDayClicksAndADayOfClockTicksKeepTheWindowConsist
 
   QCoreApplication::processEvents();
   const long growth = ResidentBytes() - baseline;
-  std::printf("after %ld actions: own resident memory %ld kB, %+ld kB since the first thousand; "
-              "file pages %ld kB\n",
-              actions, ResidentBytes() / 1024, growth / 1024, Resident("RssFile") / 1024);
+  std::printf(
+      "after %ld actions: own resident memory %ld kB, %+ld kB since the first thousand; "
+      "file pages %ld kB\n",
+      actions, ResidentBytes() / 1024, growth / 1024, Resident("RssFile") / 1024);
   ASSERT_GT(baseline, 0) << "no RssAnon in /proc/self/status";
 #if defined(CALVOX_ASAN)
   // Not a skip: the run above still counts, and LeakSanitizer's verdict at the exit

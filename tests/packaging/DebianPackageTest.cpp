@@ -48,8 +48,7 @@ std::string ReadFile(const fs::path& path) {
 
 // Runs argv[0] directly (no shell, so no path or argument is ever re-interpreted) with
 // its output captured in files next to the package; a process that hangs is killed.
-Result RunProcess(const std::vector<std::string>& argv, const fs::path& scratch,
-           std::chrono::seconds limit = 600s) {
+Result RunProcess(const std::vector<std::string>& argv, const fs::path& scratch, std::chrono::seconds limit = 600s) {
   static int serial = 0;
   const fs::path out = scratch / ("out." + std::to_string(serial));
   const fs::path err = scratch / ("err." + std::to_string(serial++));
@@ -141,8 +140,13 @@ class DebianPackage : public ::testing::Test {
     scratch_ = pattern;
     root_ = scratch_ / "root";
 
-    const std::vector<std::string> cpack = {CALVOX_CPACK, "--config", CALVOX_BUILD_DIR "/CPackConfig.cmake",
-                                            "-G", "DEB", "-B", (scratch_ / "out").string()};
+    const std::vector<std::string> cpack = {CALVOX_CPACK,
+                                            "--config",
+                                            CALVOX_BUILD_DIR "/CPackConfig.cmake",
+                                            "-G",
+                                            "DEB",
+                                            "-B",
+                                            (scratch_ / "out").string()};
     const Result built = RunProcess(cpack, scratch_);
     if (built.status != 0) {
       setup_error_ = "cpack failed: " + Describe(cpack, built);
@@ -254,7 +258,8 @@ TEST_F(DebianPackage, UnpackedProgramFindsItsParts) {
 
 TEST_F(DebianPackage, TheLicenceIsMitEverywhere) {
   const std::string copyright = ReadFile(root_ / "usr/share/doc/calvox/copyright");
-  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 The Calvox developers\nLicense: Expat\n"), std::string::npos) << copyright;
+  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 The Calvox developers\nLicense: Expat\n"), std::string::npos)
+      << copyright;
   // The licence's own text, as LICENSE has it, line by line.
   std::istringstream licence(ReadFile(CALVOX_SOURCE_DIR "/LICENSE"));
   std::string line;
@@ -265,9 +270,11 @@ TEST_F(DebianPackage, TheLicenceIsMitEverywhere) {
       EXPECT_NE(copyright.find(" " + line + "\n"), std::string::npos) << line;
     }
   }
-  for (const fs::path& file : {root_ / "usr/share/doc/calvox/copyright", root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml"})
+  for (const fs::path& file :
+       {root_ / "usr/share/doc/calvox/copyright", root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml"})
     EXPECT_EQ(ReadFile(file).find("LicenseRef-proprietary"), std::string::npos) << file;
-  EXPECT_NE(ReadFile(root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml").find("<project_license>MIT</project_license>"),
+  EXPECT_NE(ReadFile(root_ / "usr/share/metainfo/org.example.calvox.metainfo.xml")
+                .find("<project_license>MIT</project_license>"),
             std::string::npos);
 }
 
@@ -284,7 +291,8 @@ TEST_F(DebianPackage, VersionAndArchitectureMatchTheChangelogAndTheMachine) {
   const Result changelog = RunHere({"zcat", (root_ / "usr/share/doc/calvox/changelog.Debian.gz").string()});
   ASSERT_EQ(changelog.status, 0) << changelog.err;
   EXPECT_EQ(changelog.out.substr(0, changelog.out.find('\n')).rfind("calvox (" + version + ") ", 0), 0u)
-      << "the newest changelog entry is not for " << version << ":\n" << changelog.out;
+      << "the newest changelog entry is not for " << version << ":\n"
+      << changelog.out;
   const Result arch = RunHere({"dpkg", "--print-architecture"});
   EXPECT_EQ(Field("Architecture") + "\n", arch.out);
 }
@@ -292,8 +300,8 @@ TEST_F(DebianPackage, VersionAndArchitectureMatchTheChangelogAndTheMachine) {
 TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
   const std::string depends = Field("Depends");
   auto declared = [&](const std::string& package) {
-    return std::regex_search(depends, std::regex("(^|[ ,|])" + std::regex_replace(package, std::regex(R"([+.])"), R"(\$&)") +
-                                                 "($|[ ,(|])"));
+    return std::regex_search(
+        depends, std::regex("(^|[ ,|])" + std::regex_replace(package, std::regex(R"([+.])"), R"(\$&)") + "($|[ ,(|])"));
   };
   // Looked up by name at run time, so invisible to the linker: the fonts and the Wayland
   // platform plugin.
@@ -305,7 +313,11 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
   std::set<std::string> sonames;
   int binaries = 0;
   for (const auto& file : FilesUnder(root_)) {
-    if (ReadFile(root_ / file).rfind("\x7f" "ELF", 0) != 0) continue;
+    if (ReadFile(root_ / file)
+            .rfind("\x7f"
+                   "ELF",
+                   0) != 0)
+      continue;
     ++binaries;
     const Result dynamic = RunHere({"readelf", "-d", (root_ / file).string()});
     ASSERT_EQ(dynamic.status, 0) << dynamic.err;
@@ -333,7 +345,8 @@ TEST_F(DebianPackage, DependsCoversEveryLinkedLibraryAndTheFonts) {
   for (const char* soname : {CALVOX_ERFA_SONAME, CALVOX_SQLITE_SONAME}) {
     const Result owner = RunHere({"dpkg-query", "-S", std::string("*/") + soname});
     ASSERT_EQ(owner.status, 0) << "no installed package provides " << soname;
-    EXPECT_TRUE(declared(owner.out.substr(0, owner.out.find_first_of(":,")))) << owner.out << " missing from Depends: " << depends;
+    EXPECT_TRUE(declared(owner.out.substr(0, owner.out.find_first_of(":,"))))
+        << owner.out << " missing from Depends: " << depends;
   }
 }
 
@@ -375,7 +388,8 @@ TEST_F(DebianPackage, MetainfoValidatesAgainstTheInstalledTree) {
   const Result alone = RunHere(file);
   EXPECT_EQ(alone.status, 0) << Describe(file, alone);
   // The tree check also finds the desktop entry the metainfo launches.
-  const std::vector<std::string> tree = {CALVOX_APPSTREAMCLI, "validate-tree", "--no-net", "--pedantic", root_.string()};
+  const std::vector<std::string> tree = {CALVOX_APPSTREAMCLI, "validate-tree", "--no-net", "--pedantic",
+                                         root_.string()};
   const Result whole = RunHere(tree);
   EXPECT_EQ(whole.status, 0) << Describe(tree, whole);
 }

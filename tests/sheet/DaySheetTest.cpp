@@ -78,10 +78,12 @@ TEST(DaySheet, TheHolidayNoticeOfAYearWithoutAnArrangement) {
 }
 
 TEST(DaySheet, DateItemsKeepTheStoresOrderAndCountFromTheFirstYear) {
-  const DayDates dates({Date("后来", dates::CalendarKind::Solar, 3, 1, 2030), Date("乙", dates::CalendarKind::Solar, 3, 1, 2026),
+  const DayDates dates({Date("后来", dates::CalendarKind::Solar, 3, 1, 2030),
+                        Date("乙", dates::CalendarKind::Solar, 3, 1, 2026),
                         Date("甲", dates::CalendarKind::Solar, 3, 1, 2020)});
   // None before its first year, no count in it.
-  EXPECT_EQ(dates.ItemsOn(DayNumberOf(2026, 3, 1)), (std::vector<std::string>{"乙（公历3月1日）", "甲（公历3月1日，6岁）"}));
+  EXPECT_EQ(dates.ItemsOn(DayNumberOf(2026, 3, 1)),
+            (std::vector<std::string>{"乙（公历3月1日）", "甲（公历3月1日，6岁）"}));
   EXPECT_EQ(dates.ItemsOn(DayNumberOf(2030, 3, 1)).size(), 3U);
   EXPECT_TRUE(dates.ItemsOn(DayNumberOf(2026, 3, 2)).empty());
   EXPECT_EQ(DatesLineOf({}), "");

@@ -15,7 +15,7 @@ using engine::DayNumberOf;
 // end or cross the lunar range, leap Februaries and months whose 31 cells reach a term of
 // the next month, in both ways of finding the terms.
 TEST(MonthSheet, EachCellAndTermIsTheEnginesOwnForThatDay) {
-  const std::pair<int, int> months[] = {{1899, 12}, {1900, 1}, {1900, 2}, {2024, 2}, {2026, 2},  {2026, 4},
+  const std::pair<int, int> months[] = {{1899, 12}, {1900, 1}, {1900, 2},  {2024, 2}, {2026, 2}, {2026, 4},
                                         {2026, 12}, {2057, 9}, {2100, 12}, {2101, 1}, {2500, 6}, {9999, 12}};
   for (const auto mode : {engine::SolarTermMode::Formula, engine::SolarTermMode::Astronomical}) {
     for (const auto& [year, month] : months) {

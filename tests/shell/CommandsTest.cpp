@@ -172,7 +172,8 @@ TEST_F(CommandsTest, TheDefaultPagesAreTheBuiltManualAndOneOfItsSections) {
 }
 
 TEST_F(CommandsTest, TheSettingsFileOverridesThePages) {
-  WriteSettingsFile("[Links]\nHomePage=https://calendar.example.net/\nProductPage= http://example.net/calvox/#about \n");
+  WriteSettingsFile(
+      "[Links]\nHomePage=https://calendar.example.net/\nProductPage= http://example.net/calvox/#about \n");
   const Links links = ReadLinks();
   EXPECT_EQ(links.HomePage, QUrl(QStringLiteral("https://calendar.example.net/")));
   EXPECT_EQ(links.ProductPage, QUrl(QStringLiteral("http://example.net/calvox/#about")));
@@ -185,9 +186,9 @@ TEST_F(CommandsTest, TheSettingsFileOverridesThePages) {
 }
 
 TEST_F(CommandsTest, AnAddressThatIsNotAWebOrFileAddressKeepsTheDefault) {
-  for (const char* bad : {"", "   ", "javascript:alert(1)", "ftp://example.net/", "mailto:a@example.net", "https://",
-                          "http:///path", "example.net", "/usr/share/calvox/manual.html", "https://exa mple.net/",
-                          "file:", "data:text/html,<b>x</b>"}) {
+  for (const char* bad :
+       {"", "   ", "javascript:alert(1)", "ftp://example.net/", "mailto:a@example.net", "https://", "http:///path",
+        "example.net", "/usr/share/calvox/manual.html", "https://exa mple.net/", "file:", "data:text/html,<b>x</b>"}) {
     EXPECT_FALSE(AcceptedAddress(QString::fromUtf8(bad))) << bad;
     WriteSettingsFile(QByteArray("[Links]\nHomePage=") + bad + "\nProductPage=" + bad + "\n");
     const Links links = ReadLinks();
@@ -200,7 +201,8 @@ TEST_F(CommandsTest, AnAddressThatIsNotAWebOrFileAddressKeepsTheDefault) {
 
 TEST_F(CommandsTest, TheLinkShowsWhatAUserRecognises) {
   EXPECT_EQ(LinkCaption(QUrl(QStringLiteral("https://www.example.net/calvox/"))), QStringLiteral("www.example.net"));
-  EXPECT_EQ(LinkCaption(QUrl::fromLocalFile(QStringLiteral("/usr/share/calvox/manual.html"))), QStringLiteral("使用说明"));
+  EXPECT_EQ(LinkCaption(QUrl::fromLocalFile(QStringLiteral("/usr/share/calvox/manual.html"))),
+            QStringLiteral("使用说明"));
 }
 
 }  // namespace

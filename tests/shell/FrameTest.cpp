@@ -29,9 +29,9 @@ TEST(WindowShape, CornersAreRoundedAndEdgesInside) {
     bool inside;
   };
   const Row rows[] = {
-      {0, 0, false},   {557, 0, false}, {0, 361, false}, {557, 361, false},  // the four corners
-      {5, 0, true},    {0, 5, true},    {552, 0, true},  {557, 5, true},     // just past the notches
-      {279, 0, true},  {279, 361, true}, {0, 180, true}, {557, 180, true},   // edge middles
+      {0, 0, false},     {557, 0, false},   {0, 361, false}, {557, 361, false},  // the four corners
+      {5, 0, true},      {0, 5, true},      {552, 0, true},  {557, 5, true},     // just past the notches
+      {279, 0, true},    {279, 361, true},  {0, 180, true},  {557, 180, true},   // edge middles
       {558, 180, false}, {279, 362, false},
   };
   for (const Row& row : rows) EXPECT_EQ(shape.contains(QPoint(row.x, row.y)), row.inside) << row.x << ',' << row.y;
@@ -50,8 +50,8 @@ TEST_F(FrameTest, StartUpShowsTheWindowWithThePanelHiddenUntilTheFirstDetailPass
   auto form = OpenWindow();
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(form->Frame1->isVisible());
-  for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear, form->cbomonth, form->lblnumber[0],
-                                                        form->Label6, form->LbBL, form->LbBR})
+  for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear, form->cbomonth, form->lblnumber[0], form->Label6,
+                                                        form->LbBL, form->LbBR})
     EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
   EXPECT_EQ(form->cboyear->ListCount(), 201);
   EXPECT_EQ(form->cbomonth->ListCount(), 12);
@@ -145,8 +145,8 @@ TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {
     platform::Image* hover;
     platform::Image* pressed;
   };
-  for (const Button b : {Button{form->Imclose, form->ImClose1, form->ImClose2},
-                         Button{form->Immin, form->ImMin1, form->ImMin2}}) {
+  for (const Button b :
+       {Button{form->Imclose, form->ImClose1, form->ImClose2}, Button{form->Immin, form->ImMin1, form->ImMin2}}) {
     const std::string name = b.image->objectName().toStdString();
     EXPECT_FALSE(b.image->HasPicture()) << name;
     QTest::mouseMove(b.image, QPoint(4, 4));
@@ -193,13 +193,13 @@ TEST_F(FrameTest, WhichPressesStartADrag) {
     bool drags;
   };
   const Row rows[] = {
-      {form->Label7, Qt::RightButton, true},   {form->Label7, Qt::LeftButton, true},
-      {form->lbldate, Qt::RightButton, true},  {form->Frame1, Qt::MiddleButton, true},
-      {form->Image1[0], Qt::RightButton, true}, {form->Label1[2], Qt::LeftButton, true},
-      {form->Label9, Qt::RightButton, true},   {form.get(), Qt::LeftButton, true},
-      {form.get(), Qt::RightButton, false},    {form->IMBar, Qt::LeftButton, true},
-      {form->IMBar, Qt::RightButton, false},   {form->Label2[0], Qt::LeftButton, false},
-      {form->lblnumber[3], Qt::LeftButton, false}, {form->LbBL, Qt::RightButton, false},
+      {form->Label7, Qt::RightButton, true},        {form->Label7, Qt::LeftButton, true},
+      {form->lbldate, Qt::RightButton, true},       {form->Frame1, Qt::MiddleButton, true},
+      {form->Image1[0], Qt::RightButton, true},     {form->Label1[2], Qt::LeftButton, true},
+      {form->Label9, Qt::RightButton, true},        {form.get(), Qt::LeftButton, true},
+      {form.get(), Qt::RightButton, false},         {form->IMBar, Qt::LeftButton, true},
+      {form->IMBar, Qt::RightButton, false},        {form->Label2[0], Qt::LeftButton, false},
+      {form->lblnumber[3], Qt::LeftButton, false},  {form->LbBL, Qt::RightButton, false},
       {form->lblnumber[3], Qt::RightButton, false}, {form->lblnumber[40], Qt::RightButton, false},
   };
   for (const Row& row : rows) {
@@ -229,8 +229,11 @@ TEST_F(FrameTest, ATapOrATremorIsNoDrag) {
     int moved;  // pixels to the right before the release, 0 for none
   };
   const Row rows[] = {
-      {form.get(), Qt::LeftButton, 0},      {form->IMBar, Qt::LeftButton, 0},   {form->Label7, Qt::RightButton, 0},
-      {form->lbldate, Qt::LeftButton, 0},   {form.get(), Qt::LeftButton, distance - 1},
+      {form.get(), Qt::LeftButton, 0},
+      {form->IMBar, Qt::LeftButton, 0},
+      {form->Label7, Qt::RightButton, 0},
+      {form->lbldate, Qt::LeftButton, 0},
+      {form.get(), Qt::LeftButton, distance - 1},
       {form->Label7, Qt::MiddleButton, distance - 1},
   };
   for (const Row& row : rows) {

@@ -19,15 +19,16 @@ TEST(IniTextTest, TellsWhatIsNotASettingsFile) {
       {"[Links]\nHome=\"http://example.org/a?b=1,2;c\"\n", true},
       {"[节日]\n名称=春节\n", true},
       {"\xEF\xBB\xBF[SetLog]\nfrmMainX=2160\n", false},      // byte-order mark
-      {QByteArray("[SetLog]\nfrmMainX=21\0\n", 22), false},   // NUL
-      {QByteArray("\xFF\xFE[\0S\0]\0", 8), false},              // UTF-16
-      {"[SetLog]\nfrmMainX=\xC3\x28\n", false},                // not UTF-8
-      {"[SetLog]\nfrmMainX=\x1b[31m\n", false},                // control character
-      {"[SetLog\nfrmMainX=1\n", false},                        // unclosed group
+      {QByteArray("[SetLog]\nfrmMainX=21\0\n", 22), false},  // NUL
+      {QByteArray("\xFF\xFE[\0S\0]\0", 8), false},           // UTF-16
+      {"[SetLog]\nfrmMainX=\xC3\x28\n", false},              // not UTF-8
+      {"[SetLog]\nfrmMainX=\x1b[31m\n", false},              // control character
+      {"[SetLog\nfrmMainX=1\n", false},                      // unclosed group
       {"just some words\n", false},
-      {"[SetLog]\n=2160\n", false},                            // no key
+      {"[SetLog]\n=2160\n", false},  // no key
   };
-  for (const Row& row : rows) EXPECT_EQ(!IniText::Problem(row.bytes).has_value(), row.settings) << row.bytes.toStdString();
+  for (const Row& row : rows)
+    EXPECT_EQ(!IniText::Problem(row.bytes).has_value(), row.settings) << row.bytes.toStdString();
 }
 
 TEST(IniTextTest, ReadsValuesAsAnIniWriterStoresThem) {
@@ -48,14 +49,10 @@ TEST(IniTextTest, ReadsValuesAsAnIniWriterStoresThem) {
     const char* key;
     std::optional<QString> value;
   } rows[] = {
-      {"plain", QStringLiteral("two words")},
-      {"quoted", QStringLiteral("  kept blanks ")},
-      {"escapes", QStringLiteral("a\\b\"c\nd")},
-      {"list", QStringLiteral("1, 2")},
-      {"at", QStringLiteral("@home")},
-      {"typed", std::nullopt},
-      {"twice", QStringLiteral("second")},
-      {"missing", std::nullopt},
+      {"plain", QStringLiteral("two words")},    {"quoted", QStringLiteral("  kept blanks ")},
+      {"escapes", QStringLiteral("a\\b\"c\nd")}, {"list", QStringLiteral("1, 2")},
+      {"at", QStringLiteral("@home")},           {"typed", std::nullopt},
+      {"twice", QStringLiteral("second")},       {"missing", std::nullopt},
   };
   for (const auto& row : rows) EXPECT_EQ(text.Value(QStringLiteral("A"), QLatin1String(row.key)), row.value) << row.key;
   EXPECT_EQ(text.Value(QStringLiteral("B"), QStringLiteral("plain")), QStringLiteral("other group"));
@@ -76,7 +73,8 @@ TEST(IniTextTest, EveryTextReadsBackAsWritten) {
     IniText text;
     text.Set(QStringLiteral("G"), QStringLiteral("k"), value);
     ASSERT_FALSE(IniText::Problem(text.Bytes())) << text.Bytes().toStdString();
-    EXPECT_EQ(IniText(text.Bytes()).Value(QStringLiteral("G"), QStringLiteral("k")), value) << text.Bytes().toStdString();
+    EXPECT_EQ(IniText(text.Bytes()).Value(QStringLiteral("G"), QStringLiteral("k")), value)
+        << text.Bytes().toStdString();
   }
 }
 

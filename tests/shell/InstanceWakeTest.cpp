@@ -22,7 +22,7 @@ TEST_F(InstanceWakeTest, AKnockIsHeardAndTheDoorIsTheUsersAlone) {
   {
     platform::InstanceWake wake(path, nullptr);
     ASSERT_TRUE(wake.Listening());
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);

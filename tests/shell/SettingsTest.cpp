@@ -87,8 +87,8 @@ TEST_F(SettingsTest, AFolderThatCannotBeMadeFailsWithAReason) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   QString error;
-  EXPECT_FALSE(platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection,
-                                      {{kLeftKey, QStringLiteral("1")}}, &error));
+  EXPECT_FALSE(
+      platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection, {{kLeftKey, QStringLiteral("1")}}, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 
@@ -104,8 +104,8 @@ TEST_F(SettingsTest, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString error;
-  const bool saved_ok = platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection,
-                                               {{kLeftKey, QStringLiteral("999")}}, &error);
+  const bool saved_ok =
+      platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection, {{kLeftKey, QStringLiteral("999")}}, &error);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(saved_ok);
@@ -162,7 +162,6 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeUsedIsToldInABoxOnce) {
   EXPECT_TRUE(QFileInfo(SettingsPath()).isDir());
 }
 
-
 bool SavePosition(const QString& left, const QString& top, QString* error = nullptr) {
   return platform::SaveSettings(QStringLiteral("Calvox"), kSettingsSection, {{kLeftKey, left}, {kTopKey, top}}, error);
 }
@@ -210,8 +209,7 @@ class NotASettingsFileTest : public SettingsTest, public ::testing::WithParamInt
     if (name == "nul") return QByteArray("[SetLog]\nfrmMainX=2160\0\nfrmMainY=1200\n", 38);
     if (name == "utf16") {
       const QString text = QStringLiteral("[SetLog]\nfrmMainX=2160\nfrmMainY=1200\n");
-      return QByteArray("\xFF\xFE") +
-             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+      return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     }
     if (name == "random") {
       QByteArray bytes(4096, '\0');
@@ -352,7 +350,7 @@ TEST_F(SettingsTest, AnUnreadableOrReadOnlyFileIsKeptAndTheCloseSaysSo) {
     EXPECT_FALSE(told.isEmpty());
     EXPECT_EQ(OurLinesOf(said), 1) << said;
     EXPECT_NE(said.find("window position was not saved"), std::string::npos) << said;
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(SettingsPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, mode == QFile::Permissions() ? 0u : 0444u);
     QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);

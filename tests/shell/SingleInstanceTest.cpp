@@ -144,7 +144,8 @@ TEST_F(StartupOrderTest, PersonalDatesAreReadOnceTheGridAndThePanelAreFilled) {
   QByteArray said;
   QElapsedTimer elapsed;
   elapsed.start();
-  while (!said.contains("calvox: personal dates shown") && copy.state() == QProcess::Running && elapsed.elapsed() < 20000) {
+  while (!said.contains("calvox: personal dates shown") && copy.state() == QProcess::Running &&
+         elapsed.elapsed() < 20000) {
     QTest::qWait(20);
     said += copy.readAllStandardError();
   }
@@ -212,9 +213,10 @@ TEST_F(SingleInstanceTest, ALockFileWithoutALiveHolderIsTakenOver) {
   const QByteArray contents[] = {
       "",
       "\x00\xff garbage \n\n\n",
-      "2147483000\ncalvox\nanother-host\n",                     // a dead process on another host
-      QByteArray::number(QCoreApplication::applicationPid()) + "\ncalvox\n" + qgetenv("HOSTNAME") + "\n",  // alive, no lock
-      "1\ncalvox\n",                                            // a live process that is no Calvox
+      "2147483000\ncalvox\nanother-host\n",  // a dead process on another host
+      QByteArray::number(QCoreApplication::applicationPid()) + "\ncalvox\n" + qgetenv("HOSTNAME") +
+          "\n",       // alive, no lock
+      "1\ncalvox\n",  // a live process that is no Calvox
   };
   for (const QByteArray& content : contents) {
     SCOPED_TRACE(content.toStdString());
@@ -261,7 +263,8 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockLivesInTheUsersOwnCache) 
   QDir().mkpath(shared);
   ::chmod(QFile::encodeName(shared).constData(), 01777);  // as /tmp
   const QString user = QString::number(::getuid());
-  for (const QString& planted : {QStringLiteral("/calvox-") + user + QStringLiteral(".lock"), QStringLiteral("/calvox-") + user}) {
+  for (const QString& planted :
+       {QStringLiteral("/calvox-") + user + QStringLiteral(".lock"), QStringLiteral("/calvox-") + user}) {
     QDir().mkdir(shared + planted);  // what another user could have made there
     ::chown(QFile::encodeName(shared + planted).constData(), 65534, 65534);
   }

@@ -29,7 +29,8 @@ std::vector<std::string> LoadedObjects() {
   std::vector<std::string> names;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
-        if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
         return 0;
       },
       &names);
@@ -42,8 +43,7 @@ TEST_F(StartLibrariesTest, TheWindowLoadsNoImagePluginItDoesNotRead) {
   auto form = OpenWindow();
   for (const std::string& name : LoadedObjects()) {
     SCOPED_TRACE(name);
-    for (const char* unwanted : {"imageformats/", "libjpeg."})
-      EXPECT_EQ(name.find(unwanted), std::string::npos);
+    for (const char* unwanted : {"imageformats/", "libjpeg."}) EXPECT_EQ(name.find(unwanted), std::string::npos);
   }
 }
 
@@ -90,7 +90,8 @@ TEST_F(StartLibrariesTest, AWindowThatHeldItsFontQueriesLooksAsOneThatDidNot) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(built.get()));
   // both with their grid annotated and their panel filled
   for (view::frmMain* form : {held.get(), built.get()})
-    QTRY_VERIFY_WITH_TIMEOUT(!form->Timer9->isActive() && !form->Timer4->isActive() && form->Frame1->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Timer9->isActive() && !form->Timer4->isActive() && form->Frame1->isVisible(),
+                             10000);
   const QImage a = held->grab().toImage();
   const QImage b = built->grab().toImage();
   ASSERT_EQ(a.size(), b.size());
@@ -134,7 +135,8 @@ bool Mapped(const char* name) {
 TEST_F(StartLibrariesTest, SqliteComesWithThe纪念日StoreNotBefore) {
   const QStringList libraries = LibrariesAtStart();
   ASSERT_FALSE(libraries.isEmpty());
-  for (const QString& line : libraries) EXPECT_FALSE(line.contains(QLatin1String("libsqlite3.so"))) << line.toStdString();
+  for (const QString& line : libraries)
+    EXPECT_FALSE(line.contains(QLatin1String("libsqlite3.so"))) << line.toStdString();
 
   QTemporaryDir data;
   ASSERT_TRUE(data.isValid());

@@ -13,13 +13,30 @@ TEST(StoredCoordinate, ReadsDecimalTextAndRejectsEverythingElse) {
     std::optional<std::int32_t> expected;
   };
   const Row rows[] = {
-      {"2160", 2160},       {"-120", -120},       {"+45", 45},           {" 2160 ", 2160},
-      {"0", 0},             {"2160.4", 2160},     {"2160.6", 2161},      {"2160.5", 2160},  // halves to even
-      {"2161.5", 2162},     {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-      {"", std::nullopt},   {"   ", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt},
-      {"12 34", std::nullopt}, {"1e3", std::nullopt}, {"0x10", std::nullopt}, {"-", std::nullopt},
-      {".", std::nullopt},  {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
-      {"99999999999999999999", std::nullopt}, {"１２", std::nullopt},  // full-width digits
+      {"2160", 2160},
+      {"-120", -120},
+      {"+45", 45},
+      {" 2160 ", 2160},
+      {"0", 0},
+      {"2160.4", 2160},
+      {"2160.6", 2161},
+      {"2160.5", 2160},  // halves to even
+      {"2161.5", 2162},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"12 34", std::nullopt},
+      {"1e3", std::nullopt},
+      {"0x10", std::nullopt},
+      {"-", std::nullopt},
+      {".", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"１２", std::nullopt},  // full-width digits
   };
   for (const Row& row : rows)
     EXPECT_EQ(ParseStoredCoordinate(QString::fromUtf8(row.text)), row.expected) << '"' << row.text << '"';

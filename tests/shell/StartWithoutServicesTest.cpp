@@ -59,9 +59,9 @@ class StartWithoutServicesTest : public ::testing::Test {
   // A bus of the test's own, once it takes connections.
   QString RealBus() {
     const QString path = home.path() + QStringLiteral("/bus");
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                              QStringLiteral("--address=unix:path=") + path,
-                                              QStringLiteral("--print-address")});
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--address=unix:path=") + path,
+               QStringLiteral("--print-address")});
     QElapsedTimer clock;
     clock.start();
     QByteArray said;
@@ -113,11 +113,17 @@ TEST_F(StartWithoutServicesTest, WithoutADisplayTheWindowSaysSoOnOneLineAndEndsW
     QByteArray said;
   };
   const Row rows[] = {
-      {"DISPLAY", [&](QProcessEnvironment& env) { env.insert(QStringLiteral("DISPLAY"), display); }, {},
+      {"DISPLAY",
+       [&](QProcessEnvironment& env) { env.insert(QStringLiteral("DISPLAY"), display); },
+       {},
        "calvox: cannot open the display " + display.toLatin1() + "\n"},
-      {"-display", [](QProcessEnvironment& env) { env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0.99")); },
-       {QStringLiteral("-display"), display}, "calvox: cannot open the display " + display.toLatin1() + "\n"},
-      {"none", [](QProcessEnvironment& env) { env.remove(QStringLiteral("DISPLAY")); }, {},
+      {"-display",
+       [](QProcessEnvironment& env) { env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0.99")); },
+       {QStringLiteral("-display"), display},
+       "calvox: cannot open the display " + display.toLatin1() + "\n"},
+      {"none",
+       [](QProcessEnvironment& env) { env.remove(QStringLiteral("DISPLAY")); },
+       {},
        "calvox: cannot open a display: DISPLAY is not set\n"},
   };
   for (const Row& row : rows) {

@@ -33,28 +33,25 @@ TEST_P(CellTest, ShowsTheDaysAnnotationInItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Precedence, CellTest,
-    ::testing::Values(Cell{2006, 2, 4, "立春", kSolarTerm, true, kGreen},   // a Saturday
-                      Cell{2006, 1, 1, "元旦", kBlue, false, kRed},         // a Sunday, 腊月初二
-                      Cell{2006, 4, 1, "愚人节", kBlue, false, kGreen},     // blue, then the Saturday rule
+    ::testing::Values(Cell{2006, 2, 4, "立春", kSolarTerm, true, kGreen},  // a Saturday
+                      Cell{2006, 1, 1, "元旦", kBlue, false, kRed},        // a Sunday, 腊月初二
+                      Cell{2006, 4, 1, "愚人节", kBlue, false, kGreen},    // blue, then the Saturday rule
                       Cell{2006, 5, 14, "母亲节", kBlue, false, kRed},
-                      Cell{2006, 5, 21, "助残日", kBlue, true, kRed},       // also 小满: bold stays
-                      Cell{2009, 6, 5, "环境日", kBlue, true, kBlue},       // also 芒种
-                      Cell{2012, 10, 1, "国庆节", kBlue, false, kRed},      // beats 住房日
-                      Cell{2020, 10, 1, "中秋节", kRed, true, kRed},        // the lunar festival wins
-                      Cell{2006, 2, 28, "二月", kBlack, false, kBlack},     // first day of a lunar month
+                      Cell{2006, 5, 21, "助残日", kBlue, true, kRed},    // also 小满: bold stays
+                      Cell{2009, 6, 5, "环境日", kBlue, true, kBlue},    // also 芒种
+                      Cell{2012, 10, 1, "国庆节", kBlue, false, kRed},   // beats 住房日
+                      Cell{2020, 10, 1, "中秋节", kRed, true, kRed},     // the lunar festival wins
+                      Cell{2006, 2, 28, "二月", kBlack, false, kBlack},  // first day of a lunar month
                       Cell{2006, 8, 24, "闰七月", kBlack, false, kBlack},
                       Cell{2006, 3, 1, "龙抬头", kRed, true, kBlack},
-                      Cell{2006, 1, 28, "除夕", kRed, true, kGreen},        // 腊月廿九 before 正月初一
-                      Cell{2006, 1, 29, "春节", kRed, true, kRed},
-                      Cell{2006, 1, 30, "初二", kBlack, false, kBlack},
-                      Cell{2007, 2, 16, "廿九", kBlack, false, kBlack},     // 腊月廿九 before 腊月三十
+                      Cell{2006, 1, 28, "除夕", kRed, true, kGreen},  // 腊月廿九 before 正月初一
+                      Cell{2006, 1, 29, "春节", kRed, true, kRed}, Cell{2006, 1, 30, "初二", kBlack, false, kBlack},
+                      Cell{2007, 2, 16, "廿九", kBlack, false, kBlack},  // 腊月廿九 before 腊月三十
                       Cell{2007, 2, 17, "除夕", kRed, true, kGreen},
-                      Cell{2006, 9, 7, "十五", kBlack, false, kBlack},      // 闰七月十五 is no 中元节
-                      Cell{2006, 8, 8, "中元节", kBlack, true, kBlack},
-                      Cell{2050, 1, 22, "除夕", kRed, true, kGreen},
-                      Cell{2100, 12, 31, "腊月", kBlack, false, kBlack},    // the last day the lists reach
-                      Cell{1900, 1, 1, "元旦", kBlue, false, kRed},
-                      Cell{1900, 1, 31, "春节", kRed, true, kRed}),
+                      Cell{2006, 9, 7, "十五", kBlack, false, kBlack},  // 闰七月十五 is no 中元节
+                      Cell{2006, 8, 8, "中元节", kBlack, true, kBlack}, Cell{2050, 1, 22, "除夕", kRed, true, kGreen},
+                      Cell{2100, 12, 31, "腊月", kBlack, false, kBlack},  // the last day the lists reach
+                      Cell{1900, 1, 1, "元旦", kBlue, false, kRed}, Cell{1900, 1, 31, "春节", kRed, true, kRed}),
     [](const auto& row) {
       return std::to_string(row.param.year) + "_" + std::to_string(row.param.month) + "_" +
              std::to_string(row.param.day);
@@ -70,7 +67,8 @@ TEST_F(MonthViewTest, SolarTermCellsTakeTheEnginesColourInWhichThePanelsTermLine
   ChooseMonth(2006, 2);
   Settle();
   for (const int day : {4, 19}) {  // 立春, 雨水
-    const engine::CellAnnotation cell = engine::CellAnnotationOf(engine::DayNumberOf(2006, 2, day), engine::DayOptions{});
+    const engine::CellAnnotation cell =
+        engine::CellAnnotationOf(engine::DayNumberOf(2006, 2, day), engine::DayOptions{});
     EXPECT_EQ(Note(day)->ForeColor(), palette::ToQColor(cell.TextColour)) << day;
     EXPECT_EQ(Note(day)->ForeColor(), termColour) << day;
   }

@@ -93,10 +93,10 @@ TEST_F(DayMenuTest, RightClickOnADayNumberOrItsAnnotationOpensTheMenu) {
     ASSERT_NE(menu, nullptr) << cell->objectName().toStdString();
     EXPECT_TRUE(menu->isVisible());
     const QString autostart = platform::AutostartEnabled() ? "登录时启动*" : "登录时启动";
-    EXPECT_EQ(Entries(*menu), QStringList({"添加纪念日…", "纪念日列表…", autostart, "-", "同步到日历文件夹…", "-", "节气：传统公式*",
-                                           "节气：天文计算", "-", "干支：按农历月*", "干支：按节气", "-", "显示节假日安排(休/班)*",
-                                           "导入节假日通知…", "-",
-                                           "显示月相、三伏、数九*", "-", "关于 Calvox"}));
+    EXPECT_EQ(Entries(*menu),
+              QStringList({"添加纪念日…", "纪念日列表…", autostart, "-", "同步到日历文件夹…", "-", "节气：传统公式*",
+                           "节气：天文计算", "-", "干支：按农历月*", "干支：按节气", "-", "显示节假日安排(休/班)*",
+                           "导入节假日通知…", "-", "显示月相、三伏、数九*", "-", "关于 Calvox"}));
     menu->close();
   }
 }
@@ -131,9 +131,9 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
   menu = RightClick(Day(3));
   ASSERT_NE(menu, nullptr);
   // The 纪念日 section and the calendar folder come first, then the options.
-  EXPECT_EQ(Entries(*menu).mid(6), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*", "干支：按节气",
-                                                "-", "显示节假日安排(休/班)*", "导入节假日通知…", "-", "显示月相、三伏、数九*", "-",
-                                                "关于 Calvox"}));
+  EXPECT_EQ(Entries(*menu).mid(6), QStringList({"节气：传统公式", "节气：天文计算*", "-", "干支：按农历月*",
+                                                "干支：按节气", "-", "显示节假日安排(休/班)*", "导入节假日通知…", "-",
+                                                "显示月相、三伏、数九*", "-", "关于 Calvox"}));
   Entry(*menu, "干支：按节气")->trigger();
   EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
@@ -170,7 +170,8 @@ TEST_F(DayMenuTest, TheCalendarFolderChosenIsStoredAndAFailedRunIsReported) {
   });
   answer.start();
   int failures = -1;
-  QObject::connect(form->calendarFolder, &CalendarFolder::Brought, [&](int status, const QString&) { failures = status; });
+  QObject::connect(form->calendarFolder, &CalendarFolder::Brought,
+                   [&](int status, const QString&) { failures = status; });
   choose->trigger();
   for (int i = 0; i < 400 && failures < 0; ++i) QTest::qWait(5);
   answer.stop();

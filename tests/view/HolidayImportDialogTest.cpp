@@ -74,7 +74,8 @@ class HolidayImportTest : public MonthViewTest {
 // The notice pasted into the dialog the menu opens, its reading seen, saved: the grid shows
 // the new year at once, and the file is the user's.
 TEST_F(HolidayImportTest, TheImportedNoticeIsSavedAndItsBadgesShowAtOnce) {
-  std::ifstream in(std::string(CALVOX_SOURCE_DIR) + "/tests/holidays/notices/2027-weekdays.notice.txt", std::ios::binary);
+  std::ifstream in(std::string(CALVOX_SOURCE_DIR) + "/tests/holidays/notices/2027-weekdays.notice.txt",
+                   std::ios::binary);
   const std::string notice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(notice.empty());
   StartSettled(QDate(2027, 2, 8));
@@ -93,7 +94,8 @@ TEST_F(HolidayImportTest, TheImportedNoticeIsSavedAndItsBadgesShowAtOnce) {
     }
     QPushButton* save = dialog->Buttons()->button(QDialogButtonBox::Save);
     saveBefore = save->isEnabled();
-    dialog->NoticeBox()->setPlainText(QStringLiteral("国务院办公厅关于2027年部分节假日安排的通知\n一、元旦：1月32日放假。"));
+    dialog->NoticeBox()->setPlainText(
+        QStringLiteral("国务院办公厅关于2027年部分节假日安排的通知\n一、元旦：1月32日放假。"));
     problemBefore = dialog->Problem()->text();
     QGuiApplication::clipboard()->setText(QString::fromStdString(notice));
     dialog->NoticeBox()->selectAll();
@@ -109,15 +111,18 @@ TEST_F(HolidayImportTest, TheImportedNoticeIsSavedAndItsBadgesShowAtOnce) {
   QTRY_VERIFY_WITH_TIMEOUT(done && QApplication::activeModalWidget() == nullptr, 10000);
 
   EXPECT_FALSE(saveBefore);
-  EXPECT_TRUE(problemBefore.contains(QStringLiteral("一、元旦: \"1月32日\" is not a date"))) << problemBefore.toStdString();
+  EXPECT_TRUE(problemBefore.contains(QStringLiteral("一、元旦: \"1月32日\" is not a date")))
+      << problemBefore.toStdString();
   EXPECT_TRUE(saveAfter);
-  EXPECT_TRUE(reading.contains(QStringLiteral("春节 放假 2027-02-05至2027-02-13，共9天；调休上班 2027-01-31（星期日）、2027-02-20（星期六）")))
+  EXPECT_TRUE(reading.contains(
+      QStringLiteral("春节 放假 2027-02-05至2027-02-13，共9天；调休上班 2027-01-31（星期日）、2027-02-20（星期六）")))
       << reading.toStdString();
   EXPECT_TRUE(reading.contains(QStringLiteral("2027年2月"))) << reading.toStdString();
 
   std::ifstream saved(data_ / "calvox/holidays/2027.txt");
   const std::string file((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-  EXPECT_NE(file.find("休 2027-02-05 2027-02-13 春节\n班 2027-01-31 春节\n班 2027-02-20 春节\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("休 2027-02-05 2027-02-13 春节\n班 2027-01-31 春节\n班 2027-02-20 春节\n"), std::string::npos)
+      << file;
   for (int day = 1; day <= 28; ++day) {
     SCOPED_TRACE("2027-02-" + std::to_string(day));
     if (day >= 5 && day <= 13) {

@@ -316,6 +316,5 @@ TEST_F(HolidayMenuTest, TheMenuEntryHidesAndShowsTheMarksAndStoresTheChoice) {
   EXPECT_EQ(Text(&Marks().Line()), "法定节假日：国庆节（放假第3天，共7天）");
 }
 
-
 }  // namespace
 }  // namespace calvox::view::testing

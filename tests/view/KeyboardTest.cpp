@@ -129,7 +129,6 @@ TEST_F(KeyboardTest, TheListsKeepTheirOwnKeysAndTheGridTellsTheKeys) {
   EXPECT_TRUE(form->Label7->ToolTipText().contains("PageUp"));
 }
 
-
 // The keys that open a context menu open the selected day's, under its cell, as the mouse
 // opens it with a right-click.
 TEST_F(KeyboardTest, TheMenuKeyAndShiftF10OpenTheSelectedDaysMenuAtItsCell) {
@@ -185,14 +184,16 @@ TEST_F(KeyboardTest, TheSelectedDayShowsARingWhileTheGridIsUsedFromTheKeyboard) 
   const QImage keyed = form->grab().toImage();
   int dots = 0;
   for (int x = ring.geometry().left(); x <= ring.geometry().right(); ++x)
-    dots += keyed.pixelColor(x, ring.geometry().top()) == kBlack && clicked.pixelColor(x, ring.geometry().top()) != kBlack;
+    dots +=
+        keyed.pixelColor(x, ring.geometry().top()) == kBlack && clicked.pixelColor(x, ring.geometry().top()) != kBlack;
   EXPECT_GT(dots, 5) << "the ring's top edge";
   QTest::keyClick(form->Picture1, Qt::Key_PageDown);  // the grid is laid out anew
   EXPECT_EQ(ring.geometry(), Day(13)->geometry() | Note(13)->geometry());
   ClickDay(20);
   EXPECT_FALSE(ring.isVisible());
   // The 20th as a mouse user sees it equals the 12th's look moved: nothing of the ring stays.
-  EXPECT_EQ(form->grab().toImage().pixelColor(Day(13)->geometry().topLeft()), clicked.pixelColor(Day(13)->geometry().topLeft()));
+  EXPECT_EQ(form->grab().toImage().pixelColor(Day(13)->geometry().topLeft()),
+            clicked.pixelColor(Day(13)->geometry().topLeft()));
 }
 
 TEST_F(KeyboardTest, AListReachedWithTabShowsItsRingAndAClickTakesItAway) {

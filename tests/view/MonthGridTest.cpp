@@ -83,20 +83,19 @@ TEST_P(MonthShapeTest, PlacesTheDaysByWeekdayAndShowsOnlyTheMonthsDays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Months, MonthShapeTest,
-    ::testing::Values(MonthShape{2006, 1, 0, 31, RowTop(4)},   // 1st on a Sunday
-                      MonthShape{2006, 4, 6, 30, RowTop(5)},   // 30 days from a Saturday: six rows
-                      MonthShape{2006, 12, 5, 31, RowTop(5)},  // 31 days from a Friday: six rows
-                      MonthShape{2007, 12, 6, 31, RowTop(5)},  // 31 days from a Saturday
-                      MonthShape{2006, 6, 4, 30, RowTop(4)},   // a 30-day month
-                      MonthShape{1900, 2, 4, 28, RowTop(4)},   // 1900 is no leap year
-                      MonthShape{2000, 2, 2, 29, RowTop(4)},   // 2000 is
-                      MonthShape{2004, 2, 0, 29, RowTop(4)},   // and so is 2004
-                      MonthShape{2009, 2, 0, 28, RowTop(3)}),  // four full rows
-    [](const auto& row) {
-      return std::to_string(row.param.year) + "_" + std::to_string(row.param.month);
-    });
+INSTANTIATE_TEST_SUITE_P(Months, MonthShapeTest,
+                         ::testing::Values(MonthShape{2006, 1, 0, 31, RowTop(4)},   // 1st on a Sunday
+                                           MonthShape{2006, 4, 6, 30, RowTop(5)},   // 30 days from a Saturday: six rows
+                                           MonthShape{2006, 12, 5, 31, RowTop(5)},  // 31 days from a Friday: six rows
+                                           MonthShape{2007, 12, 6, 31, RowTop(5)},  // 31 days from a Saturday
+                                           MonthShape{2006, 6, 4, 30, RowTop(4)},   // a 30-day month
+                                           MonthShape{1900, 2, 4, 28, RowTop(4)},   // 1900 is no leap year
+                                           MonthShape{2000, 2, 2, 29, RowTop(4)},   // 2000 is
+                                           MonthShape{2004, 2, 0, 29, RowTop(4)},   // and so is 2004
+                                           MonthShape{2009, 2, 0, 28, RowTop(3)}),  // four full rows
+                         [](const auto& row) {
+                           return std::to_string(row.param.year) + "_" + std::to_string(row.param.month);
+                         });
 
 TEST_F(MonthViewTest, FirstOnASaturdayIsGreenAndTheSecondOpensTheNextRowInRed) {
   StartSettled();

@@ -54,7 +54,7 @@ TEST(MonthModelTest, AMonthChangeKeepsTheDayNumberOrTriesOneLessNextTime) {
       {{1900, 1, 29}, {1900, 2}, {1900, 1, 29}, 28, 28},  // 1900 is no leap year
       {{2000, 3, 29}, {2000, 2}, {2000, 2, 29}, 29, 28},  // 2000 is
       {{2006, 12, 31}, {2007, 1}, {2007, 1, 31}, 31, 30},
-      {{2101, 2, 10}, {2101, 3}, {2101, 3, 10}, 10, 9},   // past the lists' years: any valid month
+      {{2101, 2, 10}, {2101, 3}, {2101, 3, 10}, 10, 9},  // past the lists' years: any valid month
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.from.Year << '-' << row.from.Month << '-' << row.from.Day << " to "

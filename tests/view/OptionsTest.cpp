@@ -56,15 +56,14 @@ TEST_F(OptionsTest, StoredWordsAreReadAndAnythingElseIsTheDefault) {
   const Row rows[] = {
       {"[Options]\nSolarTerms=astronomical\nGanzhi=jieqi\nHolidays=hide\n", SolarTermMode::Astronomical,
        GanzhiMode::Jieqi, false},
-      {"[Options]\nSolarTerms=formula\nGanzhi=lunar\nHolidays=show\n", SolarTermMode::Formula, GanzhiMode::Lunar,
-       true},
+      {"[Options]\nSolarTerms=formula\nGanzhi=lunar\nHolidays=show\n", SolarTermMode::Formula, GanzhiMode::Lunar, true},
       {"[Options]\nSolarTerms = Astronomical \nGanzhi=JIEQI\nHolidays=Hide\n", SolarTermMode::Astronomical,
        GanzhiMode::Jieqi, false},
       {"[Options]\nSolarTerms=astro\nGanzhi=1\nHolidays=no\n", SolarTermMode::Formula, GanzhiMode::Lunar, true},
       {"[Options]\nSolarTerms=astronomical, formula\nGanzhi=\nHolidays=@Variant(\\0\\0\\0\\x7f)\n",
        SolarTermMode::Formula, GanzhiMode::Lunar, true},
-      {"[SetLog]\nSolarTerms=astronomical\nGanzhi=jieqi\nHolidays=hide\n", SolarTermMode::Formula,
-       GanzhiMode::Lunar, true},
+      {"[SetLog]\nSolarTerms=astronomical\nGanzhi=jieqi\nHolidays=hide\n", SolarTermMode::Formula, GanzhiMode::Lunar,
+       true},
       {"\xff\xfe[Options\nSolarTerms==astronomical\n", SolarTermMode::Formula, GanzhiMode::Lunar, true},
   };
   for (const Row& row : rows) {

@@ -315,8 +315,10 @@ TEST_F(MonthViewTest, NoPanelTextSitsOnTheDecoration) {
     Settle();
     // The panel as drawn without its pictures: what is not the white ground is text.
     form->Image3->SetVisible(false);
-    for (platform::Image* image : form->Image1) if (image) image->SetVisible(false);
-    for (platform::Image* image : form->Image2) if (image) image->SetVisible(false);
+    for (platform::Image* image : form->Image1)
+      if (image) image->SetVisible(false);
+    for (platform::Image* image : form->Image2)
+      if (image) image->SetVisible(false);
     const QImage text = form->Frame1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     form->Image3->SetVisible(true);
     int inked = 0, touched = 0;

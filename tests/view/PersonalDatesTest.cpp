@@ -51,9 +51,7 @@ class PersonalDatesTest : public MonthViewTest {
     // No session bus: reminders go to the notice line.
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
-  void TearDown() override {
-    MonthViewTest::TearDown();
-  }
+  void TearDown() override { MonthViewTest::TearDown(); }
   fs::path Database() const { return dir_ / "calvox.db"; }
 
   // Starts the window on `today` with the store, as start-up attaches it.
@@ -79,7 +77,8 @@ class PersonalDatesTest : public MonthViewTest {
 
 TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) {
   // September 2026: 八月十五 is the 25th, and a 忌日 on 八月初一 the 11th.
-  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("爷爷忌日", 8, 1, 2001, dates::Kind::Memorial)});
+  frmMain& f = StartWith(QDate(2026, 9, 1),
+                         {Lunar("妈妈生日", 8, 15, 1966), Lunar("爷爷忌日", 8, 1, 2001, dates::Kind::Memorial)});
   const auto& marks = *f.personalDates;
   EXPECT_EQ(marks.MarkOf(24), QColor(255, 128, 0));
   EXPECT_EQ(marks.MarkOf(10), QColor(96, 96, 96));
@@ -115,9 +114,10 @@ TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation)
   // sits beside), 八月十七 the 27th, 教师节 the 10th.
   PersonalDate teachers = Lunar("老师", 9, 10, std::nullopt, dates::Kind::Other);
   teachers.Calendar = CalendarKind::Solar;
-  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("团圆", 8, 15, 2001, dates::Kind::Anniversary),
-                                            Lunar("爷爷忌日", 8, 15, 2001, dates::Kind::Memorial),
-                                            Lunar("外婆生日", 8, 17), Lunar("小明生日", 8, 17), teachers});
+  frmMain& f = StartWith(QDate(2026, 9, 1),
+                         {Lunar("妈妈生日", 8, 15, 1966), Lunar("团圆", 8, 15, 2001, dates::Kind::Anniversary),
+                          Lunar("爷爷忌日", 8, 15, 2001, dates::Kind::Memorial), Lunar("外婆生日", 8, 17),
+                          Lunar("小明生日", 8, 17), teachers});
   const struct {
     int day;
     std::vector<QColor> colours;
@@ -135,9 +135,9 @@ TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation)
     EXPECT_TRUE(note->rect().contains(marks)) << c.day;
     // each dot in its colour at its centre, left to right
     for (int i = 0; i < count; ++i) {
-      const QPoint centre(marks.left() + i * (PersonalDates::kMarkSize + PersonalDates::kMarkGap) +
-                              PersonalDates::kMarkSize / 2,
-                          marks.center().y());
+      const QPoint centre(
+          marks.left() + i * (PersonalDates::kMarkSize + PersonalDates::kMarkGap) + PersonalDates::kMarkSize / 2,
+          marks.center().y());
       EXPECT_EQ(image.pixelColor(centre), c.colours[static_cast<std::size_t>(i)]) << c.day << " dot " << i;
     }
     // A ring a pixel wide around the dots is the cell's own back: no stroke of the text
@@ -178,7 +178,8 @@ TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   const platform::Label& line = f.personalDates->Line();
   const platform::Label& holiday = f.holidayMarks->Line();
   ASSERT_TRUE(holiday.isVisibleTo(&f));
-  EXPECT_EQ(holiday.Lines(), QStringList({QStringLiteral("法定节假日："), QStringLiteral("国庆节（放假第3天，共7天）")}));
+  EXPECT_EQ(holiday.Lines(),
+            QStringList({QStringLiteral("法定节假日："), QStringLiteral("国庆节（放假第3天，共7天）")}));
   EXPECT_EQ(holiday.y(), f.Label5->y() + f.Label5->TextHeight()) << "right under the festival line's text";
   EXPECT_EQ(holiday.height(), holiday.TextHeight());
   // then the almanac line, then the 纪念日
@@ -192,7 +193,6 @@ TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   f.personalDates->Reload();
   EXPECT_EQ(line.y(), holiday.y() + holiday.height()) << "under the holiday line when the almanac is off";
   f.almanacLine->SetShown(true);
-
 
   // a day of two festivals and no arrangement: right under the festival line, broken at its blank
   ChooseMonth(2026, 7);
@@ -319,7 +319,8 @@ TEST_F(PersonalDatesTest, AFileMovedIntoTheStoresPlaceIsTheOneReadAndWritten) {
   EXPECT_EQ(f.personalDates->All().size(), 3U);
 
   restore({Lunar("备份三", 9, 9)});
-  EXPECT_TRUE(WaitFor([&] { return f.personalDates->All().size() == 1U && f.personalDates->All()[0].Name == "备份三"; }, 1000));
+  EXPECT_TRUE(
+      WaitFor([&] { return f.personalDates->All().size() == 1U && f.personalDates->All()[0].Name == "备份三"; }, 1000));
 }
 
 TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsInTheNoticeLineUntilSeen) {
@@ -501,12 +502,16 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
     return entries;
   };
   // The years nearest 2025 of each leap month between 1900 and 2100, each after its month.
-  const std::map<int, QString> expected{
-      {2, QStringLiteral("闰二月（2004、2023、2042…）")}, {3, QStringLiteral("闰三月（1993、2031、2050…）")},
-      {4, QStringLiteral("闰四月（2001、2012、2020…）")}, {5, QStringLiteral("闰五月（2009、2028、2039…）")},
-      {6, QStringLiteral("闰六月（2017、2025、2036…）")}, {7, QStringLiteral("闰七月（2006、2044、2063…）")},
-      {8, QStringLiteral("闰八月（1995、2052、2071…）")}, {9, QStringLiteral("闰九月（2014）")},
-      {10, QStringLiteral("闰十月（1984）")},          {11, QStringLiteral("闰冬月（2033）")}};
+  const std::map<int, QString> expected{{2, QStringLiteral("闰二月（2004、2023、2042…）")},
+                                        {3, QStringLiteral("闰三月（1993、2031、2050…）")},
+                                        {4, QStringLiteral("闰四月（2001、2012、2020…）")},
+                                        {5, QStringLiteral("闰五月（2009、2028、2039…）")},
+                                        {6, QStringLiteral("闰六月（2017、2025、2036…）")},
+                                        {7, QStringLiteral("闰七月（2006、2044、2063…）")},
+                                        {8, QStringLiteral("闰八月（1995、2052、2071…）")},
+                                        {9, QStringLiteral("闰九月（2014）")},
+                                        {10, QStringLiteral("闰十月（1984）")},
+                                        {11, QStringLiteral("闰冬月（2033）")}};
   EXPECT_EQ(leapEntries(), expected);
   for (int i = 0; i < month->count(); ++i) {
     const int m = month->itemData(i).toInt();
@@ -534,8 +539,8 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
 }
 
 TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
-  frmMain& f = StartWith(QDate(2026, 9, 1),
-                         {Lunar("春节", 1, 1), Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
+  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("春节", 1, 1), Lunar("妈妈生日", 8, 15, 1966),
+                                             Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
   f.personalDates->OpenList();
   auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
   ASSERT_NE(list, nullptr);
@@ -558,7 +563,8 @@ TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
 }
 
 TEST_F(PersonalDatesTest, TheListsRowsAndColumnsHaveRoomAroundTheirText) {
-  frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
+  frmMain& f =
+      StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
   f.personalDates->OpenList();
   auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
   ASSERT_NE(list, nullptr);

@@ -74,7 +74,8 @@ class SheetPresenters : public MonthViewTest {};
 
 TEST_F(SheetPresenters, ThePanelTheDayCommandAndTheExportShowOneSheetsTexts) {
   StartSettled(QDate(2026, 9, 1));
-  holidays::HolidayCalendar holidays = holidays::HolidayCalendar(holidays::DefaultHolidayFolders(), [](std::string_view) {});
+  holidays::HolidayCalendar holidays =
+      holidays::HolidayCalendar(holidays::DefaultHolidayFolders(), [](std::string_view) {});
   const sheet::DayDates dates({Solar("妈妈生日", 9, 25, 1966), Solar("结婚", 9, 25, 2016)});
   struct Case {
     engine::DayNumber day;

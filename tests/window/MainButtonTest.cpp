@@ -116,19 +116,20 @@ void ExpectLook(const QImage& shot, const Look& look) {
   EXPECT_EQ(at(36, H - 2), Hex(look.middle[3])) << look.name << " middle bottom";
   // outer ring and the four inner corner pixels, dark blue in every state
   const QRgb outer = qRgb(0, 60, 115);
-  for (auto [x, y] : {std::pair{0, 12}, {36, 0}, {W - 1, 12}, {36, H - 1}, {1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}})
+  for (auto [x, y] :
+       {std::pair{0, 12}, {36, 0}, {W - 1, 12}, {36, H - 1}, {1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}})
     EXPECT_EQ(at(x, y), Hex(outer)) << look.name << " outer ring at " << x << "," << y;
 }
 
 // The rings of the face m at rest: inner m -10, +10, -24, -32; middle m -5, +16, -36, -48.
 const Look kAtRest = {"at rest",
-                      qRgb(194, 206, 210), qRgb(186, 198, 201), qRgb(178, 190, 192),
+                      qRgb(194, 206, 210),
+                      qRgb(186, 198, 201),
+                      qRgb(178, 190, 192),
                       {qRgb(188, 200, 203), qRgb(208, 220, 225), qRgb(174, 186, 188), qRgb(166, 178, 179)},
                       {qRgb(193, 205, 209), qRgb(214, 226, 231), qRgb(162, 174, 174), qRgb(150, 162, 161)}};
 
-TEST_F(MainButtonTest, AtRestShowsTheRoundedBlueRingsOfItsFace) {
-  ExpectLook(Shot(), kAtRest);
-}
+TEST_F(MainButtonTest, AtRestShowsTheRoundedBlueRingsOfItsFace) { ExpectLook(Shot(), kAtRest); }
 
 TEST_F(MainButtonTest, UnderThePointerShowsTheOrangeRings) {
   const Pixels rest = Caption(Shot());
@@ -136,7 +137,9 @@ TEST_F(MainButtonTest, UnderThePointerShowsTheOrangeRings) {
   const QImage shot = Shot();
   // The hover face is the same button face, so the face keeps its shades.
   ExpectLook(shot, {"under the pointer",
-                    kAtRest.face4, kAtRest.face12, kAtRest.face20,
+                    kAtRest.face4,
+                    kAtRest.face12,
+                    kAtRest.face20,
                     {qRgb(255, 203, 107), qRgb(255, 219, 140), qRgb(255, 203, 107), qRgb(255, 178, 49)},
                     {qRgb(255, 178, 49), qRgb(255, 233, 166), qRgb(255, 178, 49), qRgb(231, 150, 0)}});
   EXPECT_EQ(Caption(shot), rest) << "the caption stays where it is";
@@ -151,7 +154,9 @@ TEST_F(MainButtonTest, HeldDownUnderThePointerSinksTheFaceTheRingsAndTheCaption)
   // The face is the shade m -32 = RGB(166, 178, 179), darkening a step a row; the rings are
   // inner m -22, -24, m, +10 and middle m -32, -32, +5, +16.
   ExpectLook(shot, {"held down",
-                    qRgb(162, 175, 177), qRgb(154, 167, 169), qRgb(146, 159, 162),
+                    qRgb(162, 175, 177),
+                    qRgb(154, 167, 169),
+                    qRgb(146, 159, 162),
                     {qRgb(176, 188, 190), qRgb(174, 186, 188), qRgb(198, 209, 213), qRgb(208, 220, 225)},
                     {qRgb(166, 178, 179), qRgb(166, 178, 179), qRgb(203, 215, 219), qRgb(214, 226, 231)}});
   Pixels moved;

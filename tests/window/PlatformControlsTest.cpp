@@ -91,7 +91,8 @@ TEST_F(PlatformControlsTest, AutoSizeLabelFitsItsTextAndKeepsItsPlace) {
 
 TEST_F(PlatformControlsTest, DesignFontsAreSubstitutedByInstalledOnes) {
   const QFontInfo song(Font(QStringLiteral("宋体"), 10.5, true));
-  EXPECT_TRUE(song.family().contains(QStringLiteral("UMing")) || song.family().contains(QStringLiteral("Noto Sans CJK")))
+  EXPECT_TRUE(song.family().contains(QStringLiteral("UMing")) ||
+              song.family().contains(QStringLiteral("Noto Sans CJK")))
       << song.family().toStdString();
   EXPECT_EQ(song.pixelSize(), 14);
   const QFontInfo heavy(Font(QStringLiteral("Arial Black"), 9));

@@ -41,10 +41,8 @@ TEST(SmallTextTest, TheStrokesOfASmallSongLabelReachItsColour) {
     const char* what;
   };
   const Row rows[] = {
-      {form.Label6, "the grey notice, 9 pt"},
-      {form.lblday, "the red weekday, 10.5 pt"},
-      {form.lblnumber[31], "a lunar day, 9 pt black"},
-      {form.Label1[0], "the lists' caption, 9 pt bold"},
+      {form.Label6, "the grey notice, 9 pt"},          {form.lblday, "the red weekday, 10.5 pt"},
+      {form.lblnumber[31], "a lunar day, 9 pt black"}, {form.Label1[0], "the lists' caption, 9 pt bold"},
       {form.Label4, "the lunar date, 12 pt bold"},
   };
   for (const Row& row : rows) {

@@ -24,7 +24,10 @@ class FixedClock : public platform::Clock {
 
 class frmMainTest : public ::testing::Test {
  protected:
-  void SetUp() override { TestApp(); form = std::make_unique<frmMain>(clock); }
+  void SetUp() override {
+    TestApp();
+    form = std::make_unique<frmMain>(clock);
+  }
   template <class T>
   T* Find(const QString& name) {
     T* found = form->findChild<T*>(name);
@@ -76,20 +79,26 @@ QColor ToQColor(const layout::Colour& colour) {
 // so a wrong row in the table fails here even though the window follows the table.
 TEST_F(frmMainTest, ControlsSitWhereTheDesignPutsThemInTwips) {
   const Placed rows[] = {
-      {"cboyear", 2040, 570, 1095, 330},   {"cbomonth", 3720, 570, 735, 330},  {"Frame1", 5520, 600, 2655, 3855},
-      {"Picture1", 7680, 8640, 480, 480},  {"Pmain", -240, 9600, 4065, 3270},  {"Label7", 360, 960, 4815, 375},
-      {"Label2(0)", 240, 1080, 660, 255},  {"Label2(6)", 4560, 1080, 660, 255}, {"Label1(0)", 360, 645, 1680, 255},
-      {"Label1(1)", 3120, 645, 480, 255},  {"Label1(2)", 4440, 645, 480, 255},  {"lblnumber(0)", 240, 1440, 660, 240},
+      {"cboyear", 2040, 570, 1095, 330},       {"cbomonth", 3720, 570, 735, 330},
+      {"Frame1", 5520, 600, 2655, 3855},       {"Picture1", 7680, 8640, 480, 480},
+      {"Pmain", -240, 9600, 4065, 3270},       {"Label7", 360, 960, 4815, 375},
+      {"Label2(0)", 240, 1080, 660, 255},      {"Label2(6)", 4560, 1080, 660, 255},
+      {"Label1(0)", 360, 645, 1680, 255},      {"Label1(1)", 3120, 645, 480, 255},
+      {"Label1(2)", 4440, 645, 480, 255},      {"lblnumber(0)", 240, 1440, 660, 240},
       {"lblnumber(12)", 3840, 1980, 660, 240}, {"lblnumber(30)", 1680, 3600, 660, 240},
-      {"lblnumber(31)", 240, 1680, 660, 240}, {"lblnumber(61)", 1680, 3840, 660, 240},
-      {"Label10", 5880, 4680, 585, 255},   {"Label13", 2400, 4290, 2895, 525}, {"Imclose", 5400, 120, 255, 240},
-      {"Immin", 5040, 120, 255, 240},      {"Imico", 240, 120, 240, 240},      {"IMBar", 720, 0, 4095, 375},
-      {"ImMin1", 3960, 9720, 240, 240},    {"ImClose2", 4320, 10200, 240, 240}, {"Label9", 5520, 4440, 1200, 780},
-      {"Label14", 960, 1980, 1695, 255},   {"Label12", 120, 2340, 2415, 375},  {"Image2(0)", 165, 1500, 750, 750},
-      {"Label4", 960, 1140, 1575, 375},    {"Label11", 120, 1140, 975, 375},   {"Label8", 1680, 720, 855, 255},
-      {"Image1(0)", 1320, 660, 300, 300},  {"Label3", 1080, 1620, 1455, 255},  {"lblday", 120, 690, 1095, 375},
-      {"lbldate", 120, 240, 2415, 375},    {"Label5", 120, 2700, 2415, 1335},  {"Image3", 720, 2160, 1875, 1650},
-      {"Image1(5)", 1680, 6240, 300, 300}, {"Image2(12)", 8820, 6600, 750, 750},
+      {"lblnumber(31)", 240, 1680, 660, 240},  {"lblnumber(61)", 1680, 3840, 660, 240},
+      {"Label10", 5880, 4680, 585, 255},       {"Label13", 2400, 4290, 2895, 525},
+      {"Imclose", 5400, 120, 255, 240},        {"Immin", 5040, 120, 255, 240},
+      {"Imico", 240, 120, 240, 240},           {"IMBar", 720, 0, 4095, 375},
+      {"ImMin1", 3960, 9720, 240, 240},        {"ImClose2", 4320, 10200, 240, 240},
+      {"Label9", 5520, 4440, 1200, 780},       {"Label14", 960, 1980, 1695, 255},
+      {"Label12", 120, 2340, 2415, 375},       {"Image2(0)", 165, 1500, 750, 750},
+      {"Label4", 960, 1140, 1575, 375},        {"Label11", 120, 1140, 975, 375},
+      {"Label8", 1680, 720, 855, 255},         {"Image1(0)", 1320, 660, 300, 300},
+      {"Label3", 1080, 1620, 1455, 255},       {"lblday", 120, 690, 1095, 375},
+      {"lbldate", 120, 240, 2415, 375},        {"Label5", 120, 2700, 2415, 1335},
+      {"Image3", 720, 2160, 1875, 1650},       {"Image1(5)", 1680, 6240, 300, 300},
+      {"Image2(12)", 8820, 6600, 750, 750},
   };
   for (const Placed& row : rows) {
     const layout::Control* table_row = RowOf(row.name);
@@ -132,7 +141,7 @@ TEST_F(frmMainTest, EveryControlIsBuiltAsItsLayoutRowSays) {
       auto* widget = Find<QWidget>(name);
       ASSERT_NE(widget, nullptr);
       EXPECT_EQ(widget->parentWidget(), row.parent == layout::Parent::Frame1 ? static_cast<QWidget*>(form->Frame1)
-                                                                              : static_cast<QWidget*>(form.get()));
+                                                                             : static_cast<QWidget*>(form.get()));
       EXPECT_EQ(widget->isVisibleTo(widget->parentWidget()), row.visible);
       // the button's pointer is one of its saved settings
       if (row.kind != layout::Kind::Button) {
@@ -279,8 +288,8 @@ TEST_F(frmMainTest, HiddenAndShownAsDesigned) {
   for (const char* hidden : {"Frame1", "Pmain", "Imico", "ImMin1", "ImMin2", "ImClose1", "ImClose2", "Label14",
                              "Image2(0)", "Label4", "Label11", "Label3", "Image1(1)", "Image2(12)"})
     EXPECT_FALSE(Find<QWidget>(QLatin1String(hidden))->isVisibleTo(form.get())) << hidden;
-  for (const char* shown : {"cboyear", "cbomonth", "Label6", "LbBL", "LbBR", "lblnumber(0)", "lblnumber(61)",
-                            "Label10", "IMBar", "Imclose", "Immin", "Picture1", "XPButton1"})
+  for (const char* shown : {"cboyear", "cbomonth", "Label6", "LbBL", "LbBR", "lblnumber(0)", "lblnumber(61)", "Label10",
+                            "IMBar", "Imclose", "Immin", "Picture1", "XPButton1"})
     EXPECT_TRUE(Find<QWidget>(QLatin1String(shown))->isVisibleTo(form.get())) << shown;
   // inside the hidden frame
   EXPECT_TRUE(form->Image1[0]->isVisibleTo(form->Frame1));
@@ -336,8 +345,7 @@ TEST_F(frmMainTest, EarlierControlsLieInFront) {
 }
 
 TEST_F(frmMainTest, ArrayElementsAreNamedWithTheirIndex) {
-  for (int i = 0; i < 62; ++i)
-    EXPECT_EQ(form->lblnumber[i]->objectName(), QStringLiteral("lblnumber(%1)").arg(i));
+  for (int i = 0; i < 62; ++i) EXPECT_EQ(form->lblnumber[i]->objectName(), QStringLiteral("lblnumber(%1)").arg(i));
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(form->Image1[i]->objectName(), QStringLiteral("Image1(%1)").arg(i));
     EXPECT_EQ(form->Image2[i]->objectName(), QStringLiteral("Image2(%1)").arg(i));

@@ -21,11 +21,12 @@ using namespace calvox::controls;
 namespace {
 
 const char* const kLooks[] = {"0 Classic", "1 DoubleBevel", "2 RoundedBlue", "3 Lavender",
-                              "4 Thin", "5 FlatHover", "6 LightFrame", "7 BlackRim"};
-const char* const kShapes[] = {"rectangle", "slant left", "slant right", "slant both", "oval", "oval still", "oval rimmed"};
+                              "4 Thin",    "5 FlatHover",   "6 LightFrame",  "7 BlackRim"};
+const char* const kShapes[] = {"rectangle", "slant left", "slant right", "slant both",
+                               "oval",      "oval still", "oval rimmed"};
 const char* const kStates[] = {"normal", "hover", "pressed", "default", "disabled", "checked"};
-const char* const kPictureAligns[] = {"left edge", "left of caption", "right edge", "right of caption",
-                                      "top centre", "bottom centre"};
+const char* const kPictureAligns[] = {"left edge",        "left of caption", "right edge",
+                                      "right of caption", "top centre",      "bottom centre"};
 const char* const kPictureSizes[] = {"16", "24", "32", "stretch", "fit"};
 
 // A small calendar page, drawn here: an icon with a mask.
@@ -118,22 +119,29 @@ QWidget* BuildSheet() {
   outer->addLayout(grid);
 
   // pictures: each alignment in each size, in look 2 and look 0
-  outer->addWidget(Label(QStringLiteral("Pictures (icon in look 2, transparent bitmap in look 0; each size enabled, then disabled)"), sheet, true));
+  outer->addWidget(
+      Label(QStringLiteral("Pictures (icon in look 2, transparent bitmap in look 0; each size enabled, then disabled)"),
+            sheet, true));
   auto* pics = new QGridLayout;
   pics->setHorizontalSpacing(6);
   pics->setVerticalSpacing(4);
-  const calvox::platform::gdi::Picture icon = calvox::platform::gdi::Picture::FromImage(CalendarIcon(), calvox::platform::gdi::Picture::kIcon);
-  const calvox::platform::gdi::Picture bitmap = calvox::platform::gdi::Picture::FromImage(StarBitmap(), calvox::platform::gdi::Picture::kBitmap);
+  const calvox::platform::gdi::Picture icon =
+      calvox::platform::gdi::Picture::FromImage(CalendarIcon(), calvox::platform::gdi::Picture::kIcon);
+  const calvox::platform::gdi::Picture bitmap =
+      calvox::platform::gdi::Picture::FromImage(StarBitmap(), calvox::platform::gdi::Picture::kBitmap);
   for (int size = 0; size < 5; ++size)
     pics->addWidget(Label(QLatin1String(kPictureSizes[size]) + QStringLiteral(" (enabled, disabled)"), sheet), 0,
                     1 + size * 2, 1, 2);
   for (int row = 0; row < 12; ++row) {
     const int align = row % 6;
     const bool bitmapRow = row >= 6;
-    pics->addWidget(Label(QLatin1String(kPictureAligns[align]) + (bitmapRow ? QStringLiteral(" (bitmap)") : QString()), sheet), 1 + row, 0);
+    pics->addWidget(
+        Label(QLatin1String(kPictureAligns[align]) + (bitmapRow ? QStringLiteral(" (bitmap)") : QString()), sheet),
+        1 + row, 0);
     for (int size = 0; size < 5; ++size) {
       for (int disabled = 0; disabled < 2; ++disabled) {
-        XPButton* b = MakeButton(sheet, QStringLiteral("Caption"), bitmapRow ? StyleClassic : StyleRoundedBlue, ShapeRectangle);
+        XPButton* b =
+            MakeButton(sheet, QStringLiteral("Caption"), bitmapRow ? StyleClassic : StyleRoundedBlue, ShapeRectangle);
         b->setFixedSize(align >= PictureTopCenter ? QSize(100, 64) : QSize(130, 44));
         b->SetPicture(bitmapRow ? bitmap : icon);
         b->SetPictureSize(size);
@@ -156,7 +164,8 @@ QWidget* BuildSheet() {
     extras->addWidget(b);
   }
   for (int mode = 1; mode <= 4; ++mode) {
-    XPButton* b = MakeButton(sheet, QStringLiteral("Gradient %1").arg(mode), mode % 2 ? StyleRoundedBlue : StyleBlackRim, ShapeRectangle);
+    XPButton* b = MakeButton(sheet, QStringLiteral("Gradient %1").arg(mode),
+                             mode % 2 ? StyleRoundedBlue : StyleBlackRim, ShapeRectangle);
     b->setFixedSize(100, 30);
     b->SetGradientColor(0x00FF8000);
     b->SetGradientMode(mode);
@@ -219,7 +228,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Calvox"));
   QCommandLineParser parser;
   parser.addHelpOption();
-  QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Write the sheet as a PNG and exit."), QStringLiteral("file"));
+  QCommandLineOption save(QStringLiteral("save"), QStringLiteral("Write the sheet as a PNG and exit."),
+                          QStringLiteral("file"));
   parser.addOption(save);
   parser.process(app);
 

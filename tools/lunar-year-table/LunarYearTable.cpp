@@ -58,8 +58,12 @@ struct Term {
 std::vector<ComputedLunarMonth> ComputeLunarMonths() {
   // New moons from late 1899 to early 2103: the months of the 冬至 years that hold lunar
   // 1900 .. 2101, with one new moon beyond.
-  const int firstK = static_cast<int>(std::floor((engine::DayNumberOf(1899, 10, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) / engine::detail::kMeanSynodicMonth));
-  const int lastK = static_cast<int>(std::ceil((engine::DayNumberOf(2103, 3, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) / engine::detail::kMeanSynodicMonth));
+  const int firstK = static_cast<int>(
+      std::floor((engine::DayNumberOf(1899, 10, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) /
+                 engine::detail::kMeanSynodicMonth));
+  const int lastK = static_cast<int>(
+      std::ceil((engine::DayNumberOf(2103, 3, 1) + kDayZeroJulianDate - engine::detail::kMeanNewMoonJulianDate) /
+                engine::detail::kMeanSynodicMonth));
   std::vector<ComputedLunarMonth> months;
   for (int k = firstK; k <= lastK; ++k) {
     const double tt = NewMoon(k);
@@ -78,7 +82,8 @@ std::vector<ComputedLunarMonth> ComputeLunarMonths() {
   // undecided by it.
   for (const engine::PublishedLunarMonth& row : engine::kPublishedLunarMonths) {
     const std::int32_t day = engine::DayNumberOf(row.Start.Year, row.Start.Month, row.Start.Day);
-    auto it = std::find_if(months.begin(), months.end(), [&](const ComputedLunarMonth& m) { return std::abs(m.Start - day) <= 1; });
+    auto it = std::find_if(months.begin(), months.end(),
+                           [&](const ComputedLunarMonth& m) { return std::abs(m.Start - day) <= 1; });
     if (it == months.end()) throw std::runtime_error("a published month without a new moon near it");
     if (row.NearMidnight != NearMidnight(*it))
       throw std::runtime_error("a published month's near-midnight mark does not match its new moon");
@@ -89,8 +94,7 @@ std::vector<ComputedLunarMonth> ComputeLunarMonths() {
     if (NearMidnight(m) && !m.Published) {
       const auto date = engine::CivilDateOf(m.Start);
       throw std::runtime_error("a new moon within a minute of midnight on " + std::to_string(date.Year) + "-" +
-                               std::to_string(date.Month) + "-" + std::to_string(date.Day) +
-                               " has no published day");
+                               std::to_string(date.Month) + "-" + std::to_string(date.Day) + " has no published day");
     }
   }
 

@@ -39,7 +39,8 @@ std::string GenerateMoonPhaseTable() {
   std::int64_t previous = 0;
   for (;; k += 0.25) {
     const int quarter = static_cast<int>(std::lround((k - std::floor(k)) * 4)) % 4;
-    const double moment = engine::detail::MoonPhaseMoment(kMeanNewMoonTT + k * engine::detail::kMeanSynodicMonth, quarter);
+    const double moment =
+        engine::detail::MoonPhaseMoment(kMeanNewMoonTT + k * engine::detail::kMeanSynodicMonth, quarter);
     if (std::isnan(moment)) throw std::runtime_error("a phase that does not converge");
     const std::int64_t minute = FloorDiv(PhaseClockSecond(moment), 60);
     if (count == 0 && quarter != 0) throw std::runtime_error("the table must start with a new moon");

@@ -44,7 +44,8 @@ QImage ReadIconFileImage(const QByteArray& file) {
   QImage image(width, height, QImage::Format_ARGB32);
   for (int y = 0; y < height; ++y) {
     // rows run from the bottom up
-    const auto* from = reinterpret_cast<const unsigned char*>(entry.constData()) + kInfoHeaderSize + row * (height - 1 - y);
+    const auto* from =
+        reinterpret_cast<const unsigned char*>(entry.constData()) + kInfoHeaderSize + row * (height - 1 - y);
     auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x, from += 4) to[x] = qRgba(from[2], from[1], from[0], from[3]);
   }

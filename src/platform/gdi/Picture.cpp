@@ -42,8 +42,10 @@ Picture Picture::Load(const QString& path) {
     if (file.open(QIODevice::ReadOnly)) {
       const QByteArray head = file.read(14);
       if (head.size() == 14) {
-        auto u16 = [&](int at) { return static_cast<int>(static_cast<unsigned char>(head[at])) |
-                                        (static_cast<int>(static_cast<unsigned char>(head[at + 1])) << 8); };
+        auto u16 = [&](int at) {
+          return static_cast<int>(static_cast<unsigned char>(head[at])) |
+                 (static_cast<int>(static_cast<unsigned char>(head[at + 1])) << 8);
+        };
         p.hotSpot = QPoint(std::min(u16(10), image.width() - 1), std::min(u16(12), image.height() - 1));
       }
     }

@@ -33,12 +33,17 @@ Region Region::FromPolygon(std::span<const QPoint> points) {
   if (points.size() < 3) return {};
   int minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
   for (const QPoint& p : points) {
-    minX = std::min(minX, p.x()); maxX = std::max(maxX, p.x());
-    minY = std::min(minY, p.y()); maxY = std::max(maxY, p.y());
+    minX = std::min(minX, p.x());
+    maxX = std::max(maxX, p.x());
+    minY = std::min(minY, p.y());
+    maxY = std::max(maxY, p.y());
   }
   if (maxX <= minX || maxY <= minY) return {};
   Region r(QRect(minX, minY, maxX - minX, maxY - minY));
-  struct Crossing { double x; int winding; };
+  struct Crossing {
+    double x;
+    int winding;
+  };
   std::vector<Crossing> crossings;
   const std::size_t n = points.size();
   for (int y = minY; y < maxY; ++y) {
@@ -72,7 +77,9 @@ bool Region::Contains(int x, int y) const {
   return bits_[static_cast<std::size_t>(y - box_.y()) * box_.width() + (x - box_.x())] != 0;
 }
 
-bool Region::IsEmpty() const { return std::none_of(bits_.begin(), bits_.end(), [](std::uint8_t b) { return b != 0; }); }
+bool Region::IsEmpty() const {
+  return std::none_of(bits_.begin(), bits_.end(), [](std::uint8_t b) { return b != 0; });
+}
 
 QRect Region::Bounds() const {
   QRect bounds;
@@ -107,7 +114,10 @@ QRegion Region::ToQRegion() const {
   for (int y = box_.top(); y <= box_.bottom(); ++y) {
     int x = box_.left();
     while (x <= box_.right()) {
-      if (!Contains(x, y)) { ++x; continue; }
+      if (!Contains(x, y)) {
+        ++x;
+        continue;
+      }
       const int start = x;
       while (x <= box_.right() && Contains(x, y)) ++x;
       out += QRect(start, y, x - start, 1);

@@ -44,9 +44,11 @@ class Region {
 
  private:
   Region(QRect box) : box_(box), bits_(static_cast<std::size_t>(box.width()) * box.height(), 0) {}
-  std::uint8_t& At(int x, int y) { return bits_[static_cast<std::size_t>(y - box_.y()) * box_.width() + (x - box_.x())]; }
+  std::uint8_t& At(int x, int y) {
+    return bits_[static_cast<std::size_t>(y - box_.y()) * box_.width() + (x - box_.x())];
+  }
 
-  QRect box_;                      // area the bits cover
+  QRect box_;                       // area the bits cover
   std::vector<std::uint8_t> bits_;  // 1 = pixel in the region, row by row
 };
 

@@ -110,8 +110,14 @@ void Surface::Line(int x0, int y0, int x1, int y1) {
     // A wider pen grows below or right of the stroke.
     for (int w = 1; w < penWidth_; ++w) dx > dy ? PenPlot(bits, x, y + w) : PenPlot(bits, x + w, y);
     const int e = err;
-    if (e > -dx) { err -= dy; x += sx; }
-    if (e < dy) { err += dx; y += sy; }
+    if (e > -dx) {
+      err -= dy;
+      x += sx;
+    }
+    if (e < dy) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
@@ -157,9 +163,12 @@ void Surface::DrawFocusRect(const Rect& r) {
 
 int Surface::TextQtFlags(unsigned flags) const {
   int qt = Qt::AlignTop | Qt::TextShowMnemonic;
-  if ((flags & 3) == kTextCenter) qt |= Qt::AlignHCenter;
-  else if ((flags & 3) == kTextRight) qt |= Qt::AlignRight;
-  else qt |= Qt::AlignLeft;
+  if ((flags & 3) == kTextCenter)
+    qt |= Qt::AlignHCenter;
+  else if ((flags & 3) == kTextRight)
+    qt |= Qt::AlignRight;
+  else
+    qt |= Qt::AlignLeft;
   if (flags & kTextWordBreak) qt |= Qt::TextWordWrap;
   return qt;
 }
@@ -181,8 +190,7 @@ Rect Surface::MeasureText(const Rect& r, const QString& text, unsigned flags) co
   return {r.left, r.top, r.left + box.width(), r.top + box.height()};
 }
 
-void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, std::uint32_t rop,
-                     ColorRef brush) {
+void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, std::uint32_t rop, ColorRef brush) {
   const QImage source = src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32
                             ? src
                             : src.convertToFormat(QImage::Format_RGB32);
@@ -212,7 +220,10 @@ void Surface::DrawIcon(int x, int y, const QImage& icon) {
       const int a = qAlpha(s[i]);
       if (a == 0 || !Writable(x + i, y + j)) continue;
       QRgb* d = bits + static_cast<std::ptrdiff_t>(y + j) * stride_ + x + i;
-      if (a == 255) { *d = s[i] | 0xFF000000u; continue; }
+      if (a == 255) {
+        *d = s[i] | 0xFF000000u;
+        continue;
+      }
       auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
       *d = qRgb(mix(qRed(s[i]), qRed(*d)), mix(qGreen(s[i]), qGreen(*d)), mix(qBlue(s[i]), qBlue(*d)));
     }

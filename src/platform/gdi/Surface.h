@@ -78,8 +78,7 @@ class Surface {
 
   // Combines w x h pixels of src at (sx, sy) with the surface at (x, y) by the ternary
   // raster operation rop; brush is the pattern colour for the operations that use one.
-  void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, std::uint32_t rop,
-              ColorRef brush = 0);
+  void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, std::uint32_t rop, ColorRef brush = 0);
   // Draws an icon (an image with an alpha mask) at (x, y): fully transparent pixels are
   // skipped, others are blended.
   void DrawIcon(int x, int y, const QImage& icon);

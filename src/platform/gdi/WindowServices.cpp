@@ -116,9 +116,9 @@ void PostKeyDown(QWidget* window, int virtualKey, std::uint32_t keyData) {
     default: break;
   }
   const quint32 scanCode = (keyData >> 16) & 0xFF;
-  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, scanCode,
-                                                    static_cast<quint32>(virtualKey), kPostedKeyModifiers,
-                                                    QString(), false, static_cast<quint16>(keyData & 0xFFFF)));
+  QCoreApplication::postEvent(
+      window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, scanCode, static_cast<quint32>(virtualKey),
+                            kPostedKeyModifiers, QString(), false, static_cast<quint16>(keyData & 0xFFFF)));
 }
 
 int PostedVirtualKey(const QKeyEvent& event) {
