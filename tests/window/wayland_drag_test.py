@@ -90,7 +90,7 @@ class Session:
         self.env["WAYLAND_DISPLAY"] = "calvox-drag"
 
     def start_calvox(self):
-        env = dict(self.env)
+        env = dict(self.env, CALVOX_STARTUP_TRACE="1")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0",
                                                      "strict_string_checks=0"]))
         self.calvox_err = os.path.join(self.folder, "calvox.err")
@@ -133,6 +133,8 @@ def scenario(s):
     s.start_calvox()
     start = wait_for("the window on weston's output", lambda: title_bar(s.shot()))
     x, y = start
+    # The first paint comes before the window takes input; the last trace line comes after it does.
+    wait_for("the window settled", lambda: "personal dates shown" in open(s.calvox_err).read())
     # The pointer enters weston's output from outside it, so that weston follows it.
     s.xdo("mousemove", SCREEN[0] - 10, SCREEN[1] - 10)
     s.xdo("mousemove", x + 150, y + 12)
@@ -144,8 +146,18 @@ def scenario(s):
         s.xdo("mousemove", x + 151 + dx, y + 12 + dy)
         time.sleep(0.02)  # paces the pointer like a hand; the checks below wait for states
     s.xdo("mouseup", 1)
-    moved = (x + 100, y + 80)
-    wait_for("the window moved with the pointer", lambda: title_bar(s.shot()) == moved)
+    # The compositor takes the pointer's place when it starts the move; on a loaded machine that can be a
+    # step or two of the first three later. A move started at the drag distance would lag by 10 or more.
+    def moved_with_pointer():
+        place = title_bar(s.shot())
+        if place and 97 <= place[0] - x <= 100 and 77 <= place[1] - y <= 80:
+            return place
+        return None
+
+    try:
+        moved = wait_for("the window moved with the pointer", moved_with_pointer, timeout=10)
+    except AssertionError:
+        raise AssertionError("the window is at %s, moved from %s" % (title_bar(s.shot()), start))
 
     # Over × it lights: the title bar no longer holds the mouse.
     s.xdo("mousemove", moved[0] + 536, moved[1] + 11)
