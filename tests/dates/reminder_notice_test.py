@@ -97,6 +97,7 @@ def main():
             import pyatspi  # noqa: F401
         except ImportError:
             raise Skip("python3-pyatspi is missing")
+        # The window runs on a faked date through Session.start_calvox, which sets NO_FAKE_STAT=1
         s = base.Session(os.path.abspath(args.calvox))
         s.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", NO_AT_BRIDGE="0")
         s.start_x()
