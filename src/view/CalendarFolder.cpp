@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
 #include <QThread>
@@ -16,8 +17,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "view/DayMenu.h"
-#include "view/PersonalDates.h"
-#include "view/frmMain.h"
 
 namespace calvox::view {
 namespace {
@@ -47,7 +46,8 @@ dates::VdirEntry* VdirEntry(QString& why) {
 
 }  // namespace
 
-CalendarFolder::CalendarFolder(frmMain& form) : QObject(&form), form_(form) {}
+CalendarFolder::CalendarFolder(QWidget& owner, platform::Label& notice)
+    : QObject(&owner), owner_(owner), notice_(notice) {}
 
 CalendarFolder::~CalendarFolder() {
   if (worker_ != nullptr) worker_->wait();
@@ -59,12 +59,12 @@ QString CalendarFolder::Folder() const {
 }
 
 void CalendarFolder::Choose() {
-  const QString chosen = QFileDialog::getExistingDirectory(&form_, kChooseTitle, Folder(), QFileDialog::ShowDirsOnly);
+  const QString chosen = QFileDialog::getExistingDirectory(&owner_, kChooseTitle, Folder(), QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return;
   QString error;
   if (!platform::SaveSettings(platform::App::Title, QLatin1String(dates::kSyncSection),
                               {platform::SettingWrite{QLatin1String(dates::kVdirKey), chosen}}, &error)) {
-    ReportUnsaved(form_, error);
+    ReportUnsaved(owner_, error);
     return;
   }
   Bring(true);
@@ -109,9 +109,9 @@ void CalendarFolder::Finished(int status, const QString& problem) {
   if (status != 0) {
     const QString text = kFailed + problem;
     if (tellUser_) {
-      platform::MsgBox(&form_, text, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
+      platform::MsgBox(&owner_, text, platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     } else {
-      form_.Label6->SetCaption(text);
+      notice_.SetCaption(text);
     }
   }
   emit Brought(status, problem);
@@ -123,14 +123,14 @@ void CalendarFolder::Finished(int status, const QString& problem) {
   }
 }
 
-void AddCalendarFolderSection(DayMenu& menu, frmMain& form) {
-  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
+void AddCalendarFolderSection(DayMenu& menu, CalendarFolder& folder, QWidget& owner) {
+  menu.AddSection([&folder, &owner](QMenu& m, engine::DayNumber) {
     QAction* choose = m.addAction(QStringLiteral("同步到日历文件夹…"));
-    const QString folder = form.calendarFolder->Folder();
-    if (!folder.isEmpty()) choose->setToolTip(folder);
+    const QString chosen = folder.Folder();
+    if (!chosen.isEmpty()) choose->setToolTip(chosen);
     // The dialog opens once the menu has closed and taken its actions with it.
-    QObject::connect(choose, &QAction::triggered, &form,
-                     [&form] { QTimer::singleShot(0, &form, [&form] { form.calendarFolder->Choose(); }); });
+    QObject::connect(choose, &QAction::triggered, &owner,
+                     [&folder, &owner] { QTimer::singleShot(0, &owner, [&folder] { folder.Choose(); }); });
   });
 }
 

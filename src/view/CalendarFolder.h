@@ -2,9 +2,14 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
+namespace calvox::platform {
+class Label;
+}
+
 namespace calvox::view {
 
-class frmMain;
 class DayMenu;
 
 // The calendar folder the user chose ([Sync] Vdir=), kept up to date from the window: after
@@ -19,7 +24,9 @@ class DayMenu;
 class CalendarFolder : public QObject {
   Q_OBJECT
  public:
-  explicit CalendarFolder(frmMain& form);
+  // Dialogs and message boxes open over `owner`; a failure nobody acted for is told on
+  // the notice line.
+  CalendarFolder(QWidget& owner, platform::Label& notice);
   ~CalendarFolder() override;  // waits for a run that is going
 
   // The folder of the settings, empty when none is set.
@@ -37,7 +44,8 @@ class CalendarFolder : public QObject {
   void Start();
   void Finished(int status, const QString& problem);
 
-  frmMain& form_;
+  QWidget& owner_;
+  platform::Label& notice_;
   bool running_ = false;
   bool again_ = false;
   bool tellUser_ = false;     // the running run follows a user's action
@@ -46,6 +54,6 @@ class CalendarFolder : public QObject {
 };
 
 // "同步到日历文件夹…": chooses the folder that the 纪念日 are kept in as .ics files.
-void AddCalendarFolderSection(DayMenu& menu, frmMain& form);
+void AddCalendarFolderSection(DayMenu& menu, CalendarFolder& folder, QWidget& owner);
 
 }  // namespace calvox::view

@@ -8,9 +8,9 @@
 #include "engine/DayOptions.h"
 #include "platform/App.h"
 #include "platform/MsgBox.h"
+#include "view/MonthModel.h"
 #include "view/MonthView.h"
 #include "view/Options.h"
-#include "view/frmMain.h"
 
 namespace calvox::view {
 namespace {
@@ -57,9 +57,10 @@ void AddShownEntry(QMenu& menu, QWidget& owner, const QString& text, bool shown,
   });
 }
 
-DayMenu::DayMenu(frmMain& form) : QObject(&form), form_(form) {
+DayMenu::DayMenu(QWidget& owner, const DayCells& cells, const MonthModel& model)
+    : QObject(&owner), owner_(owner), model_(model) {
   for (int i = 0; i < 2 * kCellCount; ++i) {
-    platform::Label* cell = form_.lblnumber[i];
+    platform::Label* cell = &cells.At(i);
     cell->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cell, &QWidget::customContextMenuRequested, this,
             [this, cell, i](const QPoint& at) { Open(i, cell->mapToGlobal(at)); });
@@ -70,8 +71,8 @@ void DayMenu::AddSection(Section section) { sections_.push_back(std::move(sectio
 
 void DayMenu::Open(int cell, const QPoint& at) {
   if (open_) open_->close();
-  const engine::DayNumber day = form_.monthView->Model().MonthStart() + cell % kCellCount;
-  auto* menu = new QMenu(&form_);
+  const engine::DayNumber day = model_.MonthStart() + cell % kCellCount;
+  auto* menu = new QMenu(&owner_);
   menu->setObjectName(QStringLiteral("DayMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
   for (const Section& section : sections_) {
@@ -82,39 +83,38 @@ void DayMenu::Open(int cell, const QPoint& at) {
   menu->popup(at);
 }
 
-void AddDayOptionSection(DayMenu& menu, frmMain& form) {
+void AddDayOptionSection(DayMenu& menu, MonthView& view, QWidget& owner) {
   using engine::GanzhiMode;
   using engine::SolarTermMode;
-  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
-    MonthView& view = *form.monthView;
+  menu.AddSection([&view, &owner](QMenu& m, engine::DayNumber) {
     AddChoices<SolarTermMode>(m,
                               {{SolarTermMode::Formula, QStringLiteral("节气：传统公式")},
                                {SolarTermMode::Astronomical, QStringLiteral("节气：天文计算")}},
-                              view.DayOptions().SolarTerms, [&form, &view](SolarTermMode mode) {
+                              view.DayOptions().SolarTerms, [&owner, &view](SolarTermMode mode) {
                                 engine::DayOptions options = view.DayOptions();
                                 options.SolarTerms = mode;
                                 view.SetDayOptions(options);
                                 QString error;
-                                if (!SaveSolarTermMode(mode, &error)) ReportUnsaved(form, error);
+                                if (!SaveSolarTermMode(mode, &error)) ReportUnsaved(owner, error);
                               });
     m.addSeparator();
     AddChoices<GanzhiMode>(
         m, {{GanzhiMode::Lunar, QStringLiteral("干支：按农历月")}, {GanzhiMode::Jieqi, QStringLiteral("干支：按节气")}},
-        view.DayOptions().Ganzhi, [&form, &view](GanzhiMode mode) {
+        view.DayOptions().Ganzhi, [&owner, &view](GanzhiMode mode) {
           engine::DayOptions options = view.DayOptions();
           options.Ganzhi = mode;
           view.SetDayOptions(options);
           QString error;
-          if (!SaveGanzhiMode(mode, &error)) ReportUnsaved(form, error);
+          if (!SaveGanzhiMode(mode, &error)) ReportUnsaved(owner, error);
         });
   });
 }
 
-void AddAboutSection(DayMenu& menu, frmMain& form) {
-  menu.AddSection([&form](QMenu& m, engine::DayNumber) {
+void AddAboutSection(DayMenu& menu, QWidget& owner) {
+  menu.AddSection([&owner](QMenu& m, engine::DayNumber) {
     QAction* about = m.addAction(QStringLiteral("关于 Calvox"));
-    QObject::connect(about, &QAction::triggered, &form, [&form] {
-      platform::MsgBox(&form,
+    QObject::connect(about, &QAction::triggered, &owner, [&owner] {
+      platform::MsgBox(&owner,
                        QStringLiteral("%1 %2.%3.%4 万年历\n\n"
                                       "公历与农历、节气、干支纪年与纳音、星座和节日。\n"
                                       "农历查询范围：1900年1月31日至2101年1月28日。")

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "engine/DayNumber.h"
+#include "view/DayCells.h"
 
 class QPoint;
+class QWidget;
 
 namespace calvox::view {
 
-class frmMain;
+class MonthModel;
+class MonthView;
 
 // The context menu of the day cells: a right-click on a day number or on its annotation
 // (or the menu key over one) opens it for that cell's day. The cells take no other part
@@ -37,7 +40,8 @@ class DayMenu : public QObject {
   // Adds one feature's entries for the day whose cell was clicked.
   using Section = std::function<void(QMenu& menu, engine::DayNumber day)>;
 
-  explicit DayMenu(frmMain& form);
+  // The menu opens over `owner` for the cells' days of the model's month on show.
+  DayMenu(QWidget& owner, const DayCells& cells, const MonthModel& model);
 
   void AddSection(Section section);
 
@@ -49,7 +53,8 @@ class DayMenu : public QObject {
   QMenu* OpenMenu() const { return open_; }
 
  private:
-  frmMain& form_;
+  QWidget& owner_;
+  const MonthModel& model_;
   std::vector<Section> sections_;
   QPointer<QMenu> open_;
 };
@@ -65,9 +70,9 @@ void AddShownEntry(QMenu& menu, QWidget& owner, const QString& text, bool shown,
 
 // The preferences of the day's facts: "节气：传统公式" / "节气：天文计算" and "干支：按农历月" /
 // "干支：按节气". A choice takes effect at once in the grid and the panel and is stored.
-void AddDayOptionSection(DayMenu& menu, frmMain& form);
+void AddDayOptionSection(DayMenu& menu, MonthView& view, QWidget& owner);
 
 // "关于 Calvox": the program's name, version and what it covers. The menu's last section.
-void AddAboutSection(DayMenu& menu, frmMain& form);
+void AddAboutSection(DayMenu& menu, QWidget& owner);
 
 }  // namespace calvox::view

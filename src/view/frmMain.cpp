@@ -134,15 +134,15 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   almanacLine = new AlmanacLine(panelLines->AddLine(QStringLiteral("LabelAlmanac")), this);
   personalDates =
       new PersonalDates(cells, panelLines->AddLine(QStringLiteral("LabelPersonalDates")), *Label6, *this, clock);
-  calendarFolder = new CalendarFolder(*this);
+  calendarFolder = new CalendarFolder(*this, *Label6);
   connect(personalDates, &PersonalDates::Changed, calendarFolder, [this] { calendarFolder->Bring(false); });
   connect(personalDates, &PersonalDates::ChangedHere, calendarFolder, [this] { calendarFolder->Bring(true); });
   monthView = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
-  dayMenu = new DayMenu(*this);
+  dayMenu = new DayMenu(*this, cells, monthView->Model());
   AddPersonalDateSection(*dayMenu, *personalDates, *this);
-  AddCalendarFolderSection(*dayMenu, *this);
-  AddDayOptionSection(*dayMenu, *this);
+  AddCalendarFolderSection(*dayMenu, *calendarFolder, *this);
+  AddDayOptionSection(*dayMenu, *monthView, *this);
   AddHolidaySection(*dayMenu, *holidayMarks, *this);
   AddAlmanacSection(*dayMenu, *almanacLine, *this);
   AddAboutSection(*dayMenu, *this);
