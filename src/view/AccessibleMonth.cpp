@@ -6,8 +6,10 @@
 #include "view/MonthModel.h"
 #include "holidays/HolidayTexts.h"
 #include "view/MainLayout.h"
+#include "view/HolidayMarks.h"
+#include "view/MonthView.h"
+#include "view/PersonalDates.h"
 #include "view/QtText.h"
-#include "view/frmMain.h"
 
 namespace calvox::view {
 namespace {
@@ -18,29 +20,33 @@ QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 
 }  // namespace
 
-AccessibleMonth::AccessibleMonth(frmMain& form, const MonthModel& model) : form_(form), model_(model) {
-  QList<QWidget*> cells;
-  for (int i = 0; i < kCellCount; ++i) cells.append(form_.lblnumber[i]);
-  QList<QWidget*> headers;
-  for (platform::Label* header : form_.Label2) headers.append(header);
-  platform::SetAccessibleGrid(form_.Picture1, this, cells, headers);
+AccessibleMonth::AccessibleMonth(MonthView& view, const MonthModel& model, const DayCells& cells,
+                                 platform::Label* const (&headers)[7], QWidget& grid, const HolidayMarks& marks,
+                                 const PersonalDates& dates)
+    : view_(view), model_(model), cells_(cells), headers_(headers), grid_(grid), marks_(marks), dates_(dates) {
+  platform::SetAccessibleGrid(&grid_, this, Cells(), Headers());
   // A cell is its day number and the line under it; the reader hears both in the cell's name.
-  for (int i = kCellCount; i < 2 * kCellCount; ++i)
-    platform::SetAccessibleKind(form_.lblnumber[i], platform::AccessibleKind::Ignored);
+  for (int i = 0; i < kCellCount; ++i) platform::SetAccessibleKind(&cells_.Note(i), platform::AccessibleKind::Ignored);
 }
 
-AccessibleMonth::~AccessibleMonth() {
+AccessibleMonth::~AccessibleMonth() { platform::SetAccessibleGrid(&grid_, nullptr, Cells(), Headers()); }
+
+QList<QWidget*> AccessibleMonth::Cells() const {
   QList<QWidget*> cells;
-  for (int i = 0; i < kCellCount; ++i) cells.append(form_.lblnumber[i]);
+  for (int i = 0; i < kCellCount; ++i) cells.append(&cells_.Number(i));
+  return cells;
+}
+
+QList<QWidget*> AccessibleMonth::Headers() const {
   QList<QWidget*> headers;
-  for (platform::Label* header : form_.Label2) headers.append(header);
-  platform::SetAccessibleGrid(form_.Picture1, nullptr, cells, headers);
+  for (platform::Label* header : headers_) headers.append(header);
+  return headers;
 }
 
 int AccessibleMonth::IndexOf(const QWidget* cell) const {
   // the day numbers stand for their cells; the lines under them are left out
-  if (!form_.cells.IsNumber(cell)) return -1;
-  const int i = *form_.cells.CellOf(cell);
+  if (!cells_.IsNumber(cell)) return -1;
+  const int i = *cells_.CellOf(cell);
   return i < model_.DaysShown() ? i : -1;
 }
 
@@ -51,13 +57,11 @@ QString AccessibleMonth::Name() const {
 
 int AccessibleMonth::RowCount() const { return model_.RowsShown(); }
 
-QWidget* AccessibleMonth::HeaderAt(int column) const {
-  return column >= 0 && column < 7 ? form_.Label2[column] : nullptr;
-}
+QWidget* AccessibleMonth::HeaderAt(int column) const { return column >= 0 && column < 7 ? headers_[column] : nullptr; }
 
 QWidget* AccessibleMonth::CellAt(int row, int column) const {
   const auto index = model_.IndexAt({column, row});
-  return index ? form_.lblnumber[*index] : nullptr;
+  return index ? &cells_.Number(*index) : nullptr;
 }
 
 bool AccessibleMonth::PlaceOf(const QWidget* cell, int* row, int* column) const {
@@ -71,17 +75,17 @@ bool AccessibleMonth::PlaceOf(const QWidget* cell, int* row, int* column) const 
 
 QString AccessibleMonth::NameOfDay(int index) const {
   const engine::DayNumber day = model_.MonthStart() + index;
-  const engine::DayRecord record = engine::DayRecordOf(day, form_.monthView->DayOptions());
+  const engine::DayRecord record = engine::DayRecordOf(day, view_.DayOptions());
   QStringList parts;
   parts << QStringLiteral("%1月%2日 %3").arg(record.Date.Month).arg(record.Date.Day).arg(ToQString(record.WeekdayName));
   if (record.InLunarRange()) parts << QStringLiteral("农历") + ToQString(record.LunarText);
   if (!record.SolarTermName.empty()) parts << ToQString(record.SolarTermName);
   if (!record.LunarFestivalName.empty()) parts << ToQString(record.LunarFestivalName);
   for (std::string_view festival : record.GregorianFestivalNames) parts << ToQString(festival);
-  if (form_.holidayMarks->Shown()) {
-    if (const auto kind = form_.holidayMarks->BadgeOf(index)) parts << ToQString(holidays::BadgeTextOf(*kind));
+  if (marks_.Shown()) {
+    if (const auto kind = marks_.BadgeOf(index)) parts << ToQString(holidays::BadgeTextOf(*kind));
   }
-  const QString dates = form_.personalDates->PanelLineOf(day);
+  const QString dates = dates_.PanelLineOf(day);
   if (!dates.isEmpty()) parts << dates;
   return parts.join(QStringLiteral("，"));
 }
@@ -92,19 +96,19 @@ QString AccessibleMonth::CellName(const QWidget* cell) const {
 }
 
 QRect AccessibleMonth::CellRect(const QWidget* cell) const {
-  if (!form_.cells.IsNumber(cell)) return {};
-  const int i = *form_.cells.CellOf(cell);
-  return GlobalRect(&form_.cells.Number(i)) | GlobalRect(&form_.cells.Note(i));
+  if (!cells_.IsNumber(cell)) return {};
+  const int i = *cells_.CellOf(cell);
+  return GlobalRect(&cells_.Number(i)) | GlobalRect(&cells_.Note(i));
 }
 
 const QWidget* AccessibleMonth::SelectedCell() const {
   const auto index = model_.SelectedIndex();
-  return index ? form_.lblnumber[*index] : nullptr;
+  return index ? &cells_.Number(*index) : nullptr;
 }
 
 void AccessibleMonth::SelectCell(QWidget* cell) {
   const int i = IndexOf(cell);
-  if (i >= 0) form_.monthView->SelectDay(i);
+  if (i >= 0) view_.SelectDay(i);
 }
 
 }  // namespace calvox::view

@@ -1,10 +1,15 @@
 #pragma once
+#include <QList>
+
 #include "platform/Accessibility.h"
+#include "view/DayCells.h"
 
 namespace calvox::view {
 
-class frmMain;
+class HolidayMarks;
 class MonthModel;
+class MonthView;
+class PersonalDates;
 
 // The month grid as a screen reader reads it: a table of seven columns under the weekday
 // headers, a cell for every day on show, named with what the grid and the panel would show
@@ -13,7 +18,10 @@ class MonthModel;
 // the holiday marks and the 纪念日, as the cells' own texts do.
 class AccessibleMonth final : public platform::AccessibleGrid {
  public:
-  AccessibleMonth(frmMain& form, const MonthModel& model);
+  // `grid` is the widget that has the keyboard for the grid, `headers` the weekday headers
+  // from Sunday; selecting a cell selects its day in `view`.
+  AccessibleMonth(MonthView& view, const MonthModel& model, const DayCells& cells, platform::Label* const (&headers)[7],
+                  QWidget& grid, const HolidayMarks& marks, const PersonalDates& dates);
   ~AccessibleMonth() override;
 
   AccessibleMonth(const AccessibleMonth&) = delete;
@@ -36,8 +44,16 @@ class AccessibleMonth final : public platform::AccessibleGrid {
  private:
   int IndexOf(const QWidget* cell) const;
 
-  frmMain& form_;
+  QList<QWidget*> Cells() const;
+  QList<QWidget*> Headers() const;
+
+  MonthView& view_;
   const MonthModel& model_;
+  const DayCells& cells_;
+  platform::Label* const (&headers_)[7];
+  QWidget& grid_;
+  const HolidayMarks& marks_;
+  const PersonalDates& dates_;
 };
 
 }  // namespace calvox::view

@@ -4,15 +4,12 @@
 #include <QPainter>
 #include <QPen>
 
-#include "view/MonthModel.h"
 #include "platform/Accessibility.h"
-#include "view/MainLayout.h"
-#include "view/frmMain.h"
+#include "platform/ComboBox.h"
+#include "view/MonthModel.h"
 
 namespace calvox::view {
 namespace {
-
-constexpr int kCellCount = layout::kCellCount;  // lblnumber(i + 31) is the annotation of cell i
 
 // A dotted rectangle over a day cell that lets every click through to the cell.
 class RingOverCell : public QWidget {
@@ -35,15 +32,22 @@ class RingOverCell : public QWidget {
 
 }  // namespace
 
-KeyboardFocus::KeyboardFocus(frmMain& form, const MonthModel& model)
-    : QObject(&form), form_(form), model_(model), picture_(form.Picture1) {
-  use_ = new platform::KeyboardUse(form_);
-  ring_ = new RingOverCell(&form_);
+KeyboardFocus::KeyboardFocus(QWidget& window, QWidget& grid, platform::ComboBox& year, platform::ComboBox& month,
+                             const DayCells& cells, const MonthModel& model)
+    : QObject(&window),
+      year_(year),
+      month_(month),
+      cells_(cells),
+      model_(model),
+      windowType_(window.metaObject()),
+      picture_(&grid) {
+  use_ = new platform::KeyboardUse(window);
+  ring_ = new RingOverCell(&window);
   platform::SetAccessibleKind(ring_, platform::AccessibleKind::Ignored);
   connect(use_, &platform::KeyboardUse::Changed, this, [this](bool inUse) {
     if (!FormAlive()) return;
-    form_.cboyear->SetFocusRingShown(inUse);
-    form_.cbomonth->SetFocusRingShown(inUse);
+    year_.SetFocusRingShown(inUse);
+    month_.SetFocusRingShown(inUse);
     Update();
   });
   picture_->installEventFilter(this);
@@ -51,7 +55,7 @@ KeyboardFocus::KeyboardFocus(frmMain& form, const MonthModel& model)
 
 bool KeyboardFocus::FormAlive() const {
   // While the window is being destroyed its type is a plain widget's again.
-  return picture_ != nullptr && qobject_cast<const frmMain*>(picture_->window()) != nullptr;
+  return picture_ != nullptr && picture_->window()->metaObject()->inherits(windowType_);
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
@@ -62,13 +66,11 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyboardFocus::Update() {
   const auto index = model_.SelectedIndex();
-  if (!index || !use_->InUse() || !form_.Picture1->hasFocus()) {
+  if (!index || !use_->InUse() || !picture_->hasFocus()) {
     ring_->hide();
     return;
   }
-  const QWidget* day = form_.lblnumber[*index];
-  const QWidget* note = form_.lblnumber[*index + kCellCount];
-  ring_->setGeometry(day->geometry() | note->geometry());
+  ring_->setGeometry(cells_.Number(*index).geometry() | cells_.Note(*index).geometry());
   ring_->raise();
   ring_->show();
 }

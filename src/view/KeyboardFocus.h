@@ -4,10 +4,14 @@
 #include <QWidget>
 
 #include "platform/KeyboardUse.h"
+#include "view/DayCells.h"
+
+namespace calvox::platform {
+class ComboBox;
+}
 
 namespace calvox::view {
 
-class frmMain;
 class MonthModel;
 
 // Where the keyboard is, shown while the window is used from it: a dotted ring around the
@@ -16,7 +20,9 @@ class MonthModel;
 class KeyboardFocus : public QObject {
   Q_OBJECT
  public:
-  KeyboardFocus(frmMain& form, const MonthModel& model);
+  // `window` holds the ring; `grid` is the grid's focus sink, `year` and `month` the lists.
+  KeyboardFocus(QWidget& window, QWidget& grid, platform::ComboBox& year, platform::ComboBox& month,
+                const DayCells& cells, const MonthModel& model);
 
   // Places the grid's ring on the selected day, or hides it; the month view calls it after
   // every change of the selection and of the grid.
@@ -34,9 +40,12 @@ class KeyboardFocus : public QObject {
   // then, but the form's own parts are gone.
   bool FormAlive() const;
 
-  frmMain& form_;
+  platform::ComboBox& year_;
+  platform::ComboBox& month_;
+  const DayCells& cells_;
   const MonthModel& model_;
-  QPointer<QWidget> picture_;  // the grid's focus sink, whose focus the ring follows
+  const QMetaObject* windowType_;  // the window's own type, while it is whole
+  QPointer<QWidget> picture_;      // the grid's focus sink, whose focus the ring follows
   platform::KeyboardUse* use_ = nullptr;
   QWidget* ring_ = nullptr;
 };

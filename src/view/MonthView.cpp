@@ -82,8 +82,9 @@ MonthView::MonthView(frmMain& form, const platform::Clock& clock) : form_(form),
   // The header strip over the grid is the grid's one label without a tooltip of its own.
   form_.Label7->SetToolTipText(KeyboardHelpText());
   form_.installEventFilter(this);
-  accessible_ = std::make_unique<AccessibleMonth>(form_, model_);
-  keyboardFocus_ = new KeyboardFocus(form_, model_);
+  accessible_ = std::make_unique<AccessibleMonth>(*this, model_, form_.cells, form_.Label2, *form_.Picture1,
+                                                  *form_.holidayMarks, *form_.personalDates);
+  keyboardFocus_ = new KeyboardFocus(form_, *form_.Picture1, *form_.cboyear, *form_.cbomonth, form_.cells, model_);
 }
 
 MonthView::~MonthView() = default;
