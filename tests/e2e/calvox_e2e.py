@@ -628,6 +628,8 @@ class WindowCases(Cases, PlaceCases):
         app, origin = self.start_settled()
         self.assertEqual(app.geometry()[:4], (*CENTRED, WINDOW_W, WINDOW_H))
 
+        # The grid's lunar notes can be painted after the panel: wait for one before reading the grid.
+        poll(lambda: self.shot().count(self.on_screen(origin, note_rect(10, 1)), is_ink) > 10)
         shot = self.shot()
         # February 2026: the 1st a Sunday, today the 14th, a Saturday
         self.assertEqual(self.highlighted_days(origin, 1, 28, shot), [14])
@@ -941,7 +943,9 @@ class ScaleCases(Cases):
         d = lambda pixels: int(pixels * scale + 0.5)
         x, y, w, h, _ = app.geometry()
         self.assertEqual((w, h), (d(WINDOW_W), d(WINDOW_H)))
-        shot = self.shot()
+        # The panel's pictures are painted with its fill, which can come after its frame: the checks wait for the seal.
+        seal = Picture(os.path.join(PICTURES, "zodiac-06" + suffix + ".png"))
+        shot = poll(lambda: (lambda s: s if find_picture(s, seal, (x, y, w, h)) else None)(self.shot())) or self.shot()
 
         # the title bar's right end with the drawn × and –, from the skin drawn for the scale
         skin = Picture(os.path.join(PICTURES, "skin%s.png" % suffix))
