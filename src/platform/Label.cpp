@@ -378,6 +378,7 @@ void Label::PaintInBoldFace(QPainter& painter, const QStringList& lines, const Q
   const QFont& own = font();
   const QFontMetricsF own_metrics(own);
   const QFontMetricsF face_metrics(face);
+  const qreal dpr = painter.device()->devicePixelRatioF();
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     const qreal advance = own_metrics.horizontalAdvance(line);
@@ -390,7 +391,15 @@ void Label::PaintInBoldFace(QPainter& painter, const QStringList& lines, const Q
     const auto finish_run = [&](qsizetype end) {
       if (end <= run) return;
       painter.setFont(own);
-      painter.drawText(QPointF(x_of(run), baseline), line.mid(run, end - run));
+      const QString text = line.mid(run, end - run);
+      painter.drawText(QPointF(x_of(run), baseline), text);
+      // On a denser screen the own font's faux bold does not reach the screen: its
+      // strokes there come out as thin as regular text. The run is drawn once more for
+      // each whole device pixel a logical pixel spans, shifted by it, the weight the faux
+      // bold gives at one device pixel per pixel.
+      if (dpr > 1)
+        for (int shift = 1; shift <= static_cast<int>(dpr); ++shift)
+          painter.drawText(QPointF(x_of(run) + shift / dpr, baseline), text);
     };
     for (qsizetype at = 0; at < line.size();) {
       const char32_t code = line[at].isHighSurrogate() && at + 1 < line.size()

@@ -89,7 +89,7 @@ def load_places(layout):
     """Sets the window's places used by the cases from the layout table."""
     global TWIPS, WINDOW_W, WINDOW_H, CENTRED, CELL_GRID, NOTE_OFFSET, FRAME1, IMBAR_POINT, LABEL7_POINT
     global LABEL10_POINT, LABEL1_POINT, IMCLOSE, IMMIN_POINT, IMCLOSE_POINT, CBOYEAR_POINT, CBOMONTH_POINT
-    global XPBUTTON1, LBBL_POINT, CLOCK_STRIP, BARE_SURFACE_POINT, LABEL2, px
+    global XPBUTTON1, LBBL_POINT, CLOCK_STRIP, BARE_SURFACE_POINT, LABEL2, LBLDATE, px
     px = layout.px
     TWIPS = layout.twips
     WINDOW_W, WINDOW_H = px(layout.form["width"]), px(layout.form["height"])  # 558 x 362
@@ -99,6 +99,8 @@ def load_places(layout):
     NOTE_OFFSET = px(layout.place("lblnumber", 31)[1] - layout.place("lblnumber", 0)[1])
     FRAME1 = layout.rect("Frame1")
     LABEL2 = lambda index: layout.rect("Label2", index)  # the weekday headers, 0 = 日
+    heading = layout.rect("lbldate")  # "公元:" and today's date, bold, in the panel
+    LBLDATE = (FRAME1[0] + heading[0], FRAME1[1] + heading[1], heading[2], heading[3])
     bar = layout.rect("IMBar")
     IMBAR_POINT = (bar[0] + 120, bar[1] + 13)  # on the title bar, clear of the caption's end
     label7 = layout.rect("Label7")
@@ -978,6 +980,14 @@ class ScaleCases(Cases):
         self.assertGreaterEqual(self.median_stroke(shot, origin, scale), 1.5 * scale,
                                 "the bold weekday headers are drawn with regular strokes at %s" % scale)
 
+        # and so are the digits among the Chinese characters of a bold line: those of
+        # the panel's heading "公元:2026年2月14日", which the Song face draws
+        digits = self.digit_strokes(shot, origin, scale)
+        self.assertTrue(digits, "no digits found in the panel's heading at %s" % scale)
+        self.assertGreaterEqual(digits[len(digits) // 2], 1.5 * scale,
+                                "the bold digits of the panel's heading are drawn with regular strokes at %s (%s)"
+                                % (scale, digits))
+
         # a click in the middle and near the edges of a cell selects that day
         for day, place in ((20, "centre"), (10, "left"), (17, "right"), (5, "top"), (26, "bottom")):
             cx, cy, cw, ch = (d(v) for v in cell_rect(day, 1))
@@ -1008,6 +1018,41 @@ class ScaleCases(Cases):
                         length = 0
         lengths.sort()
         return lengths[len(lengths) // 2] if lengths else 0
+
+    @staticmethod
+    def digit_strokes(shot, origin, scale):
+        """The sorted lengths of the dark runs along the rows of the panel heading's
+        characters that are not Chinese: the characters are told apart by the blank
+        columns between them, the Chinese ones by their height (they fill the line,
+        the digits and the colon reach from the baseline to about two thirds of it)."""
+        d = lambda pixels: int(pixels * scale + 0.5)
+        x, y, w, h = (d(v) for v in LBLDATE)
+        x, y = x + origin[0], y + origin[1]
+        dark = lambda cx, cy: sum(shot.pixel(cx, cy)) < 3 * 128
+        columns = [[cy for cy in range(y, y + h) if dark(cx, cy)] for cx in range(x, x + w)]
+        pieces, start = [], None
+        for i, rows in enumerate(columns + [[]]):
+            if rows and start is None:
+                start = i
+            elif not rows and start is not None:
+                pieces.append((start, i))
+                start = None
+        extent = lambda a, b: (min(r for c in columns[a:b] for r in c), max(r for c in columns[a:b] for r in c))
+        tallest = max((extent(a, b)[1] - extent(a, b)[0] + 1 for a, b in pieces), default=0)
+        lengths = []
+        for a, b in pieces:
+            top, bottom = extent(a, b)
+            if bottom - top + 1 >= 0.85 * tallest:
+                continue
+            for row in range(top, bottom + 1):
+                length = 0
+                for i in range(a, b + 1):
+                    if i < b and row in columns[i]:
+                        length += 1
+                    elif length:
+                        lengths.append(length)
+                        length = 0
+        return sorted(lengths)
 
     def highlighted_days_at(self, scale, origin, shot):
         d = lambda pixels: int(pixels * scale + 0.5)
