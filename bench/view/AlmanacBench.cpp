@@ -18,7 +18,7 @@ namespace {
 using calvox::view::frmMain;
 
 std::unique_ptr<frmMain> WindowIn2026(bool almanacShown) {
-  return calvox::bench::WindowIn2026([almanacShown](frmMain& form) { form.almanacLine->SetShown(almanacShown); });
+  return calvox::bench::WindowIn2026([almanacShown](frmMain& form) { form.almanacLine()->SetShown(almanacShown); });
 }
 
 // A month change, then the repaint the event loop does after it when `repaint`.

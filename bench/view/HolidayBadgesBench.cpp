@@ -17,7 +17,7 @@ namespace {
 using calvox::view::frmMain;
 
 std::unique_ptr<frmMain> WindowIn2026(bool holidaysShown) {
-  return calvox::bench::WindowIn2026([holidaysShown](frmMain& form) { form.holidayMarks->SetShown(holidaysShown); });
+  return calvox::bench::WindowIn2026([holidaysShown](frmMain& form) { form.holidayMarks()->SetShown(holidaysShown); });
 }
 
 // The list handler, both one-shot passes and the repaint the event loop then does.
@@ -47,9 +47,9 @@ BENCHMARK(BM_MonthChangeHandlersWithHolidays)->ArgName("shown")->Arg(0)->Arg(1)-
 // Repainting the grid of February 2026 (eleven badges) with and without them.
 void BM_RepaintWithHolidays(benchmark::State& state) {
   auto form = WindowIn2026(state.range(0) != 0);
-  form->cbomonth->SetListIndex(1);
-  form->monthView->Timer9_Timer();
-  form->monthView->Timer4_Timer();
+  form->cbomonth()->SetListIndex(1);
+  form->monthView()->Timer9_Timer();
+  form->monthView()->Timer4_Timer();
   QCoreApplication::processEvents();
   for (auto _ : state) {
     form->repaint();
@@ -62,13 +62,13 @@ BENCHMARK(BM_RepaintWithHolidays)->ArgName("shown")->Arg(0)->Arg(1)->Unit(benchm
 // grid's painting without the rest of the window around it.
 void BM_PaintDayNumbersWithHolidays(benchmark::State& state) {
   auto form = WindowIn2026(state.range(0) != 0);
-  form->cbomonth->SetListIndex(1);
-  form->monthView->Timer9_Timer();
+  form->cbomonth()->SetListIndex(1);
+  form->monthView()->Timer9_Timer();
   QImage image(form->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     QPainter painter(&image);
     for (int i = 0; i < 28; ++i) {
-      QWidget* cell = form->lblnumber[i];
+      QWidget* cell = form->lblnumber()[i];
       cell->render(&painter, cell->pos(), QRegion(), QWidget::DrawChildren);
     }
   }

@@ -37,10 +37,10 @@ std::unique_ptr<frmMain> LoadedWindow(int personalDates = 0) {
     const auto path =
         std::filesystem::temp_directory_path() / ("calvox-view-bench-" + std::to_string(::getpid()) + ".db");
     calvox::bench::WriteManyDates(path, personalDates);
-    form->personalDates->Attach(calvox::dates::Store::Open(path));
+    form->personalDates()->Attach(calvox::dates::Store::Open(path));
   }
-  form->monthView->WriteClockLine();
-  form->monthView->LoadToday();
+  form->monthView()->WriteClockLine();
+  form->monthView()->LoadToday();
   form->show();
   QCoreApplication::processEvents();
   return form;
@@ -48,9 +48,9 @@ std::unique_ptr<frmMain> LoadedWindow(int personalDates = 0) {
 
 // One month change: the list handler, the annotation pass, the detail pass.
 void ChangeMonth(frmMain& form, int month) {
-  form.cbomonth->SetListIndex(month);
-  form.monthView->Timer9_Timer();
-  form.monthView->Timer4_Timer();
+  form.cbomonth()->SetListIndex(month);
+  form.monthView()->Timer9_Timer();
+  form.monthView()->Timer4_Timer();
 }
 
 void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
@@ -60,7 +60,7 @@ void BM_MonthChangeToFilledGridAndPanel(benchmark::State& state) {
     month = (month + 1) % 12;
     ChangeMonth(*form, month);
   }
-  benchmark::DoNotOptimize(form->monthView->Model().Selected());
+  benchmark::DoNotOptimize(form->monthView()->Model().Selected());
 }
 // With no 纪念日 and with 10,000 in the store.
 BENCHMARK(BM_MonthChangeToFilledGridAndPanel)
@@ -74,13 +74,13 @@ BENCHMARK(BM_MonthChangeToFilledGridAndPanel)
 // read the compiled-in term table instead of the formula.
 void BM_MonthChangeAstronomical(benchmark::State& state) {
   auto form = LoadedWindow();
-  form->monthView->SetDayOptions({calvox::engine::SolarTermMode::Astronomical, calvox::engine::GanzhiMode::Jieqi});
+  form->monthView()->SetDayOptions({calvox::engine::SolarTermMode::Astronomical, calvox::engine::GanzhiMode::Jieqi});
   int month = 0;
   for (auto _ : state) {
     month = (month + 1) % 12;
     ChangeMonth(*form, month);
   }
-  benchmark::DoNotOptimize(form->monthView->Model().Selected());
+  benchmark::DoNotOptimize(form->monthView()->Model().Selected());
 }
 BENCHMARK(BM_MonthChangeAstronomical)->Unit(benchmark::kMicrosecond);
 
@@ -109,8 +109,8 @@ void BM_DayClickToFilledPanel(benchmark::State& state) {
   int day = 0;
   for (auto _ : state) {
     day = (day + 1) % 28;
-    form->monthView->SelectDay(day);
-    form->monthView->Timer4_Timer();
+    form->monthView()->SelectDay(day);
+    form->monthView()->Timer4_Timer();
   }
 }
 BENCHMARK(BM_DayClickToFilledPanel)->Unit(benchmark::kMicrosecond);

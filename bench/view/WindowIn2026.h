@@ -19,20 +19,20 @@ inline std::unique_ptr<view::frmMain> WindowIn2026(const std::function<void(view
     new QApplication(argc, argv);
   }
   auto form = std::make_unique<view::frmMain>();
-  form->monthView->WriteClockLine();
-  form->monthView->LoadToday();
+  form->monthView()->WriteClockLine();
+  form->monthView()->LoadToday();
   form->show();
   setUp(*form);
-  form->cboyear->SetListIndex(2026 - 1900);
+  form->cboyear()->SetListIndex(2026 - 1900);
   QCoreApplication::processEvents();
   return form;
 }
 
 // The month list's handler and both one-shot passes, without the timers' waits.
 inline void ChangeMonth(view::frmMain& form, int month) {
-  form.cbomonth->SetListIndex(month);
-  form.monthView->Timer9_Timer();
-  form.monthView->Timer4_Timer();
+  form.cbomonth()->SetListIndex(month);
+  form.monthView()->Timer9_Timer();
+  form.monthView()->Timer4_Timer();
 }
 
 }  // namespace calvox::bench

@@ -76,21 +76,21 @@ void SkinFrame::PaintFrame() {
 
   // the status lines
   using namespace view::layout;
-  form_.LbBL->Move(kStatusSideGap, H - form_.LbBL->Height() - kStatusBottomGap);
-  form_.LbBL->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
-  form_.LbBR->Move(W - form_.LbBR->Width() - kStatusSideGap, H - form_.LbBR->Height() - kStatusBottomGap);
-  form_.LbBR->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
+  form_.LbBL()->Move(kStatusSideGap, H - form_.LbBL()->Height() - kStatusBottomGap);
+  form_.LbBL()->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
+  form_.LbBR()->Move(W - form_.LbBR()->Width() - kStatusSideGap, H - form_.LbBR()->Height() - kStatusBottomGap);
+  form_.LbBR()->SetForeColor(view::palette::ToQColor(view::palette::kOnSkin));
 
   // the title bar's drag area and buttons
-  form_.IMBar->SetWidth(W - kTitleBarRightGap);
-  form_.Immin->Move(W - kMinFromRight, kTitleButtonTop);
-  form_.Imclose->Move(W - kCloseFromRight, kTitleButtonTop);
+  form_.IMBar()->SetWidth(W - kTitleBarRightGap);
+  form_.Immin()->Move(W - kMinFromRight, kTitleButtonTop);
+  form_.Imclose()->Move(W - kCloseFromRight, kTitleButtonTop);
 
   // The skin, slice by slice, in device pixels: a corner is copied pixel for pixel at
   // every scale, from the skin drawn for the screen, and only the bars and edges between
   // the corners are stretched (they are uniform along the stretch). Later slices paint
   // over earlier ones.
-  const QPixmap& skin = form_.Pmain->Picture();
+  const QPixmap& skin = form_.Pmain()->Picture();
   const double ratio = form_.SurfaceRatio();
   const QSize window(form_.Surface().width(), form_.Surface().height());
   const QSize picture(skin.width(), skin.height());
@@ -108,7 +108,7 @@ void SkinFrame::PaintFrame() {
     form_.PaintDevicePixels(skin, slice.destination.On(window, ratio), slice.source.On(picture, ratio));
 
   // icon and caption
-  const QPixmap& icon = form_.Imico->Picture();
+  const QPixmap& icon = form_.Imico()->Picture();
   const Area icon_place{{100, 240}, {80, 240}};
   form_.PaintDevicePixels(icon, icon_place.On(window, ratio), icon.rect());
   form_.Print(420, 100, form_.Caption(), view::palette::ToQColor(view::palette::kOnSkin));
@@ -147,16 +147,17 @@ void SkinFrame::ConnectDrag() {
   connect(&form_, &platform::Form::MouseDown, this, [this, at](Qt::MouseButton button, int x, int y) {
     if (button == Qt::LeftButton) form_.DragWindow(button, at(form_, x, y));
   });
-  connect(form_.IMBar, &platform::Control::MouseDown, this, [this, at](Qt::MouseButton button, int x, int y) {
-    if (button == Qt::LeftButton) form_.DragWindow(button, at(*form_.IMBar, x, y));
+  connect(form_.IMBar(), &platform::Control::MouseDown, this, [this, at](Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton) form_.DragWindow(button, at(*form_.IMBar(), x, y));
   });
 
-  std::vector<platform::Control*> any_button = {
-      form_.Frame1, form_.Label3,  form_.Label4,  form_.Label5,  form_.Label6,  form_.Label7,  form_.Label8,
-      form_.Label9, form_.Label11, form_.Label12, form_.Label13, form_.Label14, form_.lbldate, form_.lblday};
-  for (auto* image : form_.Image1) any_button.push_back(image);
-  for (auto* image : form_.Image2) any_button.push_back(image);
-  for (auto* label : form_.Label1) any_button.push_back(label);
+  std::vector<platform::Control*> any_button = {form_.Frame1(),  form_.Label3(),  form_.Label4(),  form_.Label5(),
+                                                form_.Label6(),  form_.Label7(),  form_.Label8(),  form_.Label9(),
+                                                form_.Label11(), form_.Label12(), form_.Label13(), form_.Label14(),
+                                                form_.lbldate(), form_.lblday()};
+  for (auto* image : form_.Image1()) any_button.push_back(image);
+  for (auto* image : form_.Image2()) any_button.push_back(image);
+  for (auto* label : form_.Label1()) any_button.push_back(label);
   for (platform::Control* control : any_button)
     connect(control, &platform::Control::MouseDown, this, [this, at, control](Qt::MouseButton button, int x, int y) {
       form_.DragWindow(button, at(*control, x, y));
@@ -173,7 +174,7 @@ void SkinFrame::ShowHover(platform::Image& button, const platform::Image& hover)
 }
 
 void SkinFrame::ClearHover() {
-  for (platform::Image* button : {form_.Imclose, form_.Immin}) {
+  for (platform::Image* button : {form_.Imclose(), form_.Immin()}) {
     if (button->Tag().isEmpty()) continue;
     button->SetPicture(QPixmap());
     button->SetTag(QString());
@@ -186,8 +187,8 @@ void SkinFrame::ConnectButtonLooks() {
     platform::Image* hover;
     platform::Image* pressed;
   };
-  for (const Look look :
-       {Look{form_.Imclose, form_.ImClose1, form_.ImClose2}, Look{form_.Immin, form_.ImMin1, form_.ImMin2}}) {
+  for (const Look look : {Look{form_.Imclose(), form_.ImClose1(), form_.ImClose2()},
+                          Look{form_.Immin(), form_.ImMin1(), form_.ImMin2()}}) {
     connect(look.button, &platform::Control::MouseMove, this,
             [this, look](Qt::MouseButtons, int, int) { ShowHover(*look.button, *look.hover); });
     connect(look.button, &platform::Control::MouseDown, this,
@@ -198,10 +199,10 @@ void SkinFrame::ConnectButtonLooks() {
     });
   }
   connect(&form_, &platform::Form::MouseMove, this, [this](Qt::MouseButtons, int, int) { ClearHover(); });
-  connect(form_.IMBar, &platform::Control::MouseMove, this, [this](Qt::MouseButtons, int, int) { ClearHover(); });
+  connect(form_.IMBar(), &platform::Control::MouseMove, this, [this](Qt::MouseButtons, int, int) { ClearHover(); });
 
-  connect(form_.Immin, &platform::Control::Click, &form_, [this] { form_.showMinimized(); });
-  connect(form_.Imclose, &platform::Control::Click, &form_, [this] { ConfirmExit(form_); });
+  connect(form_.Immin(), &platform::Control::Click, &form_, [this] { form_.showMinimized(); });
+  connect(form_.Imclose(), &platform::Control::Click, &form_, [this] { ConfirmExit(form_); });
 }
 
 }  // namespace calvox::shell

@@ -62,8 +62,8 @@ QString WindowCaption() {
 
 void AttachShell(view::frmMain& form, StartPlace& place) {
   new SkinFrame(form, place);
-  QObject::connect(form.LbBL, &platform::Control::Click, &form, [&form] { OpenDateTimeSettings(form); });
-  QObject::connect(form.LbBR, &platform::Control::Click, &form, [] { OpenHomePage(); });
+  QObject::connect(form.LbBL(), &platform::Control::Click, &form, [&form] { OpenDateTimeSettings(form); });
+  QObject::connect(form.LbBR(), &platform::Control::Click, &form, [] { OpenHomePage(); });
   QObject::connect(&form, &view::frmMain::XPButton1Click, &form, [] { OpenProductPage(); });
   QObject::connect(&form, &platform::Form::Unload, &form, [&form] {
     if (SaveWindowPosition(form)) return;
@@ -105,7 +105,7 @@ void AttachPersonalDates(view::frmMain& form) {
                      platform::MsgBoxButtons::OkOnly, platform::MsgBoxIcon::Exclamation);
     return;
   }
-  form.personalDates->Attach(std::move(store));
+  form.personalDates()->Attach(std::move(store));
 }
 
 void LoadMainWindow(view::frmMain& form, StartPlace& place) {
@@ -122,19 +122,19 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   form.SetCaption(WindowCaption());
 
   // the clock line
-  form.monthView->WriteClockLine();
+  form.monthView()->WriteClockLine();
 
   // the link to the home page, by default the manual
-  form.LbBR->SetCaption(LinkCaption(CurrentLinks().HomePage));
+  form.LbBR()->SetCaption(LinkCaption(CurrentLinks().HomePage));
 
   // today selected, the grid, the lists, the panel's today mode
-  form.monthView->LoadToday();
+  form.monthView()->LoadToday();
 
   // the stored preferences; the passes armed above are the first to follow them
   const view::Options options = view::ReadOptions();
-  form.monthView->SetDayOptions(options.Day);
-  form.holidayMarks->SetShown(options.ShowHolidays);
-  form.almanacLine->SetShown(options.ShowAlmanac);
+  form.monthView()->SetDayOptions(options.Day);
+  form.holidayMarks()->SetShown(options.ShowHolidays);
+  form.almanacLine()->SetShown(options.ShowAlmanac);
 
   // showing raises the first resize, which paints the frame and places the window
   form.show();
@@ -215,7 +215,7 @@ int Main(int argc, char** argv) {
     *attached = true;
     AttachPersonalDates(form);
   };
-  QObject::connect(form.Timer4, &QTimer::timeout, &form, attach,
+  QObject::connect(form.Timer4(), &QTimer::timeout, &form, attach,
                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
   QTimer::singleShot(kPersonalDatesLatestMs, &form, attach);
   TraceStartup(form);

@@ -15,10 +15,10 @@ class StartupTrace : public QObject {
  public:
   explicit StartupTrace(view::frmMain& form) : QObject(&form), form_(form) {
     if (QWindow* handle = form_.windowHandle()) handle->installEventFilter(this);
-    form_.Frame1->installEventFilter(this);
+    form_.Frame1()->installEventFilter(this);
     // The store is read after the first look at the window; its first change is its marks
     // and the panel's line being filled.
-    connect(form_.personalDates, &view::PersonalDates::Changed, this, [this] {
+    connect(form_.personalDates(), &view::PersonalDates::Changed, this, [this] {
       if (datesShown_) return;
       datesShown_ = true;
       std::fputs("calvox: personal dates shown\n", stderr);
@@ -33,7 +33,7 @@ class StartupTrace : public QObject {
       std::fputs("calvox: window mapped\n", stderr);
     }
     // The detail pass shows the panel at its end; the annotation pass ran before it.
-    if (!shown_ && event->type() == QEvent::Show && watched == form_.Frame1 && !form_.Timer9->isActive()) {
+    if (!shown_ && event->type() == QEvent::Show && watched == form_.Frame1() && !form_.Timer9()->isActive()) {
       shown_ = true;
       std::fputs("calvox: grid annotated and panel shown\n", stderr);
     }

@@ -21,7 +21,7 @@ QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 }  // namespace
 
 AccessibleMonth::AccessibleMonth(MonthView& view, const MonthModel& model, const DayCells& cells,
-                                 platform::Label* const (&headers)[7], QWidget& grid, const HolidayMarks& marks,
+                                 std::span<platform::Label* const, 7> headers, QWidget& grid, const HolidayMarks& marks,
                                  const PersonalDates& dates)
     : view_(view), model_(model), cells_(cells), headers_(headers), grid_(grid), marks_(marks), dates_(dates) {
   platform::SetAccessibleGrid(&grid_, this, Cells(), Headers());

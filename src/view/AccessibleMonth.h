@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <span>
 
 #include "platform/Accessibility.h"
 #include "view/DayCells.h"
@@ -20,8 +21,9 @@ class AccessibleMonth final : public platform::AccessibleGrid {
  public:
   // `grid` is the widget that has the keyboard for the grid, `headers` the weekday headers
   // from Sunday; selecting a cell selects its day in `view`.
-  AccessibleMonth(MonthView& view, const MonthModel& model, const DayCells& cells, platform::Label* const (&headers)[7],
-                  QWidget& grid, const HolidayMarks& marks, const PersonalDates& dates);
+  AccessibleMonth(MonthView& view, const MonthModel& model, const DayCells& cells,
+                  std::span<platform::Label* const, 7> headers, QWidget& grid, const HolidayMarks& marks,
+                  const PersonalDates& dates);
   ~AccessibleMonth() override;
 
   AccessibleMonth(const AccessibleMonth&) = delete;
@@ -50,7 +52,7 @@ class AccessibleMonth final : public platform::AccessibleGrid {
   MonthView& view_;
   const MonthModel& model_;
   const DayCells& cells_;
-  platform::Label* const (&headers_)[7];
+  std::span<platform::Label* const, 7> headers_;
   QWidget& grid_;
   const HolidayMarks& marks_;
   const PersonalDates& dates_;

@@ -129,23 +129,23 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   CreateControls();
   NameControlsForScreenReaders();
   // The panel's lines under the festival line, top to bottom.
-  panelLines = std::make_unique<PanelLines>(*Frame1, *Label5);
-  holidayMarks = new HolidayMarks(cells, panelLines->AddLine(QStringLiteral("LabelHoliday")), this);
-  almanacLine = new AlmanacLine(panelLines->AddLine(QStringLiteral("LabelAlmanac")), this);
-  personalDates =
-      new PersonalDates(cells, panelLines->AddLine(QStringLiteral("LabelPersonalDates")), *Label6, *this, clock);
-  calendarFolder = new CalendarFolder(*this, *Label6);
-  connect(personalDates, &PersonalDates::Changed, calendarFolder, [this] { calendarFolder->Bring(false); });
-  connect(personalDates, &PersonalDates::ChangedHere, calendarFolder, [this] { calendarFolder->Bring(true); });
-  monthView = std::make_unique<MonthView>(*this, clock);
+  panelLines_ = std::make_unique<PanelLines>(*Frame1_, *Label5_);
+  holidayMarks_ = new HolidayMarks(cells_, panelLines_->AddLine(QStringLiteral("LabelHoliday")), this);
+  almanacLine_ = new AlmanacLine(panelLines_->AddLine(QStringLiteral("LabelAlmanac")), this);
+  personalDates_ =
+      new PersonalDates(cells_, panelLines_->AddLine(QStringLiteral("LabelPersonalDates")), *Label6_, *this, clock);
+  calendarFolder_ = new CalendarFolder(*this, *Label6_);
+  connect(personalDates_, &PersonalDates::Changed, calendarFolder_, [this] { calendarFolder_->Bring(false); });
+  connect(personalDates_, &PersonalDates::ChangedHere, calendarFolder_, [this] { calendarFolder_->Bring(true); });
+  monthView_ = std::make_unique<MonthView>(*this, clock);
   // The context menu's sections, top to bottom; "关于 Calvox" stays last.
-  dayMenu = new DayMenu(*this, cells, monthView->Model());
-  AddPersonalDateSection(*dayMenu, *personalDates, *this);
-  AddCalendarFolderSection(*dayMenu, *calendarFolder, *this);
-  AddDayOptionSection(*dayMenu, *monthView, *this);
-  AddHolidaySection(*dayMenu, *holidayMarks, *this);
-  AddAlmanacSection(*dayMenu, *almanacLine, *this);
-  AddAboutSection(*dayMenu, *this);
+  dayMenu_ = new DayMenu(*this, cells_, monthView_->Model());
+  AddPersonalDateSection(*dayMenu_, *personalDates_, *this);
+  AddCalendarFolderSection(*dayMenu_, *calendarFolder_, *this);
+  AddDayOptionSection(*dayMenu_, *monthView_, *this);
+  AddHolidaySection(*dayMenu_, *holidayMarks_, *this);
+  AddAlmanacSection(*dayMenu_, *almanacLine_, *this);
+  AddAboutSection(*dayMenu_, *this);
 }
 
 frmMain::~frmMain() = default;
@@ -164,10 +164,10 @@ void frmMain::CreateControls() {
     timer->setSingleShot(one_shot);
     return timer;
   };
-  Timer4 = make_timer("Timer4", 100, true);
-  Timer9 = make_timer("Timer9", 50, true);
-  Timer1 = make_timer("Timer1", 1000, false);
-  Timer1->start();
+  Timer4_ = make_timer("Timer4", 100, true);
+  Timer9_ = make_timer("Timer9", 50, true);
+  Timer1_ = make_timer("Timer1", 1000, false);
+  Timer1_->start();
   // The hidden command buttons of the design are plain procedures of the month view.
 
   // Every control in the table's order, which is also the keyboard's focus order.
@@ -176,7 +176,7 @@ void frmMain::CreateControls() {
   std::vector<QWidget*> frame_order;
   QWidget* frame = nullptr;
   for (const layout::Control& row : layout::kControls) {
-    // the table lists Frame1 before the controls it holds
+    // the table lists Frame1_ before the controls it holds
     QWidget* parent = row.parent == layout::Parent::Frame1 ? frame : this;
     for (int i = 0; i < row.count; ++i) {
       const int index = row.IsArray() ? row.first + i : -1;
@@ -210,47 +210,47 @@ void frmMain::CreateControls() {
   const auto take_array = [&take]<class T, std::size_t N>(T*(&members)[N], const char* name) {
     for (std::size_t i = 0; i < N; ++i) take(members[i], QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
   };
-  take(cboyear, QStringLiteral("cboyear"));
-  take(cbomonth, QStringLiteral("cbomonth"));
-  take(Frame1, QStringLiteral("Frame1"));
-  take(Picture1, QStringLiteral("Picture1"));
-  take(Pmain, QStringLiteral("Pmain"));
-  take(XPButton1, QStringLiteral("XPButton1"));
-  take(Label7, QStringLiteral("Label7"));
-  take(Line1, QStringLiteral("Line1"));
-  take_array(Label2, "Label2");
-  take_array(Label1, "Label1");
-  take_array(lblnumber, "lblnumber");
-  take(Label6, QStringLiteral("Label6"));
-  take(Label10, QStringLiteral("Label10"));
-  take_array(Image1, "Image1");
-  take_array(Image2, "Image2");
-  take(Label13, QStringLiteral("Label13"));
-  take(LbBL, QStringLiteral("LbBL"));
-  take(LbBR, QStringLiteral("LbBR"));
-  take(Imclose, QStringLiteral("Imclose"));
-  take(Immin, QStringLiteral("Immin"));
-  take(Imico, QStringLiteral("Imico"));
-  take(IMBar, QStringLiteral("IMBar"));
-  take(ImMin1, QStringLiteral("ImMin1"));
-  take(ImMin2, QStringLiteral("ImMin2"));
-  take(ImClose2, QStringLiteral("ImClose2"));
-  take(ImClose1, QStringLiteral("ImClose1"));
-  take(Label9, QStringLiteral("Label9"));
-  take(Label14, QStringLiteral("Label14"));
-  take(Label12, QStringLiteral("Label12"));
-  take(Label4, QStringLiteral("Label4"));
-  take(Label11, QStringLiteral("Label11"));
-  take(Label8, QStringLiteral("Label8"));
-  take(Label3, QStringLiteral("Label3"));
-  take(lblday, QStringLiteral("lblday"));
-  take(lbldate, QStringLiteral("lbldate"));
-  take(Label5, QStringLiteral("Label5"));
-  take(Image3, QStringLiteral("Image3"));
+  take(cboyear_, QStringLiteral("cboyear"));
+  take(cbomonth_, QStringLiteral("cbomonth"));
+  take(Frame1_, QStringLiteral("Frame1"));
+  take(Picture1_, QStringLiteral("Picture1"));
+  take(Pmain_, QStringLiteral("Pmain"));
+  take(XPButton1_, QStringLiteral("XPButton1"));
+  take(Label7_, QStringLiteral("Label7"));
+  take(Line1_, QStringLiteral("Line1"));
+  take_array(Label2_, "Label2");
+  take_array(Label1_, "Label1");
+  take_array(lblnumber_, "lblnumber");
+  take(Label6_, QStringLiteral("Label6"));
+  take(Label10_, QStringLiteral("Label10"));
+  take_array(Image1_, "Image1");
+  take_array(Image2_, "Image2");
+  take(Label13_, QStringLiteral("Label13"));
+  take(LbBL_, QStringLiteral("LbBL"));
+  take(LbBR_, QStringLiteral("LbBR"));
+  take(Imclose_, QStringLiteral("Imclose"));
+  take(Immin_, QStringLiteral("Immin"));
+  take(Imico_, QStringLiteral("Imico"));
+  take(IMBar_, QStringLiteral("IMBar"));
+  take(ImMin1_, QStringLiteral("ImMin1"));
+  take(ImMin2_, QStringLiteral("ImMin2"));
+  take(ImClose2_, QStringLiteral("ImClose2"));
+  take(ImClose1_, QStringLiteral("ImClose1"));
+  take(Label9_, QStringLiteral("Label9"));
+  take(Label14_, QStringLiteral("Label14"));
+  take(Label12_, QStringLiteral("Label12"));
+  take(Label4_, QStringLiteral("Label4"));
+  take(Label11_, QStringLiteral("Label11"));
+  take(Label8_, QStringLiteral("Label8"));
+  take(Label3_, QStringLiteral("Label3"));
+  take(lblday_, QStringLiteral("lblday"));
+  take(lbldate_, QStringLiteral("lbldate"));
+  take(Label5_, QStringLiteral("Label5"));
+  take(Image3_, QStringLiteral("Image3"));
 
   // A long notice (the day's reminders) stops short of "今天" and the surround that
   // restores its colour, cut with "…"; its tooltip holds all of it.
-  Label6->SetMaxWidth(Label9->Left() - Label6->Left());
+  Label6_->SetMaxWidth(Label9_->Left() - Label6_->Left());
 }
 
 // What a screen reader says of the controls that are not plain lines of text: the pictures
@@ -258,21 +258,21 @@ void frmMain::CreateControls() {
 void frmMain::NameControlsForScreenReaders() {
   using platform::AccessibleKind;
   using platform::SetAccessibleKind;
-  for (QWidget* w : std::initializer_list<QWidget*>{Label7, Label9, IMBar, Imico, ImMin1, ImMin2, ImClose1, ImClose2,
-                                                    Pmain, Image3, Line1}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label7_, Label9_, IMBar_, Imico_, ImMin1_, ImMin2_, ImClose1_,
+                                                    ImClose2_, Pmain_, Image3_, Line1_}) {
     SetAccessibleKind(w, AccessibleKind::Ignored);
   }
   for (int i = 1; i <= 12; ++i) {
-    SetAccessibleKind(Image1[i], AccessibleKind::Ignored);
-    SetAccessibleKind(Image2[i], AccessibleKind::Ignored);
+    SetAccessibleKind(Image1_[i], AccessibleKind::Ignored);
+    SetAccessibleKind(Image2_[i], AccessibleKind::Ignored);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{Imclose, Immin, Label10, LbBL, LbBR, XPButton1})
+  for (QWidget* w : std::initializer_list<QWidget*>{Imclose_, Immin_, Label10_, LbBL_, LbBR_, XPButton1_})
     SetAccessibleKind(w, AccessibleKind::PushButton);
-  Imclose->setAccessibleName(QStringLiteral("关闭"));
-  Immin->setAccessibleName(QStringLiteral("最小化"));
-  if (auto* button = qobject_cast<controls::XPButton*>(XPButton1)) button->setAccessibleName(button->caption());
-  cboyear->setAccessibleName(QStringLiteral("年"));
-  cbomonth->setAccessibleName(QStringLiteral("月"));
+  Imclose_->setAccessibleName(QStringLiteral("关闭"));
+  Immin_->setAccessibleName(QStringLiteral("最小化"));
+  if (auto* button = qobject_cast<controls::XPButton*>(XPButton1_)) button->setAccessibleName(button->caption());
+  cboyear_->setAccessibleName(QStringLiteral("年"));
+  cbomonth_->setAccessibleName(QStringLiteral("月"));
 }
 
 // The "程序主页" button. Its click raises XPButton1Click(), which opens the product page.

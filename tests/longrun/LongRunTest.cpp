@@ -79,8 +79,8 @@ class LongRunTest : public ::testing::Test {
   void SetUp() override {
     App();
     form = std::make_unique<view::frmMain>(clock);
-    form->monthView->WriteClockLine();
-    form->monthView->LoadToday();
+    form->monthView()->WriteClockLine();
+    form->monthView()->LoadToday();
     form->show();
     RunPasses();
   }
@@ -93,8 +93,8 @@ class LongRunTest : public ::testing::Test {
   // What the event loop does after a handler: the one-shot passes, in the order of their
   // delays, when they are armed.
   void RunPasses() {
-    if (form->Timer9->isActive()) form->monthView->Timer9_Timer();
-    if (form->Timer4->isActive()) form->monthView->Timer4_Timer();
+    if (form->Timer9()->isActive()) form->monthView()->Timer9_Timer();
+    if (form->Timer4()->isActive()) form->monthView()->Timer4_Timer();
   }
 
   // One action of the run done; the first thousand set the memory baseline.
@@ -104,31 +104,32 @@ class LongRunTest : public ::testing::Test {
     if (actions == 1000) baseline = ResidentBytes();
   }
 
-  int ListYear() const { return form->cboyear->ListIndex() + 1900; }
-  int ListMonth() const { return form->cbomonth->ListIndex() + 1; }
+  int ListYear() const { return form->cboyear()->ListIndex() + 1900; }
+  int ListMonth() const { return form->cbomonth()->ListIndex() + 1; }
 
   int DaysShown() const {
     int shown = 0;
-    for (int i = 0; i < 31; ++i) shown += !form->lblnumber[i]->isHidden();
+    for (int i = 0; i < 31; ++i) shown += !form->lblnumber()[i]->isHidden();
     return shown;
   }
 
   int HighlightedVisibleCells() const {
     int n = 0;
-    for (int i = 0; i < 31; ++i) n += !form->lblnumber[i]->isHidden() && form->lblnumber[i]->BackColor() == kHighlight;
+    for (int i = 0; i < 31; ++i)
+      n += !form->lblnumber()[i]->isHidden() && form->lblnumber()[i]->BackColor() == kHighlight;
     return n;
   }
 
   // A change of the year or the month list to an entry other than the current one.
   void ChangeMonthOrYear(std::mt19937& rng, int change) {
     if (change % 3 == 0) {
-      const int from = form->cboyear->ListIndex();
+      const int from = form->cboyear()->ListIndex();
       const int to = (from + 1 + static_cast<int>(rng() % 150)) % 151;
-      form->cboyear->SetListIndex(to);
+      form->cboyear()->SetListIndex(to);
     } else {
-      const int from = form->cbomonth->ListIndex();
+      const int from = form->cbomonth()->ListIndex();
       const int to = (from + 1 + static_cast<int>(rng() % 11)) % 12;
-      form->cbomonth->SetListIndex(to);
+      form->cbomonth()->SetListIndex(to);
     }
     RunPasses();
     Counted();
@@ -138,9 +139,9 @@ class LongRunTest : public ::testing::Test {
   // The cells of the 29th to the 31st that this month lacks are hidden and take no
   // mouse; their selection comes from the month change after the click below.
   void ClickDay(int day, bool on_annotation) {
-    platform::Label* label = form->lblnumber[day - 1 + (on_annotation ? 31 : 0)];
+    platform::Label* label = form->lblnumber()[day - 1 + (on_annotation ? 31 : 0)];
     if (label->isHidden()) {
-      form->monthView->SelectDay(day - 1 + (on_annotation ? 31 : 0));
+      form->monthView()->SelectDay(day - 1 + (on_annotation ? 31 : 0));
     } else {
       QTest::mouseClick(label, Qt::LeftButton);
     }
@@ -152,21 +153,21 @@ class LongRunTest : public ::testing::Test {
     const int days = DaysShown();
     ASSERT_GE(days, 28) << after;
     ASSERT_LE(days, 31) << after;
-    const engine::CivilDate start = engine::CivilDateOf(form->monthView->Model().MonthStart());
+    const engine::CivilDate start = engine::CivilDateOf(form->monthView()->Model().MonthStart());
     ASSERT_EQ(start.Year, ListYear()) << after;
     ASSERT_EQ(start.Month, ListMonth()) << after;
     ASSERT_EQ(start.Day, 1) << after;
-    ASSERT_GE(form->monthView->Model().KeptDay(), 1) << after;
-    ASSERT_LE(form->monthView->Model().KeptDay(), 31) << after;
-    if (form->Frame1->isHidden()) {
+    ASSERT_GE(form->monthView()->Model().KeptDay(), 1) << after;
+    ASSERT_LE(form->monthView()->Model().KeptDay(), 31) << after;
+    if (form->Frame1()->isHidden()) {
       // the selected day is one the month lacks: nothing visible carries the highlight
       ASSERT_EQ(HighlightedVisibleCells(), 0) << after;
     } else {
       ASSERT_EQ(HighlightedVisibleCells(), 1) << after;
-      const engine::CivilDate selected = engine::CivilDateOf(form->monthView->Model().Selected());
+      const engine::CivilDate selected = engine::CivilDateOf(form->monthView()->Model().Selected());
       ASSERT_EQ(selected.Year, ListYear()) << after;
       ASSERT_EQ(selected.Month, ListMonth()) << after;
-      ASSERT_EQ(form->lblnumber[selected.Day - 1]->BackColor(), kHighlight) << after;
+      ASSERT_EQ(form->lblnumber()[selected.Day - 1]->BackColor(), kHighlight) << after;
     }
   }
 
@@ -195,11 +196,11 @@ TEST_F(LongRunTest, MonthChangesDayClicksAndADayOfClockTicksKeepTheWindowConsist
 
   for (int tick = 0; tick < kClockTicks; ++tick) {
     clock.now = clock.now.addSecs(1);
-    form->monthView->Timer1_Timer();
+    form->monthView()->Timer1_Timer();
     Counted();
   }
-  EXPECT_TRUE(form->LbBL->Caption().endsWith(QStringLiteral("2026/2/15 0:00:00")))
-      << form->LbBL->Caption().toStdString();
+  EXPECT_TRUE(form->LbBL()->Caption().endsWith(QStringLiteral("2026/2/15 0:00:00")))
+      << form->LbBL()->Caption().toStdString();
 
   QCoreApplication::processEvents();
   const long growth = ResidentBytes() - baseline;

@@ -53,7 +53,7 @@ TEST_F(CommandsTest, ClockLineStartsTheDesktopsDateAndTimeSettings) {
   InstallFakeProgram(QStringLiteral("systemsettings"));
   qputenv("XDG_CURRENT_DESKTOP", "");
   auto form = OpenWindow();
-  QTest::mouseClick(form->LbBL, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(form->LbBL(), Qt::LeftButton, {}, QPoint(3, 3));
   // the first known program that exists wins, with its argument list
   EXPECT_EQ(WaitForStarted(), bin.path() + QStringLiteral("/systemsettings kcm_clock"));
 }
@@ -129,7 +129,7 @@ TEST_F(CommandsTest, YesStoresThePositionAndClosesTheWindow) {
   auto form = OpenWindow();
   form->Move(1500, 750);
   OnNextMessageBox([](QMessageBox& box) { box.findChild<QPushButton*>(QStringLiteral("Yes"))->click(); });
-  QTest::mouseClick(form->Imclose, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::mouseClick(form->Imclose(), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_FALSE(form->isVisible());
   const QByteArray written = ReadSettingsFile();
   EXPECT_TRUE(written.contains("frmMainX=1500")) << written.toStdString();
@@ -149,14 +149,14 @@ TEST_F(CommandsTest, TheLinkAndTheButtonOpenTheManualAndItsSectionAboutTheProgra
   UrlCatcher browser;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
   auto form = OpenWindow();
-  QTest::mouseClick(form->LbBR, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(form->LbBR(), Qt::LeftButton, {}, QPoint(3, 3));
   emit form->XPButton1Click();
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(browser.opened.size(), 2);
   EXPECT_EQ(browser.opened[0], QUrl::fromLocalFile(ManualFile()));
   EXPECT_EQ(browser.opened[1].adjusted(QUrl::RemoveFragment), browser.opened[0]);
   EXPECT_EQ(browser.opened[1].fragment(), QStringLiteral("calvox"));
-  EXPECT_EQ(form->LbBR->Caption(), QStringLiteral("使用说明"));
+  EXPECT_EQ(form->LbBR()->Caption(), QStringLiteral("使用说明"));
 }
 
 TEST_F(CommandsTest, TheDefaultPagesAreTheBuiltManualAndOneOfItsSections) {

@@ -49,34 +49,34 @@ TEST_F(FrameTest, CaptionIsTheTitleOneBlankAndTheVersion) {
 TEST_F(FrameTest, StartUpShowsTheWindowWithThePanelHiddenUntilTheFirstDetailPass) {
   auto form = OpenWindow();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(form->Frame1->isVisible());
-  for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear, form->cbomonth, form->lblnumber[0], form->Label6,
-                                                        form->LbBL, form->LbBR})
+  EXPECT_FALSE(form->Frame1()->isVisible());
+  for (QWidget* shown : std::initializer_list<QWidget*>{form->cboyear(), form->cbomonth(), form->lblnumber()[0],
+                                                        form->Label6(), form->LbBL(), form->LbBR()})
     EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
-  EXPECT_EQ(form->cboyear->ListCount(), 201);
-  EXPECT_EQ(form->cbomonth->ListCount(), 12);
-  EXPECT_NE(form->LbBL->Caption(), QStringLiteral("左下提示框")) << "the clock line has its first text";
-  EXPECT_EQ(form->Frame1->Caption(), QStringLiteral("今天(本机日期)信息"));
-  EXPECT_TRUE(form->Timer4->isActive());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Frame1->isVisible(); }, 5000)) << "the detail pass shows the panel";
+  EXPECT_EQ(form->cboyear()->ListCount(), 201);
+  EXPECT_EQ(form->cbomonth()->ListCount(), 12);
+  EXPECT_NE(form->LbBL()->Caption(), QStringLiteral("左下提示框")) << "the clock line has its first text";
+  EXPECT_EQ(form->Frame1()->Caption(), QStringLiteral("今天(本机日期)信息"));
+  EXPECT_TRUE(form->Timer4()->isActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->Frame1()->isVisible(); }, 5000)) << "the detail pass shows the panel";
 }
 
 TEST_F(FrameTest, ResizePlacesTheFrameControls) {
   auto form = OpenWindow();
   const int W = form->Width();
   const int H = form->Height();
-  EXPECT_EQ(form->LbBL->Left(), 120);
-  EXPECT_EQ(form->LbBL->Top(), H - form->LbBL->Height() - 75);
-  EXPECT_EQ(form->LbBL->ForeColor(), QColor(Qt::white));
-  EXPECT_EQ(form->LbBR->Caption(), QStringLiteral("使用说明"));
-  EXPECT_EQ(form->LbBR->Left(), W - form->LbBR->Width() - 120);
-  EXPECT_EQ(form->LbBR->Top(), H - form->LbBR->Height() - 75);
-  EXPECT_EQ(form->LbBR->ForeColor(), QColor(Qt::white));
-  EXPECT_EQ(form->IMBar->Width(), W - 675);
-  EXPECT_EQ(form->IMBar->Left(), 720);
-  EXPECT_EQ(form->Immin->Left(), W - 630);
-  EXPECT_EQ(form->Immin->Top(), 75);
-  EXPECT_EQ(form->Imclose->Left(), W - 315);
+  EXPECT_EQ(form->LbBL()->Left(), 120);
+  EXPECT_EQ(form->LbBL()->Top(), H - form->LbBL()->Height() - 75);
+  EXPECT_EQ(form->LbBL()->ForeColor(), QColor(Qt::white));
+  EXPECT_EQ(form->LbBR()->Caption(), QStringLiteral("使用说明"));
+  EXPECT_EQ(form->LbBR()->Left(), W - form->LbBR()->Width() - 120);
+  EXPECT_EQ(form->LbBR()->Top(), H - form->LbBR()->Height() - 75);
+  EXPECT_EQ(form->LbBR()->ForeColor(), QColor(Qt::white));
+  EXPECT_EQ(form->IMBar()->Width(), W - 675);
+  EXPECT_EQ(form->IMBar()->Left(), 720);
+  EXPECT_EQ(form->Immin()->Left(), W - 630);
+  EXPECT_EQ(form->Immin()->Top(), 75);
+  EXPECT_EQ(form->Imclose()->Left(), W - 315);
   EXPECT_EQ(form->Region().boundingRect(), QRect(0, 0, 558, 362));
   EXPECT_FALSE(form->Region().contains(QPoint(0, 0)));
 }
@@ -84,7 +84,7 @@ TEST_F(FrameTest, ResizePlacesTheFrameControls) {
 TEST_F(FrameTest, SkinIconAndCaptionArePaintedOntoTheSurface) {
   auto form = OpenWindow();
   const QImage surface = form->Surface().convertToFormat(QImage::Format_RGB32);
-  const QImage skin = form->Pmain->Picture().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage skin = form->Pmain()->Picture().toImage().convertToFormat(QImage::Format_RGB32);
   // the title bar's middle, stretched across the width, and the bottom bar
   EXPECT_EQ(surface.pixelColor(300, 2), skin.pixelColor(30, 2));
   EXPECT_EQ(surface.pixelColor(300, 355), skin.pixelColor(30, 211));
@@ -122,20 +122,20 @@ TEST_F(FrameTest, TheWindowStartsAtItsStartPlaceAndARestoreLeavesItWhereItWas) {
 TEST_F(FrameTest, OnlyTheButtonUnderThePointerIsLitAndNoneAfterARestore) {
   auto form = OpenWindow();
   // from × straight to –, and back
-  QTest::mouseMove(form->Imclose, QPoint(4, 4));
-  ASSERT_TRUE(form->Imclose->HasPicture());
-  QTest::mouseMove(form->Immin, QPoint(4, 4));
-  EXPECT_TRUE(form->Immin->HasPicture());
-  EXPECT_FALSE(form->Imclose->HasPicture()) << "× still lit beside –";
-  QTest::mouseMove(form->Imclose, QPoint(4, 4));
-  EXPECT_FALSE(form->Immin->HasPicture()) << "– still lit beside ×";
+  QTest::mouseMove(form->Imclose(), QPoint(4, 4));
+  ASSERT_TRUE(form->Imclose()->HasPicture());
+  QTest::mouseMove(form->Immin(), QPoint(4, 4));
+  EXPECT_TRUE(form->Immin()->HasPicture());
+  EXPECT_FALSE(form->Imclose()->HasPicture()) << "× still lit beside –";
+  QTest::mouseMove(form->Imclose(), QPoint(4, 4));
+  EXPECT_FALSE(form->Immin()->HasPicture()) << "– still lit beside ×";
   // × lit when the window is minimised (by the keyboard, say) and restored
   form->showMinimized();
   QCoreApplication::processEvents();
   form->showNormal();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(form->Imclose->HasPicture()) << "× still lit after the restore";
-  EXPECT_TRUE(form->Imclose->Tag().isEmpty());
+  EXPECT_FALSE(form->Imclose()->HasPicture()) << "× still lit after the restore";
+  EXPECT_TRUE(form->Imclose()->Tag().isEmpty());
 }
 
 TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {
@@ -145,8 +145,8 @@ TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {
     platform::Image* hover;
     platform::Image* pressed;
   };
-  for (const Button b :
-       {Button{form->Imclose, form->ImClose1, form->ImClose2}, Button{form->Immin, form->ImMin1, form->ImMin2}}) {
+  for (const Button b : {Button{form->Imclose(), form->ImClose1(), form->ImClose2()},
+                         Button{form->Immin(), form->ImMin1(), form->ImMin2()}}) {
     const std::string name = b.image->objectName().toStdString();
     EXPECT_FALSE(b.image->HasPicture()) << name;
     QTest::mouseMove(b.image, QPoint(4, 4));
@@ -156,10 +156,10 @@ TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {
     EXPECT_EQ(b.image->Picture().cacheKey(), b.hover->Picture().cacheKey()) << name;
 
     // over another label the hover stays
-    QTest::mouseMove(form->Label6, QPoint(3, 3));
+    QTest::mouseMove(form->Label6(), QPoint(3, 3));
     EXPECT_EQ(b.image->Tag(), QStringLiteral("1")) << name;
     // over the title bar it goes
-    QTest::mouseMove(form->IMBar, QPoint(3, 3));
+    QTest::mouseMove(form->IMBar(), QPoint(3, 3));
     EXPECT_FALSE(b.image->HasPicture()) << name;
     EXPECT_TRUE(b.image->Tag().isEmpty()) << name;
 
@@ -179,28 +179,28 @@ TEST_F(FrameTest, CloseAndMinimiseImagesShowHoverPressedAndNormalLooks) {
 
 TEST_F(FrameTest, MinimiseImageMinimisesTheWindow) {
   auto form = OpenWindow();
-  QTest::mouseClick(form->Immin, Qt::LeftButton, {}, QPoint(4, 4));
+  QTest::mouseClick(form->Immin(), Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_TRUE(form->Minimized());
 }
 
 // The labels drag with any button; the window surface and the title bar only with the left.
 TEST_F(FrameTest, WhichPressesStartADrag) {
   auto form = OpenWindow();
-  form->Frame1->SetVisible(true);
+  form->Frame1()->SetVisible(true);
   struct Row {
     QWidget* target;
     Qt::MouseButton button;
     bool drags;
   };
   const Row rows[] = {
-      {form->Label7, Qt::RightButton, true},        {form->Label7, Qt::LeftButton, true},
-      {form->lbldate, Qt::RightButton, true},       {form->Frame1, Qt::MiddleButton, true},
-      {form->Image1[0], Qt::RightButton, true},     {form->Label1[2], Qt::LeftButton, true},
-      {form->Label9, Qt::RightButton, true},        {form.get(), Qt::LeftButton, true},
-      {form.get(), Qt::RightButton, false},         {form->IMBar, Qt::LeftButton, true},
-      {form->IMBar, Qt::RightButton, false},        {form->Label2[0], Qt::LeftButton, false},
-      {form->lblnumber[3], Qt::LeftButton, false},  {form->LbBL, Qt::RightButton, false},
-      {form->lblnumber[3], Qt::RightButton, false}, {form->lblnumber[40], Qt::RightButton, false},
+      {form->Label7(), Qt::RightButton, true},        {form->Label7(), Qt::LeftButton, true},
+      {form->lbldate(), Qt::RightButton, true},       {form->Frame1(), Qt::MiddleButton, true},
+      {form->Image1()[0], Qt::RightButton, true},     {form->Label1()[2], Qt::LeftButton, true},
+      {form->Label9(), Qt::RightButton, true},        {form.get(), Qt::LeftButton, true},
+      {form.get(), Qt::RightButton, false},           {form->IMBar(), Qt::LeftButton, true},
+      {form->IMBar(), Qt::RightButton, false},        {form->Label2()[0], Qt::LeftButton, false},
+      {form->lblnumber()[3], Qt::LeftButton, false},  {form->LbBL(), Qt::RightButton, false},
+      {form->lblnumber()[3], Qt::RightButton, false}, {form->lblnumber()[40], Qt::RightButton, false},
   };
   for (const Row& row : rows) {
     const QPoint start = form->pos();
@@ -220,7 +220,7 @@ TEST_F(FrameTest, WhichPressesStartADrag) {
 // mouse has moved the drag distance with the button held.
 TEST_F(FrameTest, ATapOrATremorIsNoDrag) {
   auto form = OpenWindow();
-  form->Frame1->SetVisible(true);
+  form->Frame1()->SetVisible(true);
   const int distance = QGuiApplication::styleHints()->startDragDistance();
   ASSERT_GT(distance, 1);
   struct Row {
@@ -230,11 +230,11 @@ TEST_F(FrameTest, ATapOrATremorIsNoDrag) {
   };
   const Row rows[] = {
       {form.get(), Qt::LeftButton, 0},
-      {form->IMBar, Qt::LeftButton, 0},
-      {form->Label7, Qt::RightButton, 0},
-      {form->lbldate, Qt::LeftButton, 0},
+      {form->IMBar(), Qt::LeftButton, 0},
+      {form->Label7(), Qt::RightButton, 0},
+      {form->lbldate(), Qt::LeftButton, 0},
       {form.get(), Qt::LeftButton, distance - 1},
-      {form->Label7, Qt::MiddleButton, distance - 1},
+      {form->Label7(), Qt::MiddleButton, distance - 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.target->objectName().toStdString() + " " + std::to_string(row.moved));

@@ -12,7 +12,7 @@ TEST_F(OptionsStartTest, TheWindowStartsWithTheStoredPreferencesAndWritesNothing
   const QByteArray content = "[SetLog]\nfrmMainX=2160\n\n[Options]\nSolarTerms=astronomical\nGanzhi=jieqi\n";
   WriteSettingsFile(content);
   auto form = OpenWindow();
-  EXPECT_EQ(form->monthView->DayOptions(),
+  EXPECT_EQ(form->monthView()->DayOptions(),
             (engine::DayOptions{engine::SolarTermMode::Astronomical, engine::GanzhiMode::Jieqi}));
   EXPECT_EQ(ReadSettingsFile(), content);
 }
@@ -20,7 +20,7 @@ TEST_F(OptionsStartTest, TheWindowStartsWithTheStoredPreferencesAndWritesNothing
 TEST_F(OptionsStartTest, WithoutStoredPreferencesTheWindowFollowsTheDefaults) {
   WriteSettingsFile("[Options]\nSolarTerms=sky\n");
   auto form = OpenWindow();
-  EXPECT_EQ(form->monthView->DayOptions(), engine::DayOptions{});
+  EXPECT_EQ(form->monthView()->DayOptions(), engine::DayOptions{});
 }
 
 }  // namespace

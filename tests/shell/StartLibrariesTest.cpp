@@ -72,11 +72,12 @@ TEST_F(StartLibrariesTest, TheWindowAsksNothingOfTheFontsUntilItIsFirstExposed) 
   EXPECT_FALSE(platform::FontQueriesHeld());
   EXPECT_FALSE(MappedFontFiles().empty());  // the check above sees them once they are there
   // the auto-size labels fitted at the expose, and the link placed by its width
-  for (platform::Label* label : {form->LbBL, form->LbBR, form->Label6}) {
+  for (platform::Label* label : {form->LbBL(), form->LbBR(), form->Label6()}) {
     SCOPED_TRACE(label->Caption().toStdString());
     EXPECT_EQ(label->width(), std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->Caption())));
   }
-  EXPECT_EQ(form->LbBR->x() + form->LbBR->width(), form->width() - platform::ToPixels(view::layout::kStatusSideGap));
+  EXPECT_EQ(form->LbBR()->x() + form->LbBR()->width(),
+            form->width() - platform::ToPixels(view::layout::kStatusSideGap));
 }
 
 // Every pixel of a window whose fonts waited for its first expose is that of one built
@@ -90,7 +91,7 @@ TEST_F(StartLibrariesTest, AWindowThatHeldItsFontQueriesLooksAsOneThatDidNot) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(built.get()));
   // both with their grid annotated and their panel filled
   for (view::frmMain* form : {held.get(), built.get()})
-    QTRY_VERIFY_WITH_TIMEOUT(!form->Timer9->isActive() && !form->Timer4->isActive() && form->Frame1->isVisible(),
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Timer9()->isActive() && !form->Timer4()->isActive() && form->Frame1()->isVisible(),
                              10000);
   const QImage a = held->grab().toImage();
   const QImage b = built->grab().toImage();

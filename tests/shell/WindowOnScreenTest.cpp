@@ -105,8 +105,8 @@ TEST_F(WindowOnScreenTest, TheScreenShowsTheShapeNotTheSquare) {
 TEST_F(WindowOnScreenTest, DraggingByTheWeekdayRowWithTheRightButtonMovesTheWindow) {
   auto form = OpenAndExpose();
   const QPoint start = form->pos();
-  QTest::mousePress(form->Label7, Qt::RightButton, {}, QPoint(10, 5));
-  const QPoint from = form->Label7->mapToGlobal(QPoint(10, 5));
+  QTest::mousePress(form->Label7(), Qt::RightButton, {}, QPoint(10, 5));
+  const QPoint from = form->Label7()->mapToGlobal(QPoint(10, 5));
   MoveHeldMouse(*form, from + QPoint(40, 25), Qt::RightButton);
   if (!form->Dragging()) GTEST_SKIP() << "the window manager moves the window itself";
   EXPECT_EQ(form->pos(), start + QPoint(40, 25));
@@ -139,7 +139,7 @@ TEST_F(WindowOnScreenTest, DraggedThenClosedTheNextStartOpensThere) {
   QPoint dragged;
   {
     auto form = OpenAndExpose();
-    QWidget* label = form->lbldate->isVisible() ? static_cast<QWidget*>(form->lbldate) : form->Label7;
+    QWidget* label = form->lbldate()->isVisible() ? static_cast<QWidget*>(form->lbldate()) : form->Label7();
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
     const QPoint from = label->mapToGlobal(QPoint(5, 5));
     MoveHeldMouse(*form, from + QPoint(15, -10), Qt::LeftButton);

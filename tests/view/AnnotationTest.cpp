@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MonthViewTest, SolarTermCellsTakeTheEnginesColourInWhichThePanelsTermLineIsDesigned) {
   StartSettled();
   const QColor termColour = palette::ToQColor(engine::kSolarTermColour);
-  EXPECT_EQ(form->Label12->ForeColor(), termColour);
+  EXPECT_EQ(form->Label12()->ForeColor(), termColour);
   // Whatever the panel's label shows, a term cell is what the engine's record of the day says,
   // the record the command line prints too.
-  form->Label12->SetForeColor(kGreen);
+  form->Label12()->SetForeColor(kGreen);
   ChooseMonth(2006, 2);
   Settle();
   for (const int day : {4, 19}) {  // 立春, 雨水
@@ -78,10 +78,10 @@ TEST_F(MonthViewTest, TheMonthsSolarTermsAreListedLineByLine) {
   StartSettled();
   ChooseMonth(2006, 2);
   Settle();
-  EXPECT_EQ(Text(form->Label13), "立春：2月4日\r雨水：2月19日");
+  EXPECT_EQ(Text(form->Label13()), "立春：2月4日\r雨水：2月19日");
   ChooseMonth(2006, 12);
   Settle();
-  EXPECT_EQ(Text(form->Label13), "大雪：12月7日\r冬至：12月22日");
+  EXPECT_EQ(Text(form->Label13()), "大雪：12月7日\r冬至：12月22日");
 }
 
 TEST_F(MonthViewTest, BothLabelsOfACellCarryTheFullLunarDate) {
@@ -115,16 +115,16 @@ TEST_F(MonthViewTest, DaysBeforeTheLunarRangeHaveNoLunarTextOrTooltip) {
 TEST_F(MonthViewTest, NothingIsAnnotatedBeforeTimer9Fires) {
   StartSettled();
   ChooseMonth(2006, 2);
-  EXPECT_TRUE(form->Timer9->isActive());
-  EXPECT_EQ(form->Timer9->interval(), 50);
+  EXPECT_TRUE(form->Timer9()->isActive());
+  EXPECT_EQ(form->Timer9()->interval(), 50);
   for (int i = 31; i < 62; ++i) {
-    EXPECT_TRUE(form->lblnumber[i]->Caption().isEmpty()) << i;
-    EXPECT_TRUE(form->lblnumber[i]->ToolTipText().isEmpty()) << i;
-    EXPECT_FALSE(form->lblnumber[i]->FontBold()) << i;
+    EXPECT_TRUE(form->lblnumber()[i]->Caption().isEmpty()) << i;
+    EXPECT_TRUE(form->lblnumber()[i]->ToolTipText().isEmpty()) << i;
+    EXPECT_FALSE(form->lblnumber()[i]->FontBold()) << i;
   }
-  EXPECT_TRUE(Text(form->Label13).isEmpty());
+  EXPECT_TRUE(Text(form->Label13()).isEmpty());
   Settle();
-  EXPECT_FALSE(form->Timer9->isActive()) << "fires once per arming";
+  EXPECT_FALSE(form->Timer9()->isActive()) << "fires once per arming";
   EXPECT_EQ(Text(Note(4)), "立春");
   // A second month change resets the cells before the next pass.
   ChooseMonth(2006, 3);
@@ -138,12 +138,12 @@ TEST_F(MonthViewTest, ThePanelDescribesTheLastOfSeveralQuickClicks) {
   ClickDay(3);
   ClickDay(5);
   ClickDay(9);
-  EXPECT_TRUE(form->Timer4->isActive());
-  EXPECT_FALSE(form->Frame1->Visible());
+  EXPECT_TRUE(form->Timer4()->isActive());
+  EXPECT_FALSE(form->Frame1()->Visible());
   Settle();
-  EXPECT_TRUE(form->Frame1->Visible());
-  EXPECT_EQ(Text(form->Label4), "八月十八");
-  EXPECT_EQ(Text(form->lbldate), "公元:2006年10月9日");
+  EXPECT_TRUE(form->Frame1()->Visible());
+  EXPECT_EQ(Text(form->Label4()), "八月十八");
+  EXPECT_EQ(Text(form->lbldate()), "公元:2006年10月9日");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class DayMenuTest : public MonthViewTest {
     MonthViewTest::TearDown();
   }
 
-  QMenu* Menu() const { return form ? form->dayMenu->OpenMenu() : nullptr; }
+  QMenu* Menu() const { return form ? form->dayMenu()->OpenMenu() : nullptr; }
 
   // A right button press over the middle of a cell, delivered as the window system
   // delivers it: to the window, which finds the label and asks it for its context menu.
@@ -105,13 +105,13 @@ TEST_F(DayMenuTest, RightClickLeavesTheSelectionAndTheWindowWhereTheyAre) {
   StartSettled();
   ClickDay(5);
   Settle();
-  const auto selected = form->monthView->Model().Selected();
+  const auto selected = form->monthView()->Model().Selected();
   const QPoint place = form->pos();
   ASSERT_NE(RightClick(Day(12)), nullptr);
-  EXPECT_EQ(form->monthView->Model().Selected(), selected);
+  EXPECT_EQ(form->monthView()->Model().Selected(), selected);
   EXPECT_EQ(Day(5)->BackColor(), kHighlight);
   EXPECT_EQ(Day(12)->BackColor(), kWhite);
-  EXPECT_FALSE(form->Timer4->isActive()) << "no new detail pass";
+  EXPECT_FALSE(form->Timer4()->isActive()) << "no new detail pass";
   EXPECT_FALSE(form->Dragging());
   EXPECT_EQ(form->pos(), place);
 }
@@ -123,7 +123,7 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
   QAction* astronomical = Entry(*menu, "节气：天文计算");
   ASSERT_NE(astronomical, nullptr);
   astronomical->trigger();
-  EXPECT_EQ(form->monthView->DayOptions().SolarTerms, SolarTermMode::Astronomical);
+  EXPECT_EQ(form->monthView()->DayOptions().SolarTerms, SolarTermMode::Astronomical);
   EXPECT_EQ(StoredOption("SolarTerms"), "astronomical");
   EXPECT_EQ(StoredOption("Ganzhi"), "") << "only the chosen key is written";
   menu->close();
@@ -135,9 +135,9 @@ TEST_F(DayMenuTest, AChoiceTakesEffectIsStoredAndIsCheckedNextTime) {
                                                 "干支：按节气", "-", "显示节假日安排(休/班)*", "导入节假日通知…", "-",
                                                 "显示月相、三伏、数九*", "-", "关于 Calvox"}));
   Entry(*menu, "干支：按节气")->trigger();
-  EXPECT_EQ(form->monthView->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
+  EXPECT_EQ(form->monthView()->DayOptions(), (engine::DayOptions{SolarTermMode::Astronomical, GanzhiMode::Jieqi}));
   EXPECT_EQ(StoredOption("Ganzhi"), "jieqi");
-  EXPECT_EQ(ReadOptions().Day, form->monthView->DayOptions());
+  EXPECT_EQ(ReadOptions().Day, form->monthView()->DayOptions());
 }
 
 // The folder chosen for the calendar files is kept in [Sync], and the run that follows the
@@ -170,7 +170,7 @@ TEST_F(DayMenuTest, TheCalendarFolderChosenIsStoredAndAFailedRunIsReported) {
   });
   answer.start();
   int failures = -1;
-  QObject::connect(form->calendarFolder, &CalendarFolder::Brought,
+  QObject::connect(form->calendarFolder(), &CalendarFolder::Brought,
                    [&](int status, const QString&) { failures = status; });
   choose->trigger();
   for (int i = 0; i < 400 && failures < 0; ++i) QTest::qWait(5);
@@ -179,7 +179,7 @@ TEST_F(DayMenuTest, TheCalendarFolderChosenIsStoredAndAFailedRunIsReported) {
   EXPECT_TRUE(chose);
   QSettings stored(config.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
   EXPECT_EQ(stored.value(QStringLiteral("Sync/Vdir")).toString(), folder.path());
-  EXPECT_EQ(form->calendarFolder->Folder(), folder.path());
+  EXPECT_EQ(form->calendarFolder()->Folder(), folder.path());
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(told.startsWith(QStringLiteral("日历文件夹未能更新："))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral("iCalendar writer is missing"))) << told.toStdString();
@@ -194,7 +194,7 @@ TEST_F(DayMenuTest, AChoiceThatCannotBeStoredStillHoldsAndIsReported) {
   ASSERT_NE(menu, nullptr);
   const QString shown = AnswerMessageBox([&] { Entry(*menu, "干支：按节气")->trigger(); });
   EXPECT_TRUE(shown.startsWith("Calvox|设置未能保存：")) << shown.toStdString();
-  EXPECT_EQ(form->monthView->DayOptions().Ganzhi, GanzhiMode::Jieqi);
+  EXPECT_EQ(form->monthView()->DayOptions().Ganzhi, GanzhiMode::Jieqi);
 }
 
 TEST_F(DayMenuTest, AboutNamesTheProgramAndItsVersion) {
@@ -209,7 +209,7 @@ TEST_F(DayMenuTest, AddedSectionsComeInOrderForTheClickedDay) {
   Start(QDate(2026, 2, 10));
   Settle();
   engine::DayNumber asked = 0;
-  form->dayMenu->AddSection([&asked](QMenu& menu, engine::DayNumber day) {
+  form->dayMenu()->AddSection([&asked](QMenu& menu, engine::DayNumber day) {
     asked = day;
     menu.addAction(QStringLiteral("添加纪念日…"));
   });
@@ -223,7 +223,7 @@ TEST_F(DayMenuTest, AddedSectionsComeInOrderForTheClickedDay) {
 
 TEST_F(DayMenuTest, TheAlmanacLineTellsTheDayAndTheMenuTurnsItOffAndStoresIt) {
   StartSettled(QDate(2025, 7, 30));
-  const platform::Label& line = form->almanacLine->Line();
+  const platform::Label& line = form->almanacLine()->Line();
   struct Row {
     QDate Day;
     const char* Text;
@@ -240,7 +240,7 @@ TEST_F(DayMenuTest, TheAlmanacLineTellsTheDayAndTheMenuTurnsItOffAndStoresIt) {
     Settle();
     EXPECT_EQ(Text(&line), QString::fromUtf8(row.Text));
     EXPECT_TRUE(line.isVisibleTo(form.get()));
-    EXPECT_LE(line.geometry().bottom(), form->Frame1->height());
+    EXPECT_LE(line.geometry().bottom(), form->Frame1()->height());
   }
   ChooseMonth(2025, 7);
   ClickDay(30);

@@ -50,18 +50,18 @@ class HolidayImportTest : public MonthViewTest {
     ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
   }
   void TearDown() override {
-    if (form && form->dayMenu->OpenMenu()) form->dayMenu->OpenMenu()->close();
+    if (form && form->dayMenu()->OpenMenu()) form->dayMenu()->OpenMenu()->close();
     MonthViewTest::TearDown();
     savedDataHome_ ? ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
   }
-  HolidayMarks& Marks() const { return *form->holidayMarks; }
+  HolidayMarks& Marks() const { return *form->holidayMarks(); }
   std::optional<holidays::DayKind> BadgeOf(int day) const { return Marks().BadgeOf(day - 1); }
   bool Badged(int day) const { return BadgeOf(day).has_value(); }
   QAction* OpenEntry(int day, const QString& text) {
     const QPoint at = Day(day)->mapTo(form.get(), Day(day)->rect().center());
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
-    if (!QTest::qWaitFor([this] { return form->dayMenu->OpenMenu() != nullptr; }, 5000)) return nullptr;
-    for (QAction* action : form->dayMenu->OpenMenu()->actions())
+    if (!QTest::qWaitFor([this] { return form->dayMenu()->OpenMenu() != nullptr; }, 5000)) return nullptr;
+    for (QAction* action : form->dayMenu()->OpenMenu()->actions())
       if (action->text() == text) return action;
     return nullptr;
   }

@@ -48,7 +48,7 @@ class HolidayMarksTest : public MonthViewTest {
     savedDataHome_ ? ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
   }
 
-  HolidayMarks& Marks() const { return *form->holidayMarks; }
+  HolidayMarks& Marks() const { return *form->holidayMarks(); }
   std::optional<holidays::DayKind> BadgeOf(int day) const { return Marks().BadgeOf(day - 1); }
   bool Badged(int day) const { return BadgeOf(day).has_value(); }
   // The badge's place in the window.
@@ -57,7 +57,7 @@ class HolidayMarksTest : public MonthViewTest {
     return QRect(Day(day)->mapTo(form.get(), r.topLeft()), r.size());
   }
   void SelectAndSettle(int day) {
-    form->monthView->SelectDay(day - 1);
+    form->monthView()->SelectDay(day - 1);
     Settle();
   }
 
@@ -151,7 +151,7 @@ TEST_F(HolidayMarksTest, HidingLeavesTheWindowAsWithoutTheFeature) {
     if (Badged(day)) marked += BadgeInForm(day);
   marked += QRect(Marks().Line().mapTo(form.get(), QPoint(0, 0)), Marks().Line().size());
   // the lines under it move up into its place
-  const platform::Label& almanac = form->almanacLine->Line();
+  const platform::Label& almanac = form->almanacLine()->Line();
   ASSERT_TRUE(almanac.isVisibleTo(form.get()));
   marked += QRect(almanac.mapTo(form.get(), QPoint(0, 0)), almanac.size());
   const int holidayTop = Marks().Line().y();
@@ -225,12 +225,12 @@ TEST_F(HolidayMarksTest, ThePanelLineTellsTheDayOffTheWorkingDayOrTheMissingYear
     if (*row.Line == '\0') continue;
     EXPECT_EQ(line.ForeColor(), row.Colour);
     // Under the festival line's text, inside the panel, clear of every other panel label.
-    const platform::Label& festival = *form->Label5;
+    const platform::Label& festival = *form->Label5();
     const QFontMetrics metrics(festival.font());
     const int festivalLines = festival.Caption().isEmpty() ? 0 : 1;
     EXPECT_GE(line.y(), festival.y() + festivalLines * metrics.height() - 1) << Text(&festival).toStdString();
-    EXPECT_LE(line.geometry().bottom(), form->Frame1->height()) << "below the panel";
-    for (const platform::Label* other : {form->Label12, form->Label14, form->Label3, form->Label4}) {
+    EXPECT_LE(line.geometry().bottom(), form->Frame1()->height()) << "below the panel";
+    for (const platform::Label* other : {form->Label12(), form->Label14(), form->Label3(), form->Label4()}) {
       if (other->isVisibleTo(form.get()) && !other->Caption().isEmpty()) {
         EXPECT_FALSE(line.geometry().intersects(other->geometry())) << other->objectName().toStdString();
       }
@@ -272,14 +272,14 @@ class HolidayMenuTest : public HolidayMarksTest {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
   }
   void TearDown() override {
-    if (form && form->dayMenu->OpenMenu()) form->dayMenu->OpenMenu()->close();
+    if (form && form->dayMenu()->OpenMenu()) form->dayMenu()->OpenMenu()->close();
     HolidayMarksTest::TearDown();
   }
   QAction* OpenEntry(int day, const QString& text = QStringLiteral("显示节假日安排(休/班)")) {
     const QPoint at = Day(day)->mapTo(form.get(), Day(day)->rect().center());
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
-    QMenu* menu = form->dayMenu->OpenMenu();
+    QMenu* menu = form->dayMenu()->OpenMenu();
     if (menu == nullptr) return nullptr;
     for (QAction* action : menu->actions())
       if (action->text() == text) return action;
@@ -303,7 +303,7 @@ TEST_F(HolidayMenuTest, TheMenuEntryHidesAndShowsTheMarksAndStoresTheChoice) {
   EXPECT_FALSE(Marks().Line().isVisibleTo(form.get()));
   EXPECT_EQ(Stored(), "hide");
   EXPECT_FALSE(ReadOptions().ShowHolidays);
-  form->dayMenu->OpenMenu()->close();
+  form->dayMenu()->OpenMenu()->close();
 
   entry = OpenEntry(5);
   ASSERT_NE(entry, nullptr);

@@ -17,8 +17,8 @@ constexpr int kNoteBelow = layout::PlaceOf("lblnumber", layout::kCellCount).top 
 int VisibleDayCells(const frmMain& form) {
   int n = 0;
   for (int i = 0; i < 31; ++i) {
-    EXPECT_EQ(form.lblnumber[i]->Visible(), form.lblnumber[i + 31]->Visible()) << "cell " << i;
-    if (form.lblnumber[i]->Visible()) ++n;
+    EXPECT_EQ(form.lblnumber()[i]->Visible(), form.lblnumber()[i + 31]->Visible()) << "cell " << i;
+    if (form.lblnumber()[i]->Visible()) ++n;
   }
   return n;
 }
@@ -26,23 +26,23 @@ int VisibleDayCells(const frmMain& form) {
 int HighlightedCells(const frmMain& form) {
   int n = 0;
   for (int i = 0; i < 31; ++i) {
-    EXPECT_EQ(form.lblnumber[i]->BackColor(), form.lblnumber[i + 31]->BackColor()) << "cell " << i;
-    if (form.lblnumber[i]->BackColor() == kHighlight) ++n;
+    EXPECT_EQ(form.lblnumber()[i]->BackColor(), form.lblnumber()[i + 31]->BackColor()) << "cell " << i;
+    if (form.lblnumber()[i]->BackColor() == kHighlight) ++n;
   }
   return n;
 }
 
 TEST_F(MonthViewTest, ListsHoldTheYearsWithALeadingBlankAndTheMonths) {
   StartSettled();
-  ASSERT_EQ(form->cboyear->ListCount(), 201);
-  EXPECT_EQ(form->cboyear->List(0), " 1900");
-  EXPECT_EQ(form->cboyear->List(150), " 2050");
-  EXPECT_EQ(form->cboyear->List(200), " 2100");
-  ASSERT_EQ(form->cbomonth->ListCount(), 12);
-  EXPECT_EQ(form->cbomonth->List(0), "1");
-  EXPECT_EQ(form->cbomonth->List(11), "12");
-  EXPECT_EQ(form->cboyear->Text(), " 2006");
-  EXPECT_EQ(form->cbomonth->Text(), "10");
+  ASSERT_EQ(form->cboyear()->ListCount(), 201);
+  EXPECT_EQ(form->cboyear()->List(0), " 1900");
+  EXPECT_EQ(form->cboyear()->List(150), " 2050");
+  EXPECT_EQ(form->cboyear()->List(200), " 2100");
+  ASSERT_EQ(form->cbomonth()->ListCount(), 12);
+  EXPECT_EQ(form->cbomonth()->List(0), "1");
+  EXPECT_EQ(form->cbomonth()->List(11), "12");
+  EXPECT_EQ(form->cboyear()->Text(), " 2006");
+  EXPECT_EQ(form->cbomonth()->Text(), "10");
 }
 
 struct MonthShape {
@@ -126,7 +126,7 @@ TEST_F(MonthViewTest, TheLaidOutGridShowsTheWeekendColoursBeforeTheAnnotationPas
   StartSettled();
   for (const QDate first : {QDate(2006, 4, 1), QDate(2007, 9, 1), QDate(2006, 10, 1), QDate(2000, 2, 1)}) {
     ChooseMonth(first.year(), first.month());
-    ASSERT_TRUE(form->Timer9->isActive()) << "the pass has not run yet";
+    ASSERT_TRUE(form->Timer9()->isActive()) << "the pass has not run yet";
     for (int d = 1; d <= first.daysInMonth(); ++d) {
       const QDate date(first.year(), first.month(), d);
       EXPECT_EQ(Day(d)->ForeColor(), WeekdayColour(date)) << date.toString(Qt::ISODate).toStdString();
@@ -162,20 +162,20 @@ TEST_F(MonthViewTest, AfterTheAnnotationPassSundaysAreRedAndSaturdaysGreenUnless
 TEST_F(MonthViewTest, ClickingADaySelectsItAndMovesTheFocusOffTheLists) {
   StartSettled();
   ChooseMonth(2006, 10);
-  form->cbomonth->setFocus();
+  form->cbomonth()->setFocus();
   ClickDay(12);
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Day(12)->BackColor(), kHighlight);
-  EXPECT_EQ(form->monthView->Model().KeptDay(), 12);
-  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
-  EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
-  EXPECT_EQ(Text(form->lblday), "星期四");
-  EXPECT_EQ(form->lblday->ForeColor(), kBlack);
-  EXPECT_EQ(Text(form->Frame1), "所选日期信息");
-  EXPECT_EQ(form->focusWidget(), form->Picture1);
-  EXPECT_FALSE(form->Frame1->Visible()) << "the panel waits for the detail pass";
+  EXPECT_EQ(form->monthView()->Model().KeptDay(), 12);
+  EXPECT_EQ(form->monthView()->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
+  EXPECT_EQ(Text(form->lbldate()), "公元:2006年10月12日");
+  EXPECT_EQ(Text(form->lblday()), "星期四");
+  EXPECT_EQ(form->lblday()->ForeColor(), kBlack);
+  EXPECT_EQ(Text(form->Frame1()), "所选日期信息");
+  EXPECT_EQ(form->focusWidget(), form->Picture1());
+  EXPECT_FALSE(form->Frame1()->Visible()) << "the panel waits for the detail pass";
   Settle();
-  EXPECT_TRUE(form->Frame1->Visible());
+  EXPECT_TRUE(form->Frame1()->Visible());
 
   ClickDay(12);  // again: still the one selected cell
   EXPECT_EQ(HighlightedCells(*form), 1);
@@ -185,14 +185,14 @@ TEST_F(MonthViewTest, ClickingADaySelectsItAndMovesTheFocusOffTheLists) {
 TEST_F(MonthViewTest, TheWeekdayLineIsRedOnSundayAndGreenOnSaturday) {
   StartSettled();
   ClickDay(29);  // Sunday
-  EXPECT_EQ(Text(form->lblday), "星期日");
-  EXPECT_EQ(form->lblday->ForeColor(), kRed);
+  EXPECT_EQ(Text(form->lblday()), "星期日");
+  EXPECT_EQ(form->lblday()->ForeColor(), kRed);
   ClickDay(28);  // Saturday
-  EXPECT_EQ(Text(form->lblday), "星期六");
-  EXPECT_EQ(form->lblday->ForeColor(), kGreen);
+  EXPECT_EQ(Text(form->lblday()), "星期六");
+  EXPECT_EQ(form->lblday()->ForeColor(), kGreen);
   ClickDay(27);
-  EXPECT_EQ(Text(form->lblday), "星期五");
-  EXPECT_EQ(form->lblday->ForeColor(), kBlack);
+  EXPECT_EQ(Text(form->lblday()), "星期五");
+  EXPECT_EQ(form->lblday()->ForeColor(), kBlack);
 }
 
 TEST_F(MonthViewTest, ClickingAnAnnotationSelectsItsDay) {
@@ -201,10 +201,10 @@ TEST_F(MonthViewTest, ClickingAnAnnotationSelectsItsDay) {
   Settle();
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Note(12)->BackColor(), kHighlight);
-  EXPECT_EQ(form->monthView->Model().KeptDay(), 12);
-  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
-  EXPECT_EQ(Text(form->lbldate), "公元:2006年10月12日");
-  EXPECT_EQ(Text(form->Label4), "八月廿一");
+  EXPECT_EQ(form->monthView()->Model().KeptDay(), 12);
+  EXPECT_EQ(form->monthView()->Model().Selected(), engine::DayNumberOf(2006, 10, 12));
+  EXPECT_EQ(Text(form->lbldate()), "公元:2006年10月12日");
+  EXPECT_EQ(Text(form->Label4()), "八月廿一");
 }
 
 TEST_F(MonthViewTest, ADayTheNewMonthLacksLeavesTheSelectionAndTriesOneDayLessNextTime) {
@@ -212,28 +212,28 @@ TEST_F(MonthViewTest, ADayTheNewMonthLacksLeavesTheSelectionAndTriesOneDayLessNe
   ChooseMonth(2006, 1);
   ClickDay(31);
   Settle();
-  const auto selected = form->monthView->Model().Selected();
+  const auto selected = form->monthView()->Model().Selected();
   ASSERT_EQ(selected, engine::DayNumberOf(2006, 1, 31));
 
   ChooseMonth(2006, 2);
-  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
-  EXPECT_FALSE(form->Timer4->isActive());
+  EXPECT_EQ(form->monthView()->Model().KeptDay(), 30);
+  EXPECT_FALSE(form->Timer4()->isActive());
   Settle();
-  EXPECT_FALSE(form->Frame1->Visible());
+  EXPECT_FALSE(form->Frame1()->Visible());
   EXPECT_EQ(HighlightedCells(*form), 1);
   EXPECT_EQ(Day(31)->BackColor(), kHighlight) << "the highlight sits on the hidden cell";
   EXPECT_FALSE(Day(31)->Visible());
-  EXPECT_EQ(form->monthView->Model().Selected(), selected);
-  EXPECT_EQ(Text(form->lbldate), "公元:2006年1月31日");
+  EXPECT_EQ(form->monthView()->Model().Selected(), selected);
+  EXPECT_EQ(Text(form->lbldate()), "公元:2006年1月31日");
   EXPECT_EQ(VisibleDayCells(*form), 28);
 
   ChooseMonth(2006, 3);
   Settle();
-  EXPECT_EQ(form->monthView->Model().KeptDay(), 30);
-  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 3, 30));
+  EXPECT_EQ(form->monthView()->Model().KeptDay(), 30);
+  EXPECT_EQ(form->monthView()->Model().Selected(), engine::DayNumberOf(2006, 3, 30));
   EXPECT_EQ(Day(30)->BackColor(), kHighlight);
-  EXPECT_EQ(Text(form->lbldate), "公元:2006年3月30日");
-  EXPECT_TRUE(form->Frame1->Visible());
+  EXPECT_EQ(Text(form->lbldate()), "公元:2006年3月30日");
+  EXPECT_TRUE(form->Frame1()->Visible());
 }
 
 TEST_F(MonthViewTest, EveryFailedMonthChangeTakesOneMoreDayOff) {
@@ -244,32 +244,32 @@ TEST_F(MonthViewTest, EveryFailedMonthChangeTakesOneMoreDayOff) {
   ChooseMonth(2007, 2);  // 30 fails: 29
   ChooseMonth(2008, 2);  // 29 exists in 2008
   Settle();
-  EXPECT_EQ(form->monthView->Model().KeptDay(), 29);
-  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2008, 2, 29));
+  EXPECT_EQ(form->monthView()->Model().KeptDay(), 29);
+  EXPECT_EQ(form->monthView()->Model().Selected(), engine::DayNumberOf(2008, 2, 29));
 }
 
 // Start-up sets the lists to the month it shows; the user's first choice of a year then
 // counts, with the month on show.
 TEST_F(MonthViewTest, TheListsFollowTheMonthOnShowAndTheFirstYearChoiceCounts) {
   StartSettled();
-  EXPECT_EQ(form->cboyear->Text(), " 2006");
-  EXPECT_EQ(form->cbomonth->Text(), "10");
-  form->cboyear->SetListIndex(2007 - 1900);
-  EXPECT_TRUE(form->Timer9->isActive());
-  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2007, 10, 1));
-  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
+  EXPECT_EQ(form->cboyear()->Text(), " 2006");
+  EXPECT_EQ(form->cbomonth()->Text(), "10");
+  form->cboyear()->SetListIndex(2007 - 1900);
+  EXPECT_TRUE(form->Timer9()->isActive());
+  EXPECT_EQ(form->monthView()->Model().MonthStart(), engine::DayNumberOf(2007, 10, 1));
+  EXPECT_EQ(Text(form->Label6()), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
   Settle();
-  form->cbomonth->SetListIndex(4);
-  EXPECT_EQ(form->monthView->Model().MonthStart(), engine::DayNumberOf(2007, 5, 1)) << "the year on show kept";
+  form->cbomonth()->SetListIndex(4);
+  EXPECT_EQ(form->monthView()->Model().MonthStart(), engine::DayNumberOf(2007, 5, 1)) << "the year on show kept";
 }
 
 TEST_F(MonthViewTest, AMonthChangeWritesTheRangeNoticeAndTheSelectedCaption) {
   StartSettled();
-  ASSERT_EQ(Text(form->Frame1), "今天(本机日期)信息");
+  ASSERT_EQ(Text(form->Frame1()), "今天(本机日期)信息");
   ChooseMonth(2006, 11);
-  EXPECT_EQ(Text(form->Frame1), "所选日期信息");
-  EXPECT_EQ(Text(form->Label6), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
-  EXPECT_EQ(form->monthView->Model().Selected(), engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
+  EXPECT_EQ(Text(form->Frame1()), "所选日期信息");
+  EXPECT_EQ(Text(form->Label6()), "提示:本程序农历查询界限为1900年1月31日至2101年1月28日。");
+  EXPECT_EQ(form->monthView()->Model().Selected(), engine::DayNumberOf(2006, 11, 30)) << "the day number is kept";
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ namespace {
 
 TEST_F(MonthViewTest, EachLabelOfTheGridNamesItsCell) {
   StartSettled();
-  const DayCells& cells = form->cells;
+  const DayCells& cells = form->cells();
   for (int day = 1; day <= DayCells::kCount; ++day) {
     EXPECT_EQ(cells.CellOf(Day(day)), day - 1);
     EXPECT_EQ(cells.CellOf(Note(day)), day - 1);
@@ -289,7 +289,7 @@ TEST_F(MonthViewTest, EachLabelOfTheGridNamesItsCell) {
     EXPECT_EQ(&cells.Number(day - 1), Day(day));
     EXPECT_EQ(&cells.Note(day - 1), Note(day));
   }
-  EXPECT_FALSE(cells.CellOf(form->Label5));
+  EXPECT_FALSE(cells.CellOf(form->Label5()));
   EXPECT_FALSE(cells.CellOf(nullptr));
 }
 

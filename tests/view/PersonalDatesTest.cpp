@@ -61,7 +61,7 @@ class PersonalDatesTest : public MonthViewTest {
       for (const auto& e : entries) store->Add(e);
     }
     Start(today);
-    form->personalDates->Attach(dates::Store::Open(Database()));
+    form->personalDates()->Attach(dates::Store::Open(Database()));
     Settle();
     return *form;
   }
@@ -79,34 +79,34 @@ TEST_F(PersonalDatesTest, MarksTheDaysInTheKindsColourAndNamesThemInTheTooltip) 
   // September 2026: 八月十五 is the 25th, and a 忌日 on 八月初一 the 11th.
   frmMain& f = StartWith(QDate(2026, 9, 1),
                          {Lunar("妈妈生日", 8, 15, 1966), Lunar("爷爷忌日", 8, 1, 2001, dates::Kind::Memorial)});
-  const auto& marks = *f.personalDates;
+  const auto& marks = *f.personalDates();
   EXPECT_EQ(marks.MarkOf(24), QColor(255, 128, 0));
   EXPECT_EQ(marks.MarkOf(10), QColor(96, 96, 96));
   EXPECT_EQ(marks.MarkOf(0), std::nullopt);
   // The mark is drawn at the cell's bottom right, inside it, and only where a 纪念日 falls.
-  QWidget* note = f.lblnumber[24 + 31];
+  QWidget* note = f.lblnumber()[24 + 31];
   const QRect mark = PersonalDates::MarkRect(*note);
   EXPECT_EQ(mark.right(), note->width() - 2);
   EXPECT_EQ(mark.bottom(), note->height() - 1);
   EXPECT_EQ(note->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
-  EXPECT_EQ(f.lblnumber[10 + 31]->grab().toImage().pixelColor(mark.center()), QColor(96, 96, 96));
-  EXPECT_NE(f.lblnumber[23 + 31]->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
+  EXPECT_EQ(f.lblnumber()[10 + 31]->grab().toImage().pixelColor(mark.center()), QColor(96, 96, 96));
+  EXPECT_NE(f.lblnumber()[23 + 31]->grab().toImage().pixelColor(mark.center()), QColor(255, 128, 0));
 
   // The names are added when the tooltip shows, to either half of the cell.
   const QString named = CellTooltip(QStringLiteral("农历:八月十五"), 2026, 9, 25) +
                         QStringLiteral("\n纪念日：妈妈生日（农历八月十五，60岁）");
-  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24]), named);
-  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[24 + 31]), named);
-  EXPECT_EQ(marks.ToolTipOf(f.lblnumber[23]), CellTooltip(QStringLiteral("农历:八月十四"), 2026, 9, 24))
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber()[24]), named);
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber()[24 + 31]), named);
+  EXPECT_EQ(marks.ToolTipOf(f.lblnumber()[23]), CellTooltip(QStringLiteral("农历:八月十四"), 2026, 9, 24))
       << "a plain day keeps its tooltip";
-  QWidget* day = f.lblnumber[24];
+  QWidget* day = f.lblnumber()[24];
   QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), day->mapToGlobal(QPoint(2, 2)));
   QApplication::sendEvent(day, &hover);
   EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), named) << "the tooltip shown";
   QToolTip::hideText();
   // The annotation itself is that of the calendar alone.
-  EXPECT_EQ(f.lblnumber[24 + 31]->Caption(), QStringLiteral("中秋节"));
+  EXPECT_EQ(f.lblnumber()[24 + 31]->Caption(), QStringLiteral("中秋节"));
 }
 
 TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation) {
@@ -127,8 +127,8 @@ TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation)
       {10, {QColor(0, 140, 140)}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(f.personalDates->MarksOf(c.day - 1), c.colours) << c.day;
-    platform::Label* note = f.lblnumber[c.day - 1 + 31];
+    EXPECT_EQ(f.personalDates()->MarksOf(c.day - 1), c.colours) << c.day;
+    platform::Label* note = f.lblnumber()[c.day - 1 + 31];
     const QImage image = note->grab().toImage();
     const int count = static_cast<int>(c.colours.size());
     const QRect marks = PersonalDates::MarkRect(*note, count);
@@ -154,13 +154,13 @@ TEST_F(PersonalDatesTest, ADayOfSeveralKindsShowsADotOfEachClearOfTheAnnotation)
 
 TEST_F(PersonalDatesTest, ThePanelLineFollowsTheFestivalLineAndJoinsSeveral) {
   frmMain& f = StartWith(QDate(2026, 9, 25), {Lunar("妈妈生日", 8, 15, 1966), Lunar("团圆", 8, 15)});
-  const platform::Label& line = f.personalDates->Line();
+  const platform::Label& line = f.personalDates()->Line();
   EXPECT_TRUE(line.isVisibleTo(&f));
   EXPECT_EQ(line.Caption(), QStringLiteral("纪念日：妈妈生日（农历八月十五，60岁）；团圆（农历八月十五）"));
-  EXPECT_GT(line.Top(), f.Label5->Top()) << "under the festival line";
-  EXPECT_EQ(line.parentWidget(), f.Frame1);
+  EXPECT_GT(line.Top(), f.Label5()->Top()) << "under the festival line";
+  EXPECT_EQ(line.parentWidget(), f.Frame1());
 
-  f.monthView->SelectDay(23);  // the 24th: none
+  f.monthView()->SelectDay(23);  // the 24th: none
   Settle();
   EXPECT_FALSE(line.isVisibleTo(&f));
 }
@@ -175,24 +175,24 @@ PersonalDate Solar(std::string name, int month, int day) {
 TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   // a day off: under the holiday line, which puts its festival on a line of its own
   frmMain& f = StartWith(QDate(2026, 10, 3), {Solar("妈妈生日", 10, 3), Solar("Wedding day", 10, 3)});
-  const platform::Label& line = f.personalDates->Line();
-  const platform::Label& holiday = f.holidayMarks->Line();
+  const platform::Label& line = f.personalDates()->Line();
+  const platform::Label& holiday = f.holidayMarks()->Line();
   ASSERT_TRUE(holiday.isVisibleTo(&f));
   EXPECT_EQ(holiday.Lines(),
             QStringList({QStringLiteral("法定节假日："), QStringLiteral("国庆节（放假第3天，共7天）")}));
-  EXPECT_EQ(holiday.y(), f.Label5->y() + f.Label5->TextHeight()) << "right under the festival line's text";
+  EXPECT_EQ(holiday.y(), f.Label5()->y() + f.Label5()->TextHeight()) << "right under the festival line's text";
   EXPECT_EQ(holiday.height(), holiday.TextHeight());
   // then the almanac line, then the 纪念日
-  const platform::Label& almanac = f.almanacLine->Line();
+  const platform::Label& almanac = f.almanacLine()->Line();
   ASSERT_TRUE(almanac.isVisibleTo(&f));
   EXPECT_EQ(almanac.y(), holiday.y() + holiday.height());
   ASSERT_TRUE(line.isVisibleTo(&f));
   EXPECT_EQ(line.y(), almanac.y() + almanac.height());
   EXPECT_EQ(line.height(), line.TextHeight());
-  f.almanacLine->SetShown(false);
-  f.personalDates->Reload();
+  f.almanacLine()->SetShown(false);
+  f.personalDates()->Reload();
   EXPECT_EQ(line.y(), holiday.y() + holiday.height()) << "under the holiday line when the almanac is off";
-  f.almanacLine->SetShown(true);
+  f.almanacLine()->SetShown(true);
 
   // a day of two festivals and no arrangement: right under the festival line, broken at its blank
   ChooseMonth(2026, 7);
@@ -200,11 +200,11 @@ TEST_F(PersonalDatesTest, ThePanelLineStartsWhereTheTextAboveItEnds) {
   ClickDay(1);
   Settle();
   ASSERT_FALSE(holiday.isVisibleTo(&f));
-  ASSERT_EQ(f.Label5->Lines().size(), 2) << f.Label5->Caption().toStdString();
+  ASSERT_EQ(f.Label5()->Lines().size(), 2) << f.Label5()->Caption().toStdString();
   dates::Store::Open(Database())->Add(Solar("Grandma", 7, 1));
-  f.personalDates->Reload();
+  f.personalDates()->Reload();
   ASSERT_TRUE(line.isVisibleTo(&f));
-  EXPECT_EQ(almanac.y(), f.Label5->y() + f.Label5->TextHeight());
+  EXPECT_EQ(almanac.y(), f.Label5()->y() + f.Label5()->TextHeight());
   EXPECT_EQ(line.y(), almanac.y() + almanac.height());
 }
 
@@ -212,10 +212,10 @@ TEST_F(PersonalDatesTest, ADayOfManyShowsThemAllInTheLineAsFarAsThePanelReaches)
   std::vector<PersonalDate> many;
   for (int i = 0; i < 60; ++i) many.push_back(Solar("纪念日" + std::to_string(i), 10, 20));
   frmMain& f = StartWith(QDate(2026, 10, 20), many);
-  const platform::Label& line = f.personalDates->Line();
+  const platform::Label& line = f.personalDates()->Line();
   ASSERT_TRUE(line.isVisibleTo(&f));
   EXPECT_TRUE(line.Caption().endsWith(QStringLiteral("纪念日59（公历10月20日）")));
-  EXPECT_EQ(line.geometry().bottom(), f.Frame1->Inside().bottom()) << "down to the border of the panel";
+  EXPECT_EQ(line.geometry().bottom(), f.Frame1()->Inside().bottom()) << "down to the border of the panel";
   EXPECT_GT(line.TextHeight(), line.height()) << "the rest lies below it";
   EXPECT_TRUE(line.Elided());
   EXPECT_TRUE(line.ShownLines().back().endsWith(QStringLiteral("…"))) << line.ShownLines().back().toStdString();
@@ -234,17 +234,17 @@ TEST_F(PersonalDatesTest, TheLinesStopAboveThePanelsBorderAndTellTheRestInTheirT
     SCOPED_TRACE(count);
     fs::remove(Database());
     frmMain& f = StartWith(QDate(2026, 10, 3), std::vector<PersonalDate>(days.begin(), days.begin() + count));
-    const platform::Label& line = f.personalDates->Line();
+    const platform::Label& line = f.personalDates()->Line();
     ASSERT_TRUE(line.isVisibleTo(&f));
-    ASSERT_TRUE(f.holidayMarks->Line().isVisibleTo(&f));
-    const QRect inside = f.Frame1->Inside();
+    ASSERT_TRUE(f.holidayMarks()->Line().isVisibleTo(&f));
+    const QRect inside = f.Frame1()->Inside();
     EXPECT_LE(line.geometry().bottom(), inside.bottom());
 
     // the border's rows as the panel draws them without its lines
-    const QImage with = f.Frame1->grab().toImage();
-    platform::Label& mutable_line = f.personalDates->Line();
+    const QImage with = f.Frame1()->grab().toImage();
+    platform::Label& mutable_line = f.personalDates()->Line();
     mutable_line.hide();
-    const QImage without = f.Frame1->grab().toImage();
+    const QImage without = f.Frame1()->grab().toImage();
     mutable_line.show();
     for (int y = inside.bottom() + 1; y < with.height(); ++y)
       for (int x = 0; x < with.width(); ++x)
@@ -274,7 +274,7 @@ TEST_F(PersonalDatesTest, TheLineNeverBreaksInsideADate) {
     SCOPED_TRACE(head);
     fs::remove(Database());
     frmMain& f = StartWith(QDate(2026, 9, 28), {Solar(head, 9, 28), Lunar("团圆", 8, 18, 1966)});
-    const platform::Label& line = f.personalDates->Line();
+    const platform::Label& line = f.personalDates()->Line();
     ASSERT_TRUE(line.isVisibleTo(&f));
     const QStringList lines = line.Lines();
     ASSERT_GE(lines.size(), 2) << line.Caption().toStdString();
@@ -289,20 +289,20 @@ TEST_F(PersonalDatesTest, TheLineNeverBreaksInsideADate) {
 
 TEST_F(PersonalDatesTest, ShowsAChangeMadeByAnotherProgramWithinASecond) {
   frmMain& f = StartWith(QDate(2026, 9, 1), {});
-  EXPECT_EQ(f.personalDates->MarkOf(24), std::nullopt);
+  EXPECT_EQ(f.personalDates()->MarkOf(24), std::nullopt);
   dates::Store::Open(Database())->Add(Lunar("妈妈生日", 8, 15));
   QElapsedTimer waited;
   waited.start();
-  EXPECT_TRUE(WaitFor([&] { return f.personalDates->MarkOf(24).has_value(); }, 1000));
+  EXPECT_TRUE(WaitFor([&] { return f.personalDates()->MarkOf(24).has_value(); }, 1000));
   EXPECT_LT(waited.elapsed(), 1000);
-  EXPECT_NE(f.personalDates->ToolTipOf(f.lblnumber[24]).indexOf(QStringLiteral("妈妈生日")), -1);
+  EXPECT_NE(f.personalDates()->ToolTipOf(f.lblnumber()[24]).indexOf(QStringLiteral("妈妈生日")), -1);
 }
 
 // A backup moved into the store's place while the window runs: a 纪念日 added in the window
 // right after goes into that file, and the window shows the file within a second.
 TEST_F(PersonalDatesTest, AFileMovedIntoTheStoresPlaceIsTheOneReadAndWritten) {
   frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("旧的", 8, 15)});
-  ASSERT_EQ(f.personalDates->All().size(), 1U);
+  ASSERT_EQ(f.personalDates()->All().size(), 1U);
   const auto restore = [this](const std::vector<PersonalDate>& entries) {
     const fs::path backup = dir_ / "backup.db";
     {
@@ -312,15 +312,15 @@ TEST_F(PersonalDatesTest, AFileMovedIntoTheStoresPlaceIsTheOneReadAndWritten) {
     fs::rename(backup, Database());
   };
   restore({Lunar("备份一", 8, 16), Lunar("备份二", 8, 17)});
-  EXPECT_NE(f.personalDates->Add(Lunar("窗口里加的", 8, 18), &f), 0);
+  EXPECT_NE(f.personalDates()->Add(Lunar("窗口里加的", 8, 18), &f), 0);
   std::vector<std::string> onDisk;
   for (const auto& d : dates::Store::Open(Database())->All()) onDisk.push_back(d.Name);
   EXPECT_EQ(onDisk, (std::vector<std::string>{"备份一", "备份二", "窗口里加的"}));
-  EXPECT_EQ(f.personalDates->All().size(), 3U);
+  EXPECT_EQ(f.personalDates()->All().size(), 3U);
 
   restore({Lunar("备份三", 9, 9)});
-  EXPECT_TRUE(
-      WaitFor([&] { return f.personalDates->All().size() == 1U && f.personalDates->All()[0].Name == "备份三"; }, 1000));
+  EXPECT_TRUE(WaitFor(
+      [&] { return f.personalDates()->All().size() == 1U && f.personalDates()->All()[0].Name == "备份三"; }, 1000));
 }
 
 TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsInTheNoticeLineUntilSeen) {
@@ -328,40 +328,41 @@ TEST_F(PersonalDatesTest, WithoutANotificationServiceRemindsInTheNoticeLineUntil
   mother.RemindDaysBefore = 1;
   frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
   const QString line = QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日（农历八月十五，60岁）");
-  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption() == line; })) << f.Label6->Caption().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return f.Label6()->Caption() == line; })) << f.Label6()->Caption().toStdString();
   const dates::Store::Shown reminder{dates::Store::Open(Database())->All().at(0).Id, engine::DayNumberOf(2026, 9, 25)};
   const auto recorded = [&]() -> bool { return dates::Store::Open(Database())->RemindersShown({reminder}).at(0); };
   EXPECT_FALSE(recorded()) << "not seen yet";
-  EXPECT_TRUE(f.personalDates->RemindersUnseen());
+  EXPECT_TRUE(f.personalDates()->RemindersUnseen());
 
   // Another notice put in the line meanwhile gives way to the reminder again.
-  f.Label6->SetCaption(QStringLiteral("日历文件夹没有更新"));
-  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption() == line; }));
+  f.Label6()->SetCaption(QStringLiteral("日历文件夹没有更新"));
+  EXPECT_TRUE(WaitFor([&] { return f.Label6()->Caption() == line; }));
 
   // The program ends before the user saw it: the next start reminds again.
   form.reset();
   Start(QDate(2026, 9, 24));
-  form->personalDates->Attach(dates::Store::Open(Database()));
+  form->personalDates()->Attach(dates::Store::Open(Database()));
   Settle();
-  EXPECT_TRUE(WaitFor([&] { return form->Label6->Caption() == line; })) << form->Label6->Caption().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return form->Label6()->Caption() == line; })) << form->Label6()->Caption().toStdString();
   EXPECT_FALSE(recorded());
 
   // A click in the window is the user's look at it: recorded, and the click has its way.
-  QTest::mouseClick(form->Label10, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(form->Label10(), Qt::LeftButton, {}, QPoint(5, 5));
   Settle();
   EXPECT_TRUE(recorded());
-  EXPECT_FALSE(form->personalDates->RemindersUnseen());
-  EXPECT_EQ(form->Label6->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
+  EXPECT_FALSE(form->personalDates()->RemindersUnseen());
+  EXPECT_EQ(form->Label6()->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
   QTest::qWait(2 * 400);
-  EXPECT_NE(form->Label6->Caption(), line) << "a seen reminder does not come back";
+  EXPECT_NE(form->Label6()->Caption(), line) << "a seen reminder does not come back";
 
   // A start on the same day after that gives no second reminder.
   form.reset();
   Start(QDate(2026, 9, 24));
-  form->personalDates->Attach(dates::Store::Open(Database()));
+  form->personalDates()->Attach(dates::Store::Open(Database()));
   Settle();
   QTest::qWait(50);
-  EXPECT_FALSE(form->Label6->Caption().contains(QStringLiteral("妈妈生日"))) << form->Label6->Caption().toStdString();
+  EXPECT_FALSE(form->Label6()->Caption().contains(QStringLiteral("妈妈生日")))
+      << form->Label6()->Caption().toStdString();
 }
 
 // A key pressed in the window sees the line as a click does; the day turning sees it in a
@@ -380,20 +381,20 @@ TEST_F(PersonalDatesTest, AReminderInTheNoticeLineIsSeenByAKeyOrTheTurnOfTheDayO
     PersonalDate mother = Lunar("妈妈生日", 8, 15, 1966);
     mother.RemindDaysBefore = 1;
     frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
-    ASSERT_TRUE(WaitFor([&] { return f.personalDates->RemindersUnseen(); }));
-    const dates::Store::Shown reminder{f.personalDates->All().at(0).Id, engine::DayNumberOf(2026, 9, 25)};
+    ASSERT_TRUE(WaitFor([&] { return f.personalDates()->RemindersUnseen(); }));
+    const dates::Store::Shown reminder{f.personalDates()->All().at(0).Id, engine::DayNumberOf(2026, 9, 25)};
     if (c.key) {
       QTest::keyClick(f.windowHandle(), Qt::Key_Shift);
     } else {
       if (c.minimised) f.showMinimized();
       clock.now = QDateTime(QDate(2026, 9, 25), QTime(0, 0, 1));
-      ASSERT_TRUE(WaitFor([&] { return f.personalDates->Today() == engine::DayNumberOf(2026, 9, 25); }));
+      ASSERT_TRUE(WaitFor([&] { return f.personalDates()->Today() == engine::DayNumberOf(2026, 9, 25); }));
       QTest::qWait(2 * 400);
     }
     EXPECT_EQ(dates::Store::Open(Database())->RemindersShown({reminder}).at(0), c.seen);
-    EXPECT_EQ(f.personalDates->RemindersUnseen(), !c.seen);
+    EXPECT_EQ(f.personalDates()->RemindersUnseen(), !c.seen);
     if (c.minimised) {
-      EXPECT_EQ(f.Label6->Caption(), QStringLiteral("纪念日提醒：今天：妈妈生日（农历八月十五，60岁）"));
+      EXPECT_EQ(f.Label6()->Caption(), QStringLiteral("纪念日提醒：今天：妈妈生日（农历八月十五，60岁）"));
     }
     form.reset();
     clock.now = QDateTime(QDate(2026, 9, 24), QTime(9, 30));
@@ -410,22 +411,22 @@ TEST_F(PersonalDatesTest, ALongReminderInTheNoticeLineStopsShortOfToday) {
     due.push_back(d);
   }
   frmMain& f = StartWith(QDate(2026, 9, 24), due);
-  ASSERT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("小明的第一个生日")); }));
-  const QString whole = f.Label6->Caption();
+  ASSERT_TRUE(WaitFor([&] { return f.Label6()->Caption().contains(QStringLiteral("小明的第一个生日")); }));
+  const QString whole = f.Label6()->Caption();
   EXPECT_TRUE(whole.startsWith(QStringLiteral("纪念日提醒：明天（9月25日）：妈妈生日"))) << whole.toStdString();
-  EXPECT_LE(f.Label6->x() + f.Label6->width(), f.Label9->x()) << "under 今天's surround";
-  EXPECT_LT(f.Label6->x() + f.Label6->width(), f.Label10->x());
-  ASSERT_EQ(f.Label6->Lines().size(), 1);
-  EXPECT_TRUE(f.Label6->Lines().first().endsWith(QChar(0x2026))) << f.Label6->Lines().first().toStdString();
-  EXPECT_TRUE(whole.startsWith(f.Label6->Lines().first().chopped(1)));
-  EXPECT_EQ(f.Label6->toolTip(), whole);
+  EXPECT_LE(f.Label6()->x() + f.Label6()->width(), f.Label9()->x()) << "under 今天's surround";
+  EXPECT_LT(f.Label6()->x() + f.Label6()->width(), f.Label10()->x());
+  ASSERT_EQ(f.Label6()->Lines().size(), 1);
+  EXPECT_TRUE(f.Label6()->Lines().first().endsWith(QChar(0x2026))) << f.Label6()->Lines().first().toStdString();
+  EXPECT_TRUE(whole.startsWith(f.Label6()->Lines().first().chopped(1)));
+  EXPECT_EQ(f.Label6()->toolTip(), whole);
 
   // 今天 puts the window's own notice back: whole, and without the tooltip
-  QTest::mouseClick(f.Label10, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(f.Label10(), Qt::LeftButton, {}, QPoint(5, 5));
   Settle();
-  ASSERT_EQ(f.Label6->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
-  EXPECT_EQ(f.Label6->Lines(), QStringList{f.Label6->Caption()});
-  EXPECT_EQ(f.Label6->toolTip(), QString());
+  ASSERT_EQ(f.Label6()->Caption(), QStringLiteral("提示:本程序中的“今天”为本地计算机时间，请确保设置准确。"));
+  EXPECT_EQ(f.Label6()->Lines(), QStringList{f.Label6()->Caption()});
+  EXPECT_EQ(f.Label6()->toolTip(), QString());
 }
 
 TEST_F(PersonalDatesTest, RemindsWhenTheDayTurnsAtMidnight) {
@@ -433,9 +434,9 @@ TEST_F(PersonalDatesTest, RemindsWhenTheDayTurnsAtMidnight) {
   mother.RemindDaysBefore = 0;
   frmMain& f = StartWith(QDate(2026, 9, 24), {mother});
   QTest::qWait(50);
-  EXPECT_FALSE(f.Label6->Caption().contains(QStringLiteral("妈妈生日")));
+  EXPECT_FALSE(f.Label6()->Caption().contains(QStringLiteral("妈妈生日")));
   clock.now = QDateTime(QDate(2026, 9, 25), QTime(0, 0, 1));
-  EXPECT_TRUE(WaitFor([&] { return f.Label6->Caption().contains(QStringLiteral("今天：妈妈生日")); }));
+  EXPECT_TRUE(WaitFor([&] { return f.Label6()->Caption().contains(QStringLiteral("今天：妈妈生日")); }));
 }
 
 TEST_F(PersonalDatesTest, TheDialogIsPrefilledWithTheDayAndAcceptsOnlyAValidName) {
@@ -541,8 +542,8 @@ TEST_F(PersonalDatesTest, WithoutAFirstYearEveryLeapMonthOfTheCalendarIsOfferedW
 TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
   frmMain& f = StartWith(QDate(2026, 9, 1), {Lunar("春节", 1, 1), Lunar("妈妈生日", 8, 15, 1966),
                                              Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
-  f.personalDates->OpenList();
-  auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
+  f.personalDates()->OpenList();
+  auto* list = qobject_cast<PersonalDateList*>(f.personalDates()->ListWindow());
   ASSERT_NE(list, nullptr);
   QTreeWidget* tree = list->Tree();
   ASSERT_EQ(tree->topLevelItemCount(), 3);
@@ -565,8 +566,8 @@ TEST_F(PersonalDatesTest, TheListSortsByTheNextDayAndFilters) {
 TEST_F(PersonalDatesTest, TheListsRowsAndColumnsHaveRoomAroundTheirText) {
   frmMain& f =
       StartWith(QDate(2026, 9, 1), {Lunar("妈妈生日", 8, 15, 1966), Lunar("重阳", 9, 9, 2000, dates::Kind::Other)});
-  f.personalDates->OpenList();
-  auto* list = qobject_cast<PersonalDateList*>(f.personalDates->ListWindow());
+  f.personalDates()->OpenList();
+  auto* list = qobject_cast<PersonalDateList*>(f.personalDates()->ListWindow());
   ASSERT_NE(list, nullptr);
   QTreeWidget* tree = list->Tree();
   const QFontMetrics metrics(tree->font());

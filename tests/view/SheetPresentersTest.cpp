@@ -87,43 +87,43 @@ TEST_F(SheetPresenters, ThePanelTheDayCommandAndTheExportShowOneSheetsTexts) {
     const sheet::DaySheet s = sheet::DaySheetOf(c.day, {}, {&holidays, &dates});
     SCOPED_TRACE(s.LongDate);
 
-    form->monthView->ShowSheet(s);
+    form->monthView()->ShowSheet(s);
     const auto j = nlohmann::json::parse(cli::DayJson(s));
     const auto text = Lines(cli::DayPanelText(s));
     const auto ics = Lines(IcsOf(s));
 
     // The lunar date, the year and the month and day pairs.
-    EXPECT_EQ(Std(Text(form->Label4)), j["lunarText"]);
-    EXPECT_TRUE(Has(text, "农历:" + Std(Text(form->Label4))));
-    EXPECT_EQ(Std(Text(form->Label3)), j["yearText"]);
-    EXPECT_EQ(Std(Text(form->Label14)), j["ganzhiLine"]);
-    EXPECT_TRUE(Has(text, "月日干支:" + Std(Text(form->Label14))));
-    EXPECT_EQ(Std(form->Image2[0]->ToolTipText()), j["zodiacTooltip"]);
+    EXPECT_EQ(Std(Text(form->Label4())), j["lunarText"]);
+    EXPECT_TRUE(Has(text, "农历:" + Std(Text(form->Label4()))));
+    EXPECT_EQ(Std(Text(form->Label3())), j["yearText"]);
+    EXPECT_EQ(Std(Text(form->Label14())), j["ganzhiLine"]);
+    EXPECT_TRUE(Has(text, "月日干支:" + Std(Text(form->Label14()))));
+    EXPECT_EQ(Std(form->Image2()[0]->ToolTipText()), j["zodiacTooltip"]);
     // The star sign and the term.
-    EXPECT_EQ(Std(Text(form->Label8)), j["starSign"]);
-    EXPECT_EQ(Std(form->Image1[0]->ToolTipText()), j["starSignTooltip"]);
-    EXPECT_EQ(Std(Text(form->Label12)), j["solarTermCaption"]);
-    EXPECT_EQ(Std(form->Label12->ToolTipText()), j["solarTermTooltip"]);
-    EXPECT_EQ(!Text(form->Label12).isEmpty(), c.term);
+    EXPECT_EQ(Std(Text(form->Label8())), j["starSign"]);
+    EXPECT_EQ(Std(form->Image1()[0]->ToolTipText()), j["starSignTooltip"]);
+    EXPECT_EQ(Std(Text(form->Label12())), j["solarTermCaption"]);
+    EXPECT_EQ(Std(form->Label12()->ToolTipText()), j["solarTermTooltip"]);
+    EXPECT_EQ(!Text(form->Label12()).isEmpty(), c.term);
     if (c.term) {
-      EXPECT_TRUE(Has(text, "节气:" + Std(form->Label12->ToolTipText())));
+      EXPECT_TRUE(Has(text, "节气:" + Std(form->Label12()->ToolTipText())));
     }
     // The festivals, the holiday line, the almanac line and the 纪念日.
-    EXPECT_EQ(Std(Text(form->Label5)), j["festivalLine"]);
-    if (!Text(form->Label5).isEmpty()) {
-      EXPECT_TRUE(Has(text, "节日:" + Std(Text(form->Label5))));
+    EXPECT_EQ(Std(Text(form->Label5())), j["festivalLine"]);
+    if (!Text(form->Label5()).isEmpty()) {
+      EXPECT_TRUE(Has(text, "节日:" + Std(Text(form->Label5()))));
     }
-    const std::string holiday = Std(form->holidayMarks->Line().Caption());
+    const std::string holiday = Std(form->holidayMarks()->Line().Caption());
     EXPECT_EQ(holiday, j["holiday"].is_null() ? std::string() : j["holiday"]["line"].get<std::string>());
     if (!holiday.empty()) {
       EXPECT_TRUE(Has(text, holiday));
     }
-    const std::string almanac = Std(form->almanacLine->Line().Caption());
+    const std::string almanac = Std(form->almanacLine()->Line().Caption());
     EXPECT_EQ(almanac, j["almanac"]["line"]);
     if (!almanac.empty()) {
       EXPECT_TRUE(Has(text, almanac));
     }
-    const std::string datesLine = Std(form->personalDates->Line().Caption());
+    const std::string datesLine = Std(form->personalDates()->Line().Caption());
     EXPECT_EQ(datesLine, j["datesLine"]);
     if (!datesLine.empty()) {
       EXPECT_TRUE(Has(text, datesLine));
@@ -137,7 +137,7 @@ TEST_F(SheetPresenters, ThePanelTheDayCommandAndTheExportShowOneSheetsTexts) {
     // Every event of the day is described by the sheet's lunar date, and each festival and
     // term has its event.
     EXPECT_TRUE(Has(ics, "DESCRIPTION:" + s.LunarDescription)) << IcsOf(s);
-    EXPECT_EQ(s.LunarDescription, "农历:" + std::string(s.Record.Lunar->LunarYearText) + Std(Text(form->Label4)));
+    EXPECT_EQ(s.LunarDescription, "农历:" + std::string(s.Record.Lunar->LunarYearText) + Std(Text(form->Label4())));
     if (!s.Record.LunarFestivalName.empty()) {
       EXPECT_TRUE(Has(ics, "SUMMARY:" + std::string(s.Record.LunarFestivalName)));
     }

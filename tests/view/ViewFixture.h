@@ -57,8 +57,8 @@ class MonthViewTest : public ::testing::Test {
   frmMain& Start(QDate today = QDate(2006, 10, 30), QTime time = QTime(14, 5, 9)) {
     clock.now = QDateTime(today, time);
     form = std::make_unique<frmMain>(clock);
-    form->monthView->WriteClockLine();
-    form->monthView->LoadToday();
+    form->monthView()->WriteClockLine();
+    form->monthView()->LoadToday();
     form->show();
     return *form;
   }
@@ -74,22 +74,22 @@ class MonthViewTest : public ::testing::Test {
   void Settle() {
     QElapsedTimer waited;
     waited.start();
-    while ((form->Timer9->isActive() || form->Timer4->isActive()) && waited.elapsed() < 5000) {
+    while ((form->Timer9()->isActive() || form->Timer4()->isActive()) && waited.elapsed() < 5000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       QTest::qWait(2);
     }
-    ASSERT_FALSE(form->Timer9->isActive() || form->Timer4->isActive()) << "the one-shot timers never fired";
+    ASSERT_FALSE(form->Timer9()->isActive() || form->Timer4()->isActive()) << "the one-shot timers never fired";
     QCoreApplication::processEvents();
   }
 
   // A list selection, as the user makes it: the year first, then the month.
   void ChooseMonth(int year, int month) {
-    form->cboyear->SetListIndex(year - 1900);
-    form->cbomonth->SetListIndex(month - 1);
+    form->cboyear()->SetListIndex(year - 1900);
+    form->cbomonth()->SetListIndex(month - 1);
   }
 
-  void ClickDay(int day) { QTest::mouseClick(form->lblnumber[day - 1], Qt::LeftButton); }
-  void ClickAnnotation(int day) { QTest::mouseClick(form->lblnumber[day + 30], Qt::LeftButton); }
+  void ClickDay(int day) { QTest::mouseClick(form->lblnumber()[day - 1], Qt::LeftButton); }
+  void ClickAnnotation(int day) { QTest::mouseClick(form->lblnumber()[day + 30], Qt::LeftButton); }
 
   static void MoveMouseOver(QWidget* widget) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
@@ -97,8 +97,8 @@ class MonthViewTest : public ::testing::Test {
     QCoreApplication::sendEvent(widget, &move);
   }
 
-  platform::Label* Day(int day) const { return form->lblnumber[day - 1]; }
-  platform::Label* Note(int day) const { return form->lblnumber[day + 30]; }
+  platform::Label* Day(int day) const { return form->lblnumber()[day - 1]; }
+  platform::Label* Note(int day) const { return form->lblnumber()[day + 30]; }
 
   FakeClock clock;
   std::unique_ptr<frmMain> form;

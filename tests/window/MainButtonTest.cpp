@@ -46,7 +46,7 @@ class MainButtonTest : public ::testing::Test {
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
     QApplication::setPalette(palette);
     form = std::make_unique<frmMain>(clock);
-    button = form->XPButton1;
+    button = form->XPButton1();
     ASSERT_NE(button, nullptr);
   }
   void TearDown() override {

@@ -33,17 +33,17 @@ TEST(SmallTextTest, TheStrokesOfASmallSongLabelReachItsColour) {
   platform::InstallFontSubstitutes();
   FixedClock clock;
   frmMain form(clock);
-  form.lblday->SetCaption(QStringLiteral("星期日"));
-  form.lblday->SetForeColor(QColor(255, 0, 0));
-  form.lblnumber[31]->SetCaption(QStringLiteral("初八"));
+  form.lblday()->SetCaption(QStringLiteral("星期日"));
+  form.lblday()->SetForeColor(QColor(255, 0, 0));
+  form.lblnumber()[31]->SetCaption(QStringLiteral("初八"));
   struct Row {
     platform::Label* label;
     const char* what;
   };
   const Row rows[] = {
-      {form.Label6, "the grey notice, 9 pt"},          {form.lblday, "the red weekday, 10.5 pt"},
-      {form.lblnumber[31], "a lunar day, 9 pt black"}, {form.Label1[0], "the lists' caption, 9 pt bold"},
-      {form.Label4, "the lunar date, 12 pt bold"},
+      {form.Label6(), "the grey notice, 9 pt"},          {form.lblday(), "the red weekday, 10.5 pt"},
+      {form.lblnumber()[31], "a lunar day, 9 pt black"}, {form.Label1()[0], "the lists' caption, 9 pt bold"},
+      {form.Label4(), "the lunar date, 12 pt bold"},
   };
   for (const Row& row : rows) {
     const QImage image = row.label->grab().toImage();

@@ -118,11 +118,11 @@ TEST_F(frmMainTest, ControlsSitWhereTheDesignPutsThemInTwips) {
     EXPECT_EQ(widget->width(), platform::ToPixels(row.width)) << row.name;
   }
   // the frame's children are placed inside the frame
-  EXPECT_EQ(form->lbldate->parentWidget(), form->Frame1);
-  EXPECT_EQ(form->Image3->parentWidget(), form->Frame1);
-  EXPECT_EQ(form->Line1->X1(), 240);
-  EXPECT_EQ(form->Line1->X2(), 5040);
-  EXPECT_EQ(form->Line1->Y1(), 1320);
+  EXPECT_EQ(form->lbldate()->parentWidget(), form->Frame1());
+  EXPECT_EQ(form->Image3()->parentWidget(), form->Frame1());
+  EXPECT_EQ(form->Line1()->X1(), 240);
+  EXPECT_EQ(form->Line1()->X2(), 5040);
+  EXPECT_EQ(form->Line1()->Y1(), 1320);
   // the places the view and the frame move controls to
   EXPECT_EQ(layout::kFestivalLineTop, 2760);
   EXPECT_EQ(layout::kSolarTermLineTop, 2500);
@@ -140,7 +140,7 @@ TEST_F(frmMainTest, EveryControlIsBuiltAsItsLayoutRowSays) {
       SCOPED_TRACE(name.toStdString());
       auto* widget = Find<QWidget>(name);
       ASSERT_NE(widget, nullptr);
-      EXPECT_EQ(widget->parentWidget(), row.parent == layout::Parent::Frame1 ? static_cast<QWidget*>(form->Frame1)
+      EXPECT_EQ(widget->parentWidget(), row.parent == layout::Parent::Frame1 ? static_cast<QWidget*>(form->Frame1())
                                                                              : static_cast<QWidget*>(form.get()));
       EXPECT_EQ(widget->isVisibleTo(widget->parentWidget()), row.visible);
       // the button's pointer is one of its saved settings
@@ -229,8 +229,8 @@ TEST_F(frmMainTest, EveryControlIsBuiltAsItsLayoutRowSays) {
 
 // Rows of one parent run front to back: the parent's children stack in the reverse order.
 TEST_F(frmMainTest, ControlsStackInTheLayoutTablesOrder) {
-  for (QWidget* parent : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Frame1)}) {
-    const layout::Parent which = parent == form->Frame1 ? layout::Parent::Frame1 : layout::Parent::Form;
+  for (QWidget* parent : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->Frame1())}) {
+    const layout::Parent which = parent == form->Frame1() ? layout::Parent::Frame1 : layout::Parent::Form;
     QStringList front_to_back;
     for (const layout::Control& row : layout::kControls) {
       if (row.parent != which) continue;
@@ -244,44 +244,44 @@ TEST_F(frmMainTest, ControlsStackInTheLayoutTablesOrder) {
 }
 
 TEST_F(frmMainTest, TextsColoursAndFontsAreTheDesigned) {
-  EXPECT_EQ(form->Label2[0]->Caption(), QStringLiteral("日"));
-  EXPECT_EQ(form->Label2[6]->Caption(), QStringLiteral("六"));
-  EXPECT_EQ(form->Label2[0]->ForeColor(), QColor(255, 0, 0));
-  EXPECT_EQ(form->Label2[6]->ForeColor(), QColor(0, 128, 0));
-  EXPECT_EQ(form->Label2[3]->ForeColor(), QColor(Qt::black));
-  EXPECT_EQ(form->Label1[0]->Caption(), QStringLiteral("选择公历日期："));
-  EXPECT_EQ(form->Label1[0]->TextAlignment(), platform::Alignment::RightJustify);
+  EXPECT_EQ(form->Label2()[0]->Caption(), QStringLiteral("日"));
+  EXPECT_EQ(form->Label2()[6]->Caption(), QStringLiteral("六"));
+  EXPECT_EQ(form->Label2()[0]->ForeColor(), QColor(255, 0, 0));
+  EXPECT_EQ(form->Label2()[6]->ForeColor(), QColor(0, 128, 0));
+  EXPECT_EQ(form->Label2()[3]->ForeColor(), QColor(Qt::black));
+  EXPECT_EQ(form->Label1()[0]->Caption(), QStringLiteral("选择公历日期："));
+  EXPECT_EQ(form->Label1()[0]->TextAlignment(), platform::Alignment::RightJustify);
   for (int i = 0; i <= 30; ++i) {
-    EXPECT_EQ(form->lblnumber[i]->Caption(), QString::number(i + 1));
-    EXPECT_FALSE(form->lblnumber[i]->Transparent());
-    EXPECT_TRUE(form->lblnumber[31 + i]->Caption().isEmpty());
-    EXPECT_EQ(form->lblnumber[31 + i]->BackColor(), QColor(Qt::white));
+    EXPECT_EQ(form->lblnumber()[i]->Caption(), QString::number(i + 1));
+    EXPECT_FALSE(form->lblnumber()[i]->Transparent());
+    EXPECT_TRUE(form->lblnumber()[31 + i]->Caption().isEmpty());
+    EXPECT_EQ(form->lblnumber()[31 + i]->BackColor(), QColor(Qt::white));
   }
-  EXPECT_EQ(form->Label6->Caption(), QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2101年1月28日。"));
-  EXPECT_EQ(form->Label6->ForeColor(), QColor(128, 128, 128));
-  EXPECT_TRUE(form->Label6->AutoSize());
-  EXPECT_EQ(form->Label10->Caption(), QStringLiteral("今天"));
-  EXPECT_EQ(form->Label10->ForeColor(), QColor(0, 0, 128));
-  EXPECT_EQ(form->Frame1->Caption(), QStringLiteral("今天信息"));
-  EXPECT_EQ(form->Frame1->ForeColor(), QColor(64, 64, 64));
-  EXPECT_EQ(form->Label5->Caption(), QStringLiteral("节日"));
-  EXPECT_EQ(form->Label5->ForeColor(), QColor(128, 128, 255));
-  EXPECT_EQ(form->Label11->Caption(), QStringLiteral("农历:"));
-  EXPECT_EQ(form->LbBL->Caption(), QStringLiteral("左下提示框"));
-  EXPECT_EQ(form->LbBR->TextAlignment(), platform::Alignment::RightJustify);
-  EXPECT_EQ(form->Imclose->ToolTipText(), QStringLiteral("关闭"));
-  EXPECT_EQ(form->Immin->ToolTipText(), QStringLiteral("最小化"));
+  EXPECT_EQ(form->Label6()->Caption(), QStringLiteral("提示:本程序农历查询界限为1900年1月31日至2101年1月28日。"));
+  EXPECT_EQ(form->Label6()->ForeColor(), QColor(128, 128, 128));
+  EXPECT_TRUE(form->Label6()->AutoSize());
+  EXPECT_EQ(form->Label10()->Caption(), QStringLiteral("今天"));
+  EXPECT_EQ(form->Label10()->ForeColor(), QColor(0, 0, 128));
+  EXPECT_EQ(form->Frame1()->Caption(), QStringLiteral("今天信息"));
+  EXPECT_EQ(form->Frame1()->ForeColor(), QColor(64, 64, 64));
+  EXPECT_EQ(form->Label5()->Caption(), QStringLiteral("节日"));
+  EXPECT_EQ(form->Label5()->ForeColor(), QColor(128, 128, 255));
+  EXPECT_EQ(form->Label11()->Caption(), QStringLiteral("农历:"));
+  EXPECT_EQ(form->LbBL()->Caption(), QStringLiteral("左下提示框"));
+  EXPECT_EQ(form->LbBR()->TextAlignment(), platform::Alignment::RightJustify);
+  EXPECT_EQ(form->Imclose()->ToolTipText(), QStringLiteral("关闭"));
+  EXPECT_EQ(form->Immin()->ToolTipText(), QStringLiteral("最小化"));
 
   // 9 pt at the layout's 96 dots per inch is 12 pixels; 10.5 pt is 14, 12 pt is 16
-  EXPECT_EQ(form->lbldate->font().pixelSize(), 14);
-  EXPECT_TRUE(form->lbldate->FontBold());
-  EXPECT_EQ(form->Label4->font().pixelSize(), 16);
-  EXPECT_EQ(form->Label8->font().pixelSize(), 12);
-  EXPECT_FALSE(form->lblday->FontBold());
-  EXPECT_TRUE(form->lblnumber[0]->FontBold()) << "Arial Black is drawn heavy";
-  EXPECT_EQ(form->cboyear->font().pixelSize(), 14);
-  EXPECT_EQ(form->cboyear->palette().color(QPalette::Button), QColor(192, 192, 255));
-  EXPECT_EQ(form->XPButton1->objectName(), QStringLiteral("XPButton1"));
+  EXPECT_EQ(form->lbldate()->font().pixelSize(), 14);
+  EXPECT_TRUE(form->lbldate()->FontBold());
+  EXPECT_EQ(form->Label4()->font().pixelSize(), 16);
+  EXPECT_EQ(form->Label8()->font().pixelSize(), 12);
+  EXPECT_FALSE(form->lblday()->FontBold());
+  EXPECT_TRUE(form->lblnumber()[0]->FontBold()) << "Arial Black is drawn heavy";
+  EXPECT_EQ(form->cboyear()->font().pixelSize(), 14);
+  EXPECT_EQ(form->cboyear()->palette().color(QPalette::Button), QColor(192, 192, 255));
+  EXPECT_EQ(form->XPButton1()->objectName(), QStringLiteral("XPButton1"));
 }
 
 TEST_F(frmMainTest, HiddenAndShownAsDesigned) {
@@ -292,39 +292,39 @@ TEST_F(frmMainTest, HiddenAndShownAsDesigned) {
                             "IMBar", "Imclose", "Immin", "Picture1", "XPButton1"})
     EXPECT_TRUE(Find<QWidget>(QLatin1String(shown))->isVisibleTo(form.get())) << shown;
   // inside the hidden frame
-  EXPECT_TRUE(form->Image1[0]->isVisibleTo(form->Frame1));
-  EXPECT_TRUE(form->Label12->isVisibleTo(form->Frame1));
+  EXPECT_TRUE(form->Image1()[0]->isVisibleTo(form->Frame1()));
+  EXPECT_TRUE(form->Label12()->isVisibleTo(form->Frame1()));
 }
 
 TEST_F(frmMainTest, PicturesHaveTheirDesignedSizes) {
-  EXPECT_EQ(form->Pmain->Picture().size(), QSize(271, 218));
-  EXPECT_EQ(form->Imico->Picture().size(), QSize(16, 16));
-  EXPECT_EQ(form->Picture1->Picture().size(), QSize(32, 32));
-  for (auto* look : {form->ImMin1, form->ImMin2, form->ImClose1, form->ImClose2})
+  EXPECT_EQ(form->Pmain()->Picture().size(), QSize(271, 218));
+  EXPECT_EQ(form->Imico()->Picture().size(), QSize(16, 16));
+  EXPECT_EQ(form->Picture1()->Picture().size(), QSize(32, 32));
+  for (auto* look : {form->ImMin1(), form->ImMin2(), form->ImClose1(), form->ImClose2()})
     EXPECT_EQ(look->Picture().size(), QSize(16, 16)) << look->objectName().toStdString();
   for (int k = 1; k <= 12; ++k) {
-    EXPECT_EQ(form->Image1[k]->Picture().size(), QSize(20, 20)) << k;
-    EXPECT_EQ(form->Image2[k]->Picture().size(), QSize(50, 50)) << k;
+    EXPECT_EQ(form->Image1()[k]->Picture().size(), QSize(20, 20)) << k;
+    EXPECT_EQ(form->Image2()[k]->Picture().size(), QSize(50, 50)) << k;
   }
   // the panel starts with the last zodiac picture
-  EXPECT_EQ(form->Image2[0]->Picture().toImage(), form->Image2[12]->Picture().toImage());
-  EXPECT_EQ(form->Image3->Picture().size(), QSize(125, 110));
-  EXPECT_FALSE(form->Imclose->HasPicture());
-  EXPECT_FALSE(form->IMBar->HasPicture());
+  EXPECT_EQ(form->Image2()[0]->Picture().toImage(), form->Image2()[12]->Picture().toImage());
+  EXPECT_EQ(form->Image3()->Picture().size(), QSize(125, 110));
+  EXPECT_FALSE(form->Imclose()->HasPicture());
+  EXPECT_FALSE(form->IMBar()->HasPicture());
   EXPECT_EQ(frmMain::HandCursor().pixmap().size(), QSize(32, 32));
-  EXPECT_EQ(form->lblnumber[5]->cursor().shape(), Qt::BitmapCursor);
-  EXPECT_EQ(form->Label10->cursor().shape(), Qt::BitmapCursor);
-  EXPECT_NE(form->Label7->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(form->lblnumber()[5]->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(form->Label10()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_NE(form->Label7()->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(frmMainTest, TimersAreArmedAsDesigned) {
-  EXPECT_EQ(form->Timer1->interval(), 1000);
-  EXPECT_TRUE(form->Timer1->isActive());
-  EXPECT_FALSE(form->Timer1->isSingleShot());
-  EXPECT_EQ(form->Timer4->interval(), 100);
-  EXPECT_FALSE(form->Timer4->isActive());
-  EXPECT_EQ(form->Timer9->interval(), 50);
-  EXPECT_FALSE(form->Timer9->isActive());
+  EXPECT_EQ(form->Timer1()->interval(), 1000);
+  EXPECT_TRUE(form->Timer1()->isActive());
+  EXPECT_FALSE(form->Timer1()->isSingleShot());
+  EXPECT_EQ(form->Timer4()->interval(), 100);
+  EXPECT_FALSE(form->Timer4()->isActive());
+  EXPECT_EQ(form->Timer9()->interval(), 50);
+  EXPECT_FALSE(form->Timer9()->isActive());
 }
 
 // Where controls overlap, the one listed first is in front and takes the mouse.
@@ -332,23 +332,23 @@ TEST_F(frmMainTest, EarlierControlsLieInFront) {
   const auto at = [this](int x_twips, int y_twips) {
     return form->childAt(platform::ToPixels(x_twips), platform::ToPixels(y_twips));
   };
-  EXPECT_EQ(at(6000, 4750), form->Label10) << "Label10 takes the mouse where it overlaps Label9";
-  EXPECT_EQ(at(5600, 4500), form->Label9);
-  EXPECT_EQ(at(400, 1150), form->Label7) << "the weekday header row drags through Label7";
-  EXPECT_EQ(at(300, 1500), form->lblnumber[0]);
-  EXPECT_EQ(at(2000, 50), form->IMBar);
-  EXPECT_EQ(at(5450, 150), form->Imclose);
-  form->Frame1->SetVisible(true);
-  EXPECT_EQ(at(5520 + 800, 600 + 300), form->lbldate);
-  EXPECT_EQ(form->Frame1->childAt(platform::ToPixels(1400), platform::ToPixels(2800)), form->Label5)
+  EXPECT_EQ(at(6000, 4750), form->Label10()) << "Label10 takes the mouse where it overlaps Label9";
+  EXPECT_EQ(at(5600, 4500), form->Label9());
+  EXPECT_EQ(at(400, 1150), form->Label7()) << "the weekday header row drags through Label7";
+  EXPECT_EQ(at(300, 1500), form->lblnumber()[0]);
+  EXPECT_EQ(at(2000, 50), form->IMBar());
+  EXPECT_EQ(at(5450, 150), form->Imclose());
+  form->Frame1()->SetVisible(true);
+  EXPECT_EQ(at(5520 + 800, 600 + 300), form->lbldate());
+  EXPECT_EQ(form->Frame1()->childAt(platform::ToPixels(1400), platform::ToPixels(2800)), form->Label5())
       << "the festival label lies over the decoration picture";
 }
 
 TEST_F(frmMainTest, ArrayElementsAreNamedWithTheirIndex) {
-  for (int i = 0; i < 62; ++i) EXPECT_EQ(form->lblnumber[i]->objectName(), QStringLiteral("lblnumber(%1)").arg(i));
+  for (int i = 0; i < 62; ++i) EXPECT_EQ(form->lblnumber()[i]->objectName(), QStringLiteral("lblnumber(%1)").arg(i));
   for (int i = 0; i < 13; ++i) {
-    EXPECT_EQ(form->Image1[i]->objectName(), QStringLiteral("Image1(%1)").arg(i));
-    EXPECT_EQ(form->Image2[i]->objectName(), QStringLiteral("Image2(%1)").arg(i));
+    EXPECT_EQ(form->Image1()[i]->objectName(), QStringLiteral("Image1(%1)").arg(i));
+    EXPECT_EQ(form->Image2()[i]->objectName(), QStringLiteral("Image2(%1)").arg(i));
   }
   EXPECT_EQ(form->findChildren<platform::Label*>(QRegularExpression(QStringLiteral("^Label2\\(\\d\\)$"))).size(), 7);
 }
