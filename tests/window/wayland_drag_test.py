@@ -140,24 +140,30 @@ def scenario(s):
     s.xdo("mousemove", x + 150, y + 12)
     s.xdo("mousemove", x + 151, y + 12)
     s.xdo("mousedown", 1)
-    # The first steps smaller than the desktop's drag distance, then on in larger ones.
-    path = [(1, 0), (2, 1), (3, 2)] + [(10 * i, 8 * i) for i in range(1, 11)]
-    for dx, dy in path:
-        s.xdo("mousemove", x + 151 + dx, y + 12 + dy)
-        time.sleep(0.02)  # paces the pointer like a hand; the checks below wait for states
-    s.xdo("mouseup", 1)
-    # The compositor takes the pointer's place when it starts the move; on a loaded machine that can be a
-    # step or two of the first three later. A move started at the drag distance would lag by 10 or more.
-    def moved_with_pointer():
+    # The pointer steps right a pixel at a time, each step seen on the screen before the next, until the
+    # window follows. The compositor moves the window from where the pointer was when the move started, so
+    # the pointer's lead over the window tells when that was: a move started at the desktop's drag
+    # distance (10) would lead by 10 or more.
+    lead = None
+    for step in range(1, 40):
+        s.xdo("mousemove", x + 151 + step, y + 12)
         place = title_bar(s.shot())
-        if place and 97 <= place[0] - x <= 100 and 77 <= place[1] - y <= 80:
-            return place
-        return None
-
+        if place and place != start:
+            place = wait_for("the window at rest", lambda: (lambda a, b: a if a == b else None)(
+                title_bar(s.shot()), title_bar(s.shot())))
+            lead = step - (place[0] - x)
+            break
+    assert lead is not None, "the window never followed the pointer"
+    assert 0 <= lead < 10 and place[1] == y, "the move started %d pixels after the press (window at %s)" % (
+        lead, place)
+    for i in range(1, 11):
+        s.xdo("mousemove", x + 151 + 10 * i, y + 12 + 8 * i)
+    s.xdo("mouseup", 1)
+    moved = (x + 100 - lead, y + 80)
     try:
-        moved = wait_for("the window moved with the pointer", moved_with_pointer, timeout=10)
+        wait_for("the window moved with the pointer", lambda: title_bar(s.shot()) == moved, timeout=10)
     except AssertionError:
-        raise AssertionError("the window is at %s, moved from %s" % (title_bar(s.shot()), start))
+        raise AssertionError("the window is at %s, moved from %s, expected %s" % (title_bar(s.shot()), start, moved))
 
     # Over × it lights: the title bar no longer holds the mouse.
     s.xdo("mousemove", moved[0] + 536, moved[1] + 11)
