@@ -20,18 +20,14 @@ import sys
 import tempfile
 import time
 
-from wayland_test import SKIN, WAIT, near, read_picture, wait_for
+from wayland_test import SKIN, WAIT, Processes, Skip, near, read_picture, wait_for
 
 SKIP = 77
 SCREEN = (1280, 800)  # the X screen, with room right of and below weston's 1024x768 output
 BACKEND = "/usr/lib/x86_64-linux-gnu/libweston-10/x11-backend.so"
 
 
-class Skip(Exception):
-    pass
-
-
-class Session:
+class Session(Processes):
     def __init__(self, calvox):
         self.calvox = calvox
         self.folder = tempfile.mkdtemp(prefix="calvox-wayland-drag-")
@@ -47,22 +43,6 @@ class Session:
         # is shared by the tests that read the tree.
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
-
-    def start(self, args, **kw):
-        p = subprocess.Popen(args, env=kw.pop("env", self.env), **kw)
-        self.procs.append(p)
-        return p
-
-    def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.folder, True)
 
     def start_x(self):
         r, w = os.pipe()

@@ -42,7 +42,27 @@ def wait_for(what, check, timeout=WAIT):
     raise AssertionError("gave up waiting for " + what)
 
 
-class Session:
+class Processes:
+    """The servers and clients a session starts in its own folder, ended in reverse order with the folder."""
+
+    def start(self, args, **kw):
+        p = subprocess.Popen(args, env=kw.pop("env", self.env), **kw)
+        self.procs.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.folder, True)
+
+
+class Session(Processes):
     def __init__(self, calvox, mode):
         self.calvox, self.mode = calvox, mode
         self.folder = tempfile.mkdtemp(prefix="calvox-wayland-")
@@ -60,22 +80,6 @@ class Session:
         os.environ.pop("DISPLAY", None)
         if "DBUS_SESSION_BUS_ADDRESS" not in self.env:
             raise Skip("no session bus: run under dbus-run-session")
-
-    def start(self, args, **kw):
-        p = subprocess.Popen(args, env=kw.pop("env", self.env), **kw)
-        self.procs.append(p)
-        return p
-
-    def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.folder, True)
 
     def start_weston(self):
         if not shutil.which("weston") or not shutil.which("weston-screenshooter"):
