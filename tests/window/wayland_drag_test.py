@@ -115,6 +115,10 @@ def scenario(s):
     x, y = start
     # The first paint comes before the window takes input; the last trace line comes after it does.
     wait_for("the window settled", lambda: "personal dates shown" in open(s.calvox_err).read())
+    # Its first frame can stand a few pixels off the place the compositor then settles it in.
+    start = wait_for("the window at its place", lambda: (lambda a, b: a if a and a == b else None)(
+        title_bar(s.shot()), title_bar(s.shot())))
+    x, y = start
     # The pointer enters weston's output from outside it, so that weston follows it.
     s.xdo("mousemove", SCREEN[0] - 10, SCREEN[1] - 10)
     s.xdo("mousemove", x + 150, y + 12)
