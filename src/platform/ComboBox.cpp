@@ -70,7 +70,8 @@ QStyle* ListStyle() {
 
 }  // namespace
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), TwipsGeometry(static_cast<QWidget&>(*this)) {
+ComboBox::ComboBox(QWidget* parent, const QColor& fore, const QColor& back)
+    : QComboBox(parent), TwipsGeometry(static_cast<QWidget&>(*this)), fore_(fore), back_(back) {
   setEditable(false);
   setFont(DefaultFont());
   // A drop-down list of the form toolkit opens below itself with a dozen entries and a
@@ -79,7 +80,6 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), TwipsGeometry(static_ca
   // before the style sheet, which draws through it
   setStyle(ListStyle());
   ApplyLook();
-  view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
     if (!quiet_) emit Click();
   });
@@ -107,13 +107,45 @@ bool ComboBox::SetListIndex(int index) {
 }
 
 void ComboBox::SetForeColor(const QColor& color) {
+  if (color == fore_) return;
   fore_ = color;
   ApplyLook();
 }
 
 void ComboBox::SetBackColor(const QColor& color) {
+  if (color == back_) return;
   back_ = color;
   ApplyLook();
+}
+
+void ComboBox::showPopup() {
+  if (popup_behind_) {
+    // made now if it was not yet: what QComboBox would have passed on to it
+    view();
+    popup_behind_ = false;
+    QEvent font(QEvent::FontChange);
+    QComboBox::changeEvent(&font);
+    QEvent style(QEvent::StyleChange);
+    QComboBox::changeEvent(&style);
+  }
+  view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QComboBox::showPopup();
+}
+
+bool ComboBox::PopupMade() const { return findChild<QAbstractItemView*>() != nullptr; }
+
+void ComboBox::changeEvent(QEvent* event) {
+  // QComboBox makes its popup (a window with a list view and its scroll bars) to pass a
+  // new font or style on to it. Until the list first opens there is no popup to tell;
+  // showPopup passes them on when it makes it. So a window's lists cost no popup before
+  // they are used.
+  const bool for_popup = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+  if (for_popup && !PopupMade()) {
+    popup_behind_ = true;
+    QWidget::changeEvent(event);
+    return;
+  }
+  QComboBox::changeEvent(event);
 }
 
 void ComboBox::SetFocusRingShown(bool shown) {

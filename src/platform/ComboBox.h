@@ -13,7 +13,8 @@ namespace calvox::platform {
 class ComboBox : public QComboBox, public TwipsGeometry {
   Q_OBJECT
  public:
-  explicit ComboBox(QWidget* parent);
+  // In the given colours; a list's look is set once here rather than again by each setter.
+  explicit ComboBox(QWidget* parent, const QColor& fore = Qt::black, const QColor& back = Qt::white);
 
   void AddItem(const QString& item);
   void Clear();
@@ -37,11 +38,16 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   void SetFocusRingShown(bool shown);
   bool FocusRingShown() const { return focus_ring_; }
 
+  void showPopup() override;
+  // Whether the open list (QComboBox's popup) has been made: it is, the first time it opens.
+  bool PopupMade() const;
+
  signals:
   void Click();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ApplyLook();
@@ -50,6 +56,7 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   QColor fore_ = Qt::black;
   QColor back_ = Qt::white;
   bool focus_ring_ = false;
+  bool popup_behind_ = false;  // a font or style not yet passed on to the open list
 };
 
 }  // namespace calvox::platform

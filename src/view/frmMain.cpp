@@ -84,11 +84,9 @@ platform::Image* MakeImage(QWidget* parent, const layout::Control& row, int inde
 }
 
 platform::ComboBox* MakeList(QWidget* parent, const layout::Control& row) {
-  auto* list = new platform::ComboBox(parent);
+  auto* list = new platform::ComboBox(parent, ToQColor(row.fore), ToQColor(row.back));
   list->Move(row.place.left, row.place.top, row.place.width, row.place.height);
   list->setFont(ToQFont(row.font));
-  list->SetForeColor(ToQColor(row.fore));
-  list->SetBackColor(ToQColor(row.back));
   return list;
 }
 

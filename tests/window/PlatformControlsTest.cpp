@@ -268,6 +268,47 @@ TEST(LabelLinesTest, ALongTextIsBrokenOnlyAsFarAsTheRoomGiven) {
 namespace calvox::platform {
 namespace {
 
+// The open list is made when it first opens, not with the list, and then looks as one made
+// with the list (and so told of every font and colour as they were given).
+TEST(ListLookTest, TheOpenListIsMadeWhenFirstOpenedAndLooksAsIfMadeWithTheList) {
+  TestApp();
+  QWidget host;
+  host.resize(800, 400);
+  const auto make = [&host](int left, bool made_at_once) {
+    auto* months = new ComboBox(&host, Qt::black, QColor(192, 192, 255));
+    if (made_at_once) months->view();
+    months->Move(left, 150, 735, 330);
+    QFont font = months->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    months->setFont(font);
+    months->SetForeColor(QColor(128, 0, 0));
+    for (int m = 1; m <= 12; ++m) months->AddItem(QStringLiteral(" %1月").arg(m));
+    months->SetListIndex(4);
+    return months;
+  };
+  ComboBox* at_once = make(150, true);
+  ComboBox* lazily = make(6000, false);
+  host.show();
+  lazily->grab();
+  EXPECT_FALSE(lazily->PopupMade()) << "the open list was made before it opened";
+
+  const auto open = [](ComboBox* list) {
+    list->showPopup();
+    EXPECT_TRUE(list->view()->isVisible());
+    const QImage shown = list->view()->window()->grab().toImage();
+    list->hidePopup();
+    return shown;
+  };
+  const QImage expected = open(at_once);
+  const QImage lazy = open(lazily);
+  EXPECT_EQ(lazily->view()->window()->font(), at_once->view()->window()->font());
+  EXPECT_EQ(lazily->view()->font(), at_once->view()->font());
+  EXPECT_EQ(lazily->view()->palette(), at_once->view()->palette());
+  EXPECT_FALSE(lazy.isNull());
+  EXPECT_EQ(lazy, expected) << "the open list made when first opened looks otherwise";
+}
+
 TEST(ListLookTest, TheOpenListShowsADozenEntriesWithAScrollBarAndTheListIsFlat) {
   TestApp();
   QWidget host;

@@ -203,6 +203,8 @@ TEST_F(frmMainTest, EveryControlIsBuiltAsItsLayoutRowSays) {
         case layout::Kind::List:
           EXPECT_EQ(widget->font().pixelSize(), pixels);
           EXPECT_EQ(widget->font().bold(), bold);
+          // the list's look gives it its colours when it is polished, before it is first shown
+          widget->ensurePolished();
           EXPECT_EQ(widget->palette().color(QPalette::Button), ToQColor(row.back));
           break;
         case layout::Kind::Frame: {
@@ -280,6 +282,7 @@ TEST_F(frmMainTest, TextsColoursAndFontsAreTheDesigned) {
   EXPECT_FALSE(form->lblday()->FontBold());
   EXPECT_TRUE(form->lblnumber()[0]->FontBold()) << "Arial Black is drawn heavy";
   EXPECT_EQ(form->cboyear()->font().pixelSize(), 14);
+  form->cboyear()->ensurePolished();
   EXPECT_EQ(form->cboyear()->palette().color(QPalette::Button), QColor(192, 192, 255));
   EXPECT_EQ(form->XPButton1()->objectName(), QStringLiteral("XPButton1"));
 }
