@@ -57,7 +57,9 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHi
   }
   setMouseTracking(true);
   QWidget::setFont(DefaultFont());
-  FreshSurface();
+  // The surface is made by the first resize, which Qt sends before the form is first
+  // shown, or by the first drawing before that: one made now, at Qt's default size,
+  // would only be thrown away.
   new WindowPlace(*this);
   InstallAccessibility();
 }
@@ -73,13 +75,22 @@ void Form::SetSize(int width, int height) { resize(ToPixels(width), ToPixels(hei
 
 void Form::FreshSurface() {
   const qreal ratio = devicePixelRatioF();
-  surface_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-  surface_.setDevicePixelRatio(ratio);
+  const QSize pixels = size() * ratio;
+  // One of the same size is cleared in place: a new one would cost all its pages afresh.
+  if (surface_.size() != pixels || surface_.devicePixelRatio() != ratio) {
+    surface_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    surface_.setDevicePixelRatio(ratio);
+  }
   surface_.fill(SysColor(SystemColor::WindowBackground));
 }
 
+bool Form::HasSurface() {
+  if (surface_.isNull()) FreshSurface();
+  return !surface_.isNull();
+}
+
 void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const QRectF& source) {
-  if (picture.isNull() || surface_.isNull()) return;
+  if (picture.isNull() || !HasSurface()) return;
   QPainter painter(&surface_);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const auto px = [](const QRectF& r) {
@@ -93,7 +104,7 @@ void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const
 }
 
 void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, const QRect& source) {
-  if (picture.isNull() || surface_.isNull()) return;
+  if (picture.isNull() || !HasSurface()) return;
   QPainter painter(&surface_);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // undoes the surface's own scale: the painter works in device pixels
@@ -108,7 +119,7 @@ void Form::Print(int x, int y, const QString& text, const QColor& color) {
     print_held_ = true;
     return;
   }
-  if (surface_.isNull()) return;
+  if (!HasSurface()) return;
   QPainter painter(&surface_);
   // Thin Song strokes smoothed onto a dark bar turn grey; drawn whole they stay crisp.
   // The Song face's own Latin letters sit in fixed half-width cells, which leaves a gap

@@ -89,6 +89,8 @@ class Form : public QWidget {
 
  private:
   void FreshSurface();
+  // Whether there is a surface to draw on, made now if the form has none yet.
+  bool HasSurface();
   void ApplyDeviceRegion();
   void BeginDrag(QPoint mouse);
   void EndManualDrag();
