@@ -2,21 +2,38 @@
 
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace calvox::platform {
 
 Image::Image(QWidget* parent) : Control(parent) {}
 
+const QPixmap& Image::Picture() const {
+  if (read_) {
+    picture_ = read_();
+    read_ = nullptr;
+  }
+  return picture_;
+}
+
 void Image::SetPicture(const QPixmap& picture) {
-  if (picture.cacheKey() == picture_.cacheKey()) return;
+  const bool unread = static_cast<bool>(read_);
+  read_ = nullptr;
+  if (!unread && picture.cacheKey() == picture_.cacheKey()) return;
   picture_ = picture;
+  update();
+}
+
+void Image::SetPicture(std::function<QPixmap()> read) {
+  read_ = std::move(read);
+  picture_ = QPixmap();
   update();
 }
 
 void Image::SetStretch(bool stretch) { SetDrawn(stretch_, stretch); }
 
 void Image::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (Picture().isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (stretch_) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 #include "platform/Control.h"
 
@@ -14,9 +15,13 @@ class Image : public Control {
  public:
   explicit Image(QWidget* parent);
 
-  const QPixmap& Picture() const { return picture_; }
+  const QPixmap& Picture() const;
   void SetPicture(const QPixmap& picture);
-  bool HasPicture() const { return !picture_.isNull(); }
+  // A picture read when it is first asked for or drawn, not now: a hidden store of
+  // pictures, of which the window shows one at a time, costs nothing until then.
+  void SetPicture(std::function<QPixmap()> read);
+  // A picture still to be read counts as one.
+  bool HasPicture() const { return read_ || !picture_.isNull(); }
 
   bool Stretch() const { return stretch_; }
   void SetStretch(bool stretch);
@@ -28,7 +33,8 @@ class Image : public Control {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  mutable QPixmap picture_;
+  mutable std::function<QPixmap()> read_;  // the picture until it is first asked for
   bool stretch_ = false;
   QString tag_;
 };

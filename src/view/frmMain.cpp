@@ -78,7 +78,9 @@ platform::Image* MakeImage(QWidget* parent, const layout::Control& row, int inde
   auto* image = new platform::Image(parent);
   const layout::Place place = row.PlaceOf(index);
   image->Move(place.left, place.top, place.width, place.height);
-  if (!row.picture.empty()) image->SetPicture(PictureOf(row, index));
+  // A hidden image is a store of pictures, read when the window first shows one of them.
+  if (!row.picture.empty() && row.visible) image->SetPicture(PictureOf(row, index));
+  if (!row.picture.empty() && !row.visible) image->SetPicture([&row, index] { return PictureOf(row, index); });
   if (!row.tooltip.empty()) image->SetToolTipText(ToQString(row.tooltip));
   return image;
 }

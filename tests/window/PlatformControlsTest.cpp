@@ -14,6 +14,7 @@
 #include "platform/ComboBox.h"
 #include "platform/Fonts.h"
 #include "platform/Form.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
 
@@ -117,6 +118,41 @@ TEST_F(PlatformControlsTest, FocusFailsWhileTheWindowIsHidden) {
   EXPECT_FALSE(box.SetFocus());
   host.show();
   EXPECT_TRUE(box.SetFocus());
+}
+
+// A picture given to be read later is read once: when it is first asked for or drawn,
+// and never while its image stays hidden.
+TEST_F(PlatformControlsTest, AnImageReadsAPictureGivenForLaterOnlyWhenItIsAskedForOrDrawn) {
+  QWidget host;
+  host.resize(200, 100);
+  QPixmap red(10, 10);
+  red.fill(Qt::red);
+  int reads = 0;
+  const auto later = [&reads, red] {
+    ++reads;
+    return red;
+  };
+  Image hidden(&host);
+  hidden.setGeometry(0, 0, 20, 20);
+  hidden.SetPicture(later);
+  hidden.hide();
+  Image shown(&host);
+  shown.setGeometry(40, 0, 20, 20);
+  shown.SetPicture(later);
+  EXPECT_TRUE(hidden.HasPicture());
+  host.show();
+  const QImage drawn = host.grab().toImage();
+  EXPECT_EQ(reads, 1) << "only the image on show reads its picture";
+  EXPECT_EQ(drawn.pixelColor(45, 5), QColor(Qt::red));
+  EXPECT_EQ(hidden.Picture().cacheKey(), red.cacheKey());
+  EXPECT_EQ(hidden.Picture().cacheKey(), red.cacheKey());
+  EXPECT_EQ(reads, 2);
+  // a picture given outright replaces one still to be read
+  Image replaced(&host);
+  replaced.SetPicture(later);
+  replaced.SetPicture(QPixmap());
+  EXPECT_FALSE(replaced.HasPicture());
+  EXPECT_EQ(reads, 2);
 }
 
 TEST_F(PlatformControlsTest, FormSurfaceKeepsItsDrawingUntilTheNextResize) {
