@@ -195,6 +195,24 @@ Reply Ask(const SocketAddress& address, Clock::time_point deadline) {
   return done(Receive(fd, got, "l", deadline) == Heard::Nothing && got.empty() ? Reply::Silent : Reply::Answered);
 }
 
+// Whether dbus-launch, which the bus library runs to start or find a bus when it has no
+// address, is where it looks: its own folder, then the PATH.
+bool DbusLaunchFound() {
+  const auto runnable = [](const std::string& path) { return ::access(path.c_str(), X_OK) == 0; };
+  if (runnable("/usr/bin/dbus-launch")) return true;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    if (runnable((folder.empty() ? std::string(".") : std::string(folder)) + "/dbus-launch")) return true;
+  }
+  return false;
+}
+
+SessionBusState WithoutAddress() { return DbusLaunchFound() ? SessionBusState::Answers : SessionBusState::Absent; }
+
 }  // namespace
 
 SessionBusState ProbeSessionBus(std::chrono::milliseconds bound) {
@@ -206,10 +224,10 @@ SessionBusState ProbeSessionBus(std::chrono::milliseconds bound) {
     // where the bus library looks without an address
     const std::string socket = std::string(runtime) + "/bus";
     struct stat info {};
-    if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return SessionBusState::Answers;
+    if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return WithoutAddress();
     list = "unix:path=" + socket;
   } else {
-    return SessionBusState::Answers;
+    return WithoutAddress();
   }
   bool others = false;
   for (const SocketAddress& address : SocketAddresses(list, &others)) {

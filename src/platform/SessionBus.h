@@ -10,8 +10,11 @@ namespace calvox::platform {
 // call Qt makes to it on the window's thread (its accessibility bridge asks at start-up),
 // and the window would never appear.
 enum class SessionBusState {
-  Answers,  // or there is nothing to ask: no bus named, or none that takes connections
+  Answers,  // or may yet be found (dbus-launch is there), or none named takes connections
   Silent,   // took the connection and did not answer in time
+  // None named and none where the bus library looks, and no dbus-launch to start one:
+  // asking could only fail, and the library would start a child to find that out.
+  Absent,
 };
 SessionBusState ProbeSessionBus(std::chrono::milliseconds bound);
 

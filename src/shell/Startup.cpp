@@ -158,9 +158,16 @@ int Main(int argc, char** argv) {
   // The bus is the desktop's, for notifications and the accessibility bridge; a calendar
   // does without it. One that takes connections and never answers would keep the window
   // from ever appearing, so it gets a moment to answer and is left out otherwise.
-  if (platform::ProbeSessionBus(kSessionBusBound) == platform::SessionBusState::Silent) {
-    std::fprintf(stderr, "calvox: the session bus does not answer; the window goes on without it\n");
-    platform::DisableSessionBus();
+  switch (platform::ProbeSessionBus(kSessionBusBound)) {
+    case platform::SessionBusState::Answers: break;
+    case platform::SessionBusState::Silent:
+      std::fprintf(stderr, "calvox: the session bus does not answer; the window goes on without it\n");
+      platform::DisableSessionBus();
+      break;
+    case platform::SessionBusState::Absent:
+      // there is none to find: said at once, instead of after a child that fails to start
+      platform::DisableSessionBus();
+      break;
   }
 
   std::optional<platform::PlatformChoice> platformChoice(std::in_place, argc, argv);

@@ -170,5 +170,37 @@ TEST_F(StartWithoutServicesTest, ASessionBusThatNeverAnswersDoesNotKeepTheWindow
   }
 }
 
+// With no bus named, the bus library runs dbus-launch to start or find one; the window
+// leaves it that chance when there is one to run, and starts as well when there is none.
+TEST_F(StartWithoutServicesTest, WithNoBusNamedDbusLaunchStillRunsWhereThereIsOne) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (tools/with-xvfb starts one)";
+  if (QFile::exists(QStringLiteral("/usr/bin/dbus-launch")))
+    GTEST_SKIP() << "dbus-launch is installed here: the bus library runs that one first";
+  const QString folder = home.path() + QStringLiteral("/bin");
+  const QString ran = home.path() + QStringLiteral("/dbus-launch-ran");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile launcher(folder + QStringLiteral("/dbus-launch"));
+  ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+  launcher.write("#!/bin/sh\n: > \"$CALVOX_TEST_RAN\"\nexit 1\n");
+  launcher.close();
+  ASSERT_TRUE(launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "dbus-launch on the PATH" : "no dbus-launch");
+    QFile::remove(ran);
+    QProcessEnvironment env = Environment();
+    if (there) env.insert(QStringLiteral("PATH"), folder + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("CALVOX_TEST_RAN"), ran);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    calvox.setProcessEnvironment(env);
+    calvox.start(QStringLiteral(CALVOX_BINARY), {});
+    const QByteArray said = StderrUntilShown();
+    EXPECT_TRUE(said.contains("calvox: grid annotated and panel shown")) << said.toStdString();
+    EXPECT_FALSE(said.contains("session bus")) << said.toStdString();
+    EXPECT_EQ(QFile::exists(ran), there);
+    calvox.kill();
+    calvox.waitForFinished(3000);
+  }
+}
+
 }  // namespace
 }  // namespace calvox::shell::testing
