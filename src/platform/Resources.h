@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmap>
 #include <QString>
+#include <vector>
 
 namespace calvox::platform {
 
@@ -20,5 +21,11 @@ double DrawnRatio(double screen_ratio);
 // set, so that it covers the same pixels as NAME.png at every scale.
 QPixmap ResourcePixmap(const QString& path);
 QPixmap ResourcePixmap(const QString& path, double screen_ratio);
+
+// Starts reading the given pictures, as drawn for the screens' device pixel ratio, on a
+// thread of their own, in the order given: the window is built meanwhile, and
+// ResourcePixmap takes each of them from there as soon as it is read. Once per process,
+// with the application made (Qt's image readers are not to be used while it is made).
+void ReadAhead(std::vector<QString> paths);
 
 }  // namespace calvox::platform

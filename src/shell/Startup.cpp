@@ -17,6 +17,7 @@
 #include "platform/App.h"
 #include "platform/DisplayOpen.h"
 #include "platform/PlatformChoice.h"
+#include "platform/Resources.h"
 #include "platform/MsgBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceLock.h"
@@ -173,6 +174,8 @@ int Main(int argc, char** argv) {
   std::optional<platform::PlatformChoice> platformChoice(std::in_place, argc, argv);
   std::optional<platform::DisplayOpen> opening(std::in_place, argc, argv);
   QApplication app(argc, argv);
+  // the window's first pictures are read while the window is built
+  platform::ReadAhead(view::frmMain::PicturesShownFirst());
   opening.reset();
   platformChoice.reset();
   QApplication::setApplicationName(platform::App::Title);

@@ -53,12 +53,20 @@ Alignment ToAlignment(layout::Align align) {
   return Alignment::LeftJustify;
 }
 
-QPixmap PictureOf(const layout::Control& row, int index) {
-  if (row.picture.empty()) return {};
+QString PicturePath(const layout::Control& row, int index) {
   QString path = ToQString(row.picture);
   if (row.IsArray()) path.replace(QStringLiteral("%1"), QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0')));
-  return platform::ResourcePixmap(path);
+  return path;
 }
+
+QPixmap PictureOf(const layout::Control& row, int index) {
+  if (row.picture.empty()) return {};
+  return platform::ResourcePixmap(PicturePath(row, index));
+}
+
+const QString kIcon32 = QStringLiteral(":/pictures/icon-32.png");
+const QString kIcon16 = QStringLiteral(":/pictures/icon-16.png");
+const QString kHandCursor = QStringLiteral(":/cursors/hand.png");
 
 platform::Label* MakeLabel(QWidget* parent, const layout::Control& row, int index) {
   auto* label = new platform::Label(parent);
@@ -123,9 +131,6 @@ platform::Line* MakeLine(QWidget* parent, const layout::Control& row) {
 frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form(parent) {
   platform::LoadResources();
   setObjectName(QStringLiteral("frmMain"));
-  QIcon icon(platform::ResourcePixmap(QStringLiteral(":/pictures/icon-32.png")));
-  icon.addPixmap(platform::ResourcePixmap(QStringLiteral(":/pictures/icon-16.png")));
-  setWindowIcon(icon);
   CreateControls();
   NameControlsForScreenReaders();
   // The panel's lines under the festival line, top to bottom.
@@ -146,13 +151,34 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   AddHolidaySection(*dayMenu_, *holidayMarks_, *this);
   AddAlmanacSection(*dayMenu_, *almanacLine_, *this);
   AddAboutSection(*dayMenu_, *this);
+  // last: its pictures are read ahead after the controls' own
+  QIcon icon(platform::ResourcePixmap(kIcon32));
+  icon.addPixmap(platform::ResourcePixmap(kIcon16));
+  setWindowIcon(icon);
 }
 
 frmMain::~frmMain() = default;
 
+std::vector<QString> frmMain::PicturesShownFirst() {
+  // in the order the form asks for them
+  std::vector<QString> paths;
+  bool hand = false;
+  for (const layout::Control& row : layout::kControls) {
+    if (row.hand && !hand) {
+      hand = true;
+      paths.push_back(kHandCursor);
+    }
+    if (row.picture.empty() || !row.visible) continue;
+    for (int i = 0; i < row.count; ++i) paths.push_back(PicturePath(row, row.IsArray() ? row.first + i : -1));
+  }
+  paths.push_back(kIcon32);
+  paths.push_back(kIcon16);
+  return paths;
+}
+
 QCursor frmMain::HandCursor() {
   // The fingertip of the drawn hand.
-  static const QCursor cursor(platform::ResourcePixmap(QStringLiteral(":/cursors/hand.png")), 10, 1);
+  static const QCursor cursor(platform::ResourcePixmap(kHandCursor), 10, 1);
   return cursor;
 }
 

@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/ComboBox.h"
@@ -48,6 +49,10 @@ class frmMain : public platform::Form {
  public:
   explicit frmMain(const platform::Clock& clock = platform::SystemClock(), QWidget* parent = nullptr);
   ~frmMain() override;
+
+  // The pictures the form reads before it is first shown, in the order it reads them:
+  // what is worth reading ahead.
+  static std::vector<QString> PicturesShownFirst();
 
   // ---- timers (the month view connects their ticks) ----
   QTimer* Timer1() const { return Timer1_; }  // 1000 ms, repeating, enabled: rewrites the clock line

@@ -17,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/Resources.h"
 
 namespace calvox::platform {
 namespace {
@@ -303,6 +304,30 @@ TEST(LabelLinesTest, ALongTextIsBrokenOnlyAsFarAsTheRoomGiven) {
 
 namespace calvox::platform {
 namespace {
+
+// Pictures read ahead come out as those read when asked for; one asked for another
+// screen's ratio is the picture drawn for that ratio all the same.
+TEST(ResourcesTest, PicturesReadAheadAreThePicturesReadWhenAskedFor) {
+  const std::vector<QString> ahead{QStringLiteral(":/pictures/skin.png"), QStringLiteral(":/pictures/icon-16.png"),
+                                   QStringLiteral(":/pictures/nonexistent.png")};
+  TestApp();
+  ASSERT_EQ(qGuiApp->devicePixelRatio(), 1.0);
+  ReadAhead(ahead);
+  for (const QString& path : ahead) {
+    SCOPED_TRACE(path.toStdString());
+    const QPixmap read = ResourcePixmap(path, 1.0);
+    const QImage direct(path, "PNG");
+    EXPECT_EQ(read.isNull(), direct.isNull());
+    if (!direct.isNull()) {
+      EXPECT_EQ(read.toImage(), QPixmap::fromImage(direct).toImage());
+    }
+    EXPECT_EQ(read.devicePixelRatio(), 1.0);
+  }
+  const QPixmap fine = ResourcePixmap(QStringLiteral(":/pictures/skin.png"), 2.0);
+  EXPECT_EQ(fine.devicePixelRatio(), 2.0);
+  EXPECT_EQ(fine.toImage(), QPixmap::fromImage(QImage(QStringLiteral(":/pictures/skin@2x.png"), "PNG")).toImage());
+  EXPECT_FALSE(ResourcePixmap(QStringLiteral(":/pictures/zodiac-01.png"), 1.0).isNull()) << "one not read ahead";
+}
 
 // The open list is made when it first opens, not with the list, and then looks as one made
 // with the list (and so told of every font and colour as they were given).
