@@ -8,36 +8,24 @@ namespace calvox::platform {
 
 Image::Image(QWidget* parent) : Control(parent) {}
 
-const QPixmap& Image::Picture() const {
-  if (read_) {
-    picture_ = read_();
-    read_ = nullptr;
-  }
-  return picture_;
-}
-
 void Image::SetPicture(const QPixmap& picture) {
-  const bool unread = static_cast<bool>(read_);
-  read_ = nullptr;
-  if (!unread && picture.cacheKey() == picture_.cacheKey()) return;
-  picture_ = picture;
-  update();
+  if (picture_.Set(picture)) update();
 }
 
 void Image::SetPicture(std::function<QPixmap()> read) {
-  read_ = std::move(read);
-  picture_ = QPixmap();
+  picture_.Set(std::move(read));
   update();
 }
 
 void Image::SetStretch(bool stretch) { SetDrawn(stretch_, stretch); }
 
 void Image::paintEvent(QPaintEvent*) {
-  if (Picture().isNull()) return;
+  const QPixmap& picture = Picture();
+  if (picture.isNull()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (stretch_) {
-    painter.drawPixmap(rect(), picture_);
+    painter.drawPixmap(rect(), picture);
     return;
   }
   // At 1.5 device pixels per pixel a control may start halfway into a device pixel; a
@@ -49,7 +37,7 @@ void Image::paintEvent(QPaintEvent*) {
     const QPointF origin = device.map(QPointF(0, 0));
     at = device.inverted().map(QPointF(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5)));
   }
-  painter.drawPixmap(at, picture_);
+  painter.drawPixmap(at, picture);
 }
 
 }  // namespace calvox::platform

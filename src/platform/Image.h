@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/DeferredPicture.h"
+
 #include "platform/Control.h"
 
 namespace calvox::platform {
@@ -15,13 +17,13 @@ class Image : public Control {
  public:
   explicit Image(QWidget* parent);
 
-  const QPixmap& Picture() const;
+  const QPixmap& Picture() const { return picture_.Get(); }
   void SetPicture(const QPixmap& picture);
   // A picture read when it is first asked for or drawn, not now: a hidden store of
   // pictures, of which the window shows one at a time, costs nothing until then.
   void SetPicture(std::function<QPixmap()> read);
   // A picture still to be read counts as one.
-  bool HasPicture() const { return read_ || !picture_.isNull(); }
+  bool HasPicture() const { return picture_.Has(); }
 
   bool Stretch() const { return stretch_; }
   void SetStretch(bool stretch);
@@ -33,8 +35,7 @@ class Image : public Control {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  mutable QPixmap picture_;
-  mutable std::function<QPixmap()> read_;  // the picture until it is first asked for
+  DeferredPicture picture_;
   bool stretch_ = false;
   QString tag_;
 };

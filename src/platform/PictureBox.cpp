@@ -1,6 +1,7 @@
 #include "platform/PictureBox.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "platform/SystemColors.h"
 
@@ -11,7 +12,12 @@ PictureBox::PictureBox(QWidget* parent) : Control(parent), back_(SysColor(System
 }
 
 void PictureBox::SetPicture(const QPixmap& picture) {
-  picture_ = picture;
+  picture_.Set(picture);
+  update();
+}
+
+void PictureBox::SetPicture(std::function<QPixmap()> read) {
+  picture_.Set(std::move(read));
   update();
 }
 
@@ -26,7 +32,7 @@ bool PictureBox::SetFocus() {
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), back_);
-  if (!picture_.isNull()) painter.drawPixmap(0, 0, picture_);
+  if (const QPixmap& picture = Picture(); !picture.isNull()) painter.drawPixmap(0, 0, picture);
 }
 
 }  // namespace calvox::platform

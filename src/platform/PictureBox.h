@@ -1,6 +1,9 @@
 #pragma once
 #include <QColor>
 #include <QPixmap>
+#include <functional>
+
+#include "platform/DeferredPicture.h"
 
 #include "platform/Control.h"
 
@@ -13,8 +16,10 @@ class PictureBox : public Control {
  public:
   explicit PictureBox(QWidget* parent);
 
-  const QPixmap& Picture() const { return picture_; }
+  const QPixmap& Picture() const { return picture_.Get(); }
   void SetPicture(const QPixmap& picture);
+  // A picture read when it is first asked for or drawn (see DeferredPicture).
+  void SetPicture(std::function<QPixmap()> read);
 
   QColor BackColor() const { return back_; }
   void SetBackColor(const QColor& color);
@@ -27,7 +32,7 @@ class PictureBox : public Control {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  DeferredPicture picture_;
   QColor back_;
 };
 

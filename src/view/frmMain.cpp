@@ -86,9 +86,9 @@ platform::Image* MakeImage(QWidget* parent, const layout::Control& row, int inde
   auto* image = new platform::Image(parent);
   const layout::Place place = row.PlaceOf(index);
   image->Move(place.left, place.top, place.width, place.height);
-  // A hidden image is a store of pictures, read when the window first shows one of them.
-  if (!row.picture.empty() && row.visible) image->SetPicture(PictureOf(row, index));
-  if (!row.picture.empty() && !row.visible) image->SetPicture([&row, index] { return PictureOf(row, index); });
+  // Read when first drawn or asked for: a hidden image is a store of pictures, of which the
+  // window shows one at a time, and the pictures on show are read ahead meanwhile.
+  if (!row.picture.empty()) image->SetPicture([&row, index] { return PictureOf(row, index); });
   if (!row.tooltip.empty()) image->SetToolTipText(ToQString(row.tooltip));
   return image;
 }
@@ -113,7 +113,7 @@ platform::PictureBox* MakePictureBox(QWidget* parent, const layout::Control& row
   auto* box = new platform::PictureBox(parent);
   box->Move(row.place.left, row.place.top, row.place.width, row.place.height);
   box->SetBackColor(ToQColor(row.back));
-  box->SetPicture(PictureOf(row, 0));
+  if (!row.picture.empty()) box->SetPicture([&row] { return PictureOf(row, 0); });
   // a hidden picture store never takes the focus
   if (!row.visible) box->setFocusPolicy(Qt::NoFocus);
   return box;
