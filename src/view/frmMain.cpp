@@ -168,7 +168,9 @@ std::vector<QString> frmMain::PicturesShownFirst() {
       hand = true;
       paths.push_back(kHandCursor);
     }
-    if (row.picture.empty() || !row.visible) continue;
+    // A hidden array is a store of pictures the window shows one at a time, when it needs
+    // them; a hidden single picture is the skin's or a look the frame takes on show.
+    if (row.picture.empty() || (!row.visible && row.IsArray())) continue;
     for (int i = 0; i < row.count; ++i) paths.push_back(PicturePath(row, row.IsArray() ? row.first + i : -1));
   }
   paths.push_back(kIcon32);

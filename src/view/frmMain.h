@@ -50,8 +50,8 @@ class frmMain : public platform::Form {
   explicit frmMain(const platform::Clock& clock = platform::SystemClock(), QWidget* parent = nullptr);
   ~frmMain() override;
 
-  // The pictures the form reads before it is first shown, in the order it reads them:
-  // what is worth reading ahead.
+  // The pictures the window draws when it is first shown (all but the hidden stores'), in
+  // the order of its controls: what is worth reading ahead.
   static std::vector<QString> PicturesShownFirst();
 
   // ---- timers (the month view connects their ticks) ----
