@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
@@ -61,6 +60,41 @@ QString FormatValue(const QVariant& v) {
 }
 
 // Parses a value text; an invalid QVariant when it is none of the known forms.
+bool IsHexDigit(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool IsAsciiBlank(QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); }
+
+// The digits of a hexadecimal value written "&H1F" or "&H1F&" (one to eight of them);
+// empty for anything else.
+QStringView HexDigits(QStringView t) {
+  if (!t.startsWith(QLatin1String("&H"))) return {};
+  QStringView digits = t.mid(2);
+  if (digits.endsWith(QLatin1Char('&'))) digits.chop(1);
+  if (digits.isEmpty() || digits.size() > 8) return {};
+  for (const QChar c : digits)
+    if (!IsHexDigit(c)) return {};
+  return digits;
+}
+
+// The words of a line, between runs of blanks (spaces, tabs and the other ASCII ones).
+QList<QStringView> Words(QStringView line) {
+  QList<QStringView> words;
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= line.size(); ++i) {
+    const bool blank = i == line.size() || IsAsciiBlank(line[i]);
+    if (blank && start >= 0) {
+      words.append(line.mid(start, i - start));
+      start = -1;
+    } else if (!blank && start < 0) {
+      start = i;
+    }
+  }
+  return words;
+}
+
 QVariant ParseValue(const QString& raw) {
   const QString t = raw.trimmed();
   if (t.startsWith(QLatin1Char('"'))) {
@@ -80,10 +114,9 @@ QVariant ParseValue(const QString& raw) {
   }
   if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return QVariant::fromValue<qlonglong>(-1);
   if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return QVariant::fromValue<qlonglong>(0);
-  static const QRegularExpression hex(QStringLiteral("^&H([0-9A-Fa-f]{1,8})&?$"));
-  if (const auto m = hex.match(t); m.hasMatch()) {
+  if (const QStringView digits = HexDigits(t); !digits.isEmpty()) {
     bool ok = false;
-    const uint v = m.captured(1).toUInt(&ok, 16);
+    const uint v = digits.toUInt(&ok, 16);
     if (ok) return QVariant::fromValue<uint>(v);
   }
   bool ok = false;
@@ -246,23 +279,25 @@ FormFile FormFile::Parse(const QString& text, const QString& baseDir) {
   Control* current = nullptr;
   QString fontKey;
   QVariantMap font;
-  static const QRegularExpression beginRe(QStringLiteral("^Begin\\s+(\\S+)\\s+(\\S+)\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression propRe(QStringLiteral("^BeginProperty\\s+(\\S+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (QString line : lines) {
     line = line.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char('\'')) || line.startsWith(QLatin1Char('#'))) continue;
-    if (const auto m = beginRe.match(line); m.hasMatch() && fontKey.isEmpty()) {
-      form.controls.append({m.captured(1), m.captured(2), PropertyBag()});
+    const QList<QStringView> words = Words(line);
+    const auto first_is = [&words](QLatin1String word) {
+      return !words.isEmpty() && words.front().compare(word, Qt::CaseInsensitive) == 0;
+    };
+    // "Begin TYPE NAME"
+    if (words.size() == 3 && first_is(QLatin1String("Begin")) && fontKey.isEmpty()) {
+      form.controls.append({words[1].toString(), words[2].toString(), PropertyBag()});
       current = &form.controls.last();
       current->bag.BaseDir = baseDir;
       continue;
     }
     if (current == nullptr) continue;
-    if (const auto m = propRe.match(line); m.hasMatch()) {
-      fontKey = m.captured(1);
+    // "BeginProperty KEY", anything after it ignored
+    if (words.size() >= 2 && first_is(QLatin1String("BeginProperty"))) {
+      fontKey = words[1].toString();
       font.clear();
       continue;
     }
@@ -293,7 +328,11 @@ FormFile FormFile::Parse(const QString& text, const QString& baseDir) {
 FormFile FormFile::Load(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.read(4 * 1024 * 1024);  // a form file is small; never read without bound
+  // A form file is small; never read without bound, nor make room for the bound when the
+  // file is known to be smaller.
+  constexpr qint64 kMost = 4 * 1024 * 1024;
+  const qint64 size = file.size();
+  const QByteArray bytes = file.read(size > 0 && size < kMost ? size : kMost);
   return Parse(QString::fromUtf8(bytes), QFileInfo(path).absolutePath());
 }
 

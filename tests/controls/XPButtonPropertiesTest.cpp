@@ -404,6 +404,26 @@ TEST_F(XPButtonPropertiesTest, BadFormFilesFallBackToDefaults) {
   }
 }
 
+// The lines of a form file as the form designer and hand editing leave them: words apart
+// by any blanks, keywords in any case, colours in hexadecimal with or without the "&".
+TEST_F(XPButtonPropertiesTest, FormFileLinesAreReadWhateverTheirBlanksAndCase) {
+  const FormFile file =
+      FormFile::Parse(QStringLiteral("begin\tXPButton   B \n"
+                                     "  cBack = &H8000000F&\n  cFore = &HFF\n  cHover = &hFF\n  cLong = &H123456789\n"
+                                     "  BEGINPROPERTY Font extra words\n    Name = \"宋体\"\n  EndProperty\n"
+                                     "End\n"
+                                     "Begin XPButton C D\n Caption = \"not a control\"\nEnd\n"));
+  const PropertyBag* bag = file.Find(QStringLiteral("B"));
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->Value(QStringLiteral("cBack")), QVariant::fromValue<uint>(0x8000000Fu));
+  EXPECT_EQ(bag->Value(QStringLiteral("cFore")), QVariant::fromValue<uint>(0xFFu));
+  EXPECT_FALSE(bag->Contains(QStringLiteral("cHover"))) << "&h is no hexadecimal value";
+  EXPECT_FALSE(bag->Contains(QStringLiteral("cLong"))) << "nine digits are no colour";
+  EXPECT_EQ(bag->Value(QStringLiteral("Font")).toMap().value(QStringLiteral("name")).toString(),
+            QStringLiteral("宋体"));
+  EXPECT_EQ(file.Find(QStringLiteral("C")), nullptr) << "a Begin line of four words begins nothing";
+}
+
 TEST_F(XPButtonPropertiesTest, FormFileOnDiskKeepsOtherControlsAndReadsRelativePictures) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
