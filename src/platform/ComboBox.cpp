@@ -142,7 +142,8 @@ void ComboBox::changeEvent(QEvent* event) {
   const bool for_popup = event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
   if (for_popup && !PopupMade()) {
     popup_behind_ = true;
-    QWidget::changeEvent(event);
+    // past QComboBox on purpose: its handling of these is the popup's making
+    QWidget::changeEvent(event);  // NOLINT(bugprone-parent-virtual-call)
     return;
   }
   QComboBox::changeEvent(event);
