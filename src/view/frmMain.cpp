@@ -1,6 +1,7 @@
 #include "view/frmMain.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 #include "controls/FormHost.h"
@@ -160,21 +161,20 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
 frmMain::~frmMain() = default;
 
 std::vector<QString> frmMain::PicturesShownFirst() {
-  // in the order the form asks for them
+  // in the order the form asks for them, each once
   std::vector<QString> paths;
-  bool hand = false;
+  const auto add = [&paths](const QString& path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  };
   for (const layout::Control& row : layout::kControls) {
-    if (row.hand && !hand) {
-      hand = true;
-      paths.push_back(kHandCursor);
-    }
+    if (row.hand) add(kHandCursor);
     // A hidden array is a store of pictures the window shows one at a time, when it needs
     // them; a hidden single picture is the skin's or a look the frame takes on show.
     if (row.picture.empty() || (!row.visible && row.IsArray())) continue;
-    for (int i = 0; i < row.count; ++i) paths.push_back(PicturePath(row, row.IsArray() ? row.first + i : -1));
+    for (int i = 0; i < row.count; ++i) add(PicturePath(row, row.IsArray() ? row.first + i : -1));
   }
-  paths.push_back(kIcon32);
-  paths.push_back(kIcon16);
+  add(kIcon32);
+  add(kIcon16);
   return paths;
 }
 
