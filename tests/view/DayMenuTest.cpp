@@ -15,6 +15,7 @@
 #include "platform/Autostart.h"
 #include "view/CalendarFolder.h"
 #include "view/DayMenu.h"
+#include "support/StoredSetting.h"
 #include "view/Options.h"
 
 namespace calvox::view::testing {
@@ -79,8 +80,8 @@ class DayMenuTest : public MonthViewTest {
   }
 
   QString StoredOption(const char* key) const {
-    QSettings stored(config.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
-    return stored.value(QStringLiteral("Options/") + QLatin1String(key)).toString();
+    return test::StoredSetting(config.path() + QStringLiteral("/Calvox/Calvox.ini"), QStringLiteral("Options"),
+                               QLatin1String(key));
   }
 
   QTemporaryDir config;

@@ -14,6 +14,7 @@
 #include "platform/Twips.h"
 #include "view/DayMenu.h"
 #include "view/Options.h"
+#include "support/StoredSetting.h"
 #include "support/TempFolder.h"
 
 namespace calvox::view::testing {
@@ -286,8 +287,8 @@ class HolidayMenuTest : public HolidayMarksTest {
     return nullptr;
   }
   QString Stored() const {
-    QSettings stored(config_.path() + QStringLiteral("/Calvox/Calvox.ini"), QSettings::IniFormat);
-    return stored.value(QStringLiteral("Options/Holidays")).toString();
+    return test::StoredSetting(config_.path() + QStringLiteral("/Calvox/Calvox.ini"), QStringLiteral("Options"),
+                               QStringLiteral("Holidays"));
   }
   QTemporaryDir config_;
 };
