@@ -22,6 +22,9 @@
 namespace calvox::platform {
 namespace {
 
+// Fewer rows than Qt's raster engine would spread over its threads (96 and more).
+constexpr int kRowsDrawnAtOnce = 64;
+
 // Runs `expose` once, when the window is first exposed and before Qt paints it.
 class FirstExpose : public QObject {
  public:
@@ -110,7 +113,16 @@ void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, c
   // undoes the surface's own scale: the painter works in device pixels
   const qreal ratio = surface_.devicePixelRatio();
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-  painter.drawPixmap(destination, picture, source);  // the source is in the picture's own pixels
+  // The source is in the picture's own pixels. Qt hands a stretch of many rows to a pool
+  // of threads, and the skin's edges, a few pixels wide and the window's height, would
+  // start that pool at the first resize only to draw a few thousand pixels: a tall
+  // stretch is drawn a band of rows at a time, each clipped out of the same drawing, so
+  // that every pixel is the one the whole drawing gives.
+  for (int top = destination.top(); top <= destination.bottom(); top += kRowsDrawnAtOnce) {
+    if (destination.height() > kRowsDrawnAtOnce)
+      painter.setClipRect(QRect(destination.left(), top, destination.width(), kRowsDrawnAtOnce));
+    painter.drawPixmap(destination, picture, source);
+  }
   update();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -172,6 +173,28 @@ TEST_F(PlatformControlsTest, FormSurfaceKeepsItsDrawingUntilTheNextResize) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::white));
   EXPECT_EQ(form.Width(), 1800);
+}
+
+// The skin's edges are stretched over the window's height a band of rows at a time: the
+// bands together are the one drawing, pixel for pixel, the last band a part one.
+TEST_F(PlatformControlsTest, TallStretchIsTheDrawingOfAWhole) {
+  Form form;
+  form.SetSize(1500, 6000);  // 100 x 400 pixels
+  form.show();
+  QImage ramp(3, 40, QImage::Format_ARGB32);
+  for (int y = 0; y < ramp.height(); ++y)
+    for (int x = 0; x < ramp.width(); ++x) ramp.setPixelColor(x, y, QColor(y * 6, 255 - y * 6, x * 100, 200 + x * 20));
+  const QPixmap picture = QPixmap::fromImage(ramp);
+  for (const QRect& destination : {QRect(5, 3, 7, 390), QRect(20, 0, 60, 64), QRect(30, 10, 3, 65)}) {
+    QImage expected = form.Surface().copy();
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawPixmap(destination, picture, QRect(0, 0, 3, 40));
+    }
+    form.PaintDevicePixels(picture, destination, QRect(0, 0, 3, 40));
+    EXPECT_EQ(form.Surface(), expected) << destination.height() << " rows";
+  }
 }
 
 }  // namespace
