@@ -79,10 +79,17 @@ void WhenFontQueriesReleased(QObject* context, std::function<void()> then) {
 }
 
 void InstallFontSubstitutes() {
-  QFont::insertSubstitutions(kSongTi, QStringList{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                                  QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
-  QFont::insertSubstitutions(kArialBlack, QStringList{QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitutions(QStringLiteral("SimSun"), QFont::substitutes(kSongTi));
+  // Qt keeps them for the whole process, and every font made asks for them: the window's
+  // hundred controls made them again a hundred times.
+  static const bool installed = [] {
+    QFont::insertSubstitutions(kSongTi,
+                               QStringList{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
+                                           QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")});
+    QFont::insertSubstitutions(kArialBlack, QStringList{QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), QFont::substitutes(kSongTi));
+    return true;
+  }();
+  static_cast<void>(installed);
 }
 
 QFont Font(const QString& family, double points, bool bold) {

@@ -17,8 +17,10 @@
 
 namespace calvox::platform {
 
-Label::Label(QWidget* parent) : CaptionedControl(parent, SysColor(SystemColor::WindowBackground)) {
-  QWidget::setFont(DefaultFont());
+Label::Label(QWidget* parent) : Label(parent, DefaultFont()) {}
+
+Label::Label(QWidget* parent, const QFont& font) : CaptionedControl(parent, SysColor(SystemColor::WindowBackground)) {
+  QWidget::setFont(font);
 }
 
 void Label::CaptionChanged() {

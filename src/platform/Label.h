@@ -20,6 +20,8 @@ class Label : public CaptionedControl {
   Q_OBJECT
  public:
   explicit Label(QWidget* parent);
+  // In a font of its own from the start, instead of the default font changed at once.
+  Label(QWidget* parent, const QFont& font);
 
   // Transparent labels draw no background.
   bool Transparent() const { return transparent_; }

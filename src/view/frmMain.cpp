@@ -70,10 +70,9 @@ const QString kIcon16 = QStringLiteral(":/pictures/icon-16.png");
 const QString kHandCursor = QStringLiteral(":/cursors/hand.png");
 
 platform::Label* MakeLabel(QWidget* parent, const layout::Control& row, int index) {
-  auto* label = new platform::Label(parent);
+  auto* label = new platform::Label(parent, ToQFont(row.font));
   const layout::Place place = row.PlaceOf(index);
   label->Move(place.left, place.top, place.width, place.height);
-  label->SetFont(ToQFont(row.font));
   label->SetForeColor(ToQColor(row.fore));
   label->SetBackColor(ToQColor(row.back));
   label->SetAlignment(ToAlignment(row.align));
