@@ -173,21 +173,28 @@ TEST_F(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
   ASSERT_TRUE(WaitForLock());
   first.kill();  // no chance to clean up
   first.waitForFinished(3000);
-  QProcess& next = Start();
-  ASSERT_TRUE(next.waitForStarted());
-  // the lock file names its holder's process first
   const QString lock_file =
       RuntimeDir() + QLatin1Char('/') + QDir(RuntimeDir()).entryList({QStringLiteral("calvox-*.lock")}).value(0);
+  {
+    // a dead holder with a longer number than any the next copy can have
+    QFile file(lock_file);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("123456789012\n");
+  }
+  QProcess& next = Start();
+  ASSERT_TRUE(next.waitForStarted());
+  // the lock file names its holder's process, and nothing of the last holder's is left
+  const QByteArray expected = QByteArray::number(next.processId()) + '\n';
   QElapsedTimer elapsed;
   elapsed.start();
   QByteArray holder;
   while (elapsed.elapsed() < 10000 && next.state() == QProcess::Running) {
     QFile file(lock_file);
-    if (file.open(QIODevice::ReadOnly)) holder = file.readLine().trimmed();
-    if (holder == QByteArray::number(next.processId())) break;
+    if (file.open(QIODevice::ReadOnly)) holder = file.readAll();
+    if (holder == expected) break;
     QTest::qWait(20);
   }
-  EXPECT_EQ(holder, QByteArray::number(next.processId()));
+  EXPECT_EQ(holder, expected);
   EXPECT_EQ(next.state(), QProcess::Running);
 }
 
