@@ -1,5 +1,7 @@
 #include "platform/SessionBus.h"
 
+#include <QDBusConnection>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -244,5 +246,9 @@ void DisableSessionBus() {
   // An address of no known kind: the bus library refuses it without trying anything.
   ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+
+SessionBusAhead::SessionBusAhead() : connecting_([] { QDBusConnection::sessionBus(); }) {}
+
+SessionBusAhead::~SessionBusAhead() { connecting_.join(); }
 
 }  // namespace calvox::platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace calvox::platform {
 
@@ -21,5 +22,20 @@ SessionBusState ProbeSessionBus(std::chrono::milliseconds bound);
 // Makes every later connection to the session bus in this process (Qt's and ours) fail at
 // once instead of waiting: a calendar goes on without its notifications.
 void DisableSessionBus();
+
+// Qt's connection to the session bus made, or refused, on a thread of its own while the
+// window is built: the first control made would wait for it on the window's thread
+// otherwise (the accessibility bridge asks then), for Qt's bus thread to start and the
+// connection to be made. Made once the application exists, and ended before it ends.
+class SessionBusAhead {
+ public:
+  SessionBusAhead();
+  ~SessionBusAhead();
+  SessionBusAhead(const SessionBusAhead&) = delete;
+  SessionBusAhead& operator=(const SessionBusAhead&) = delete;
+
+ private:
+  std::thread connecting_;
+};
 
 }  // namespace calvox::platform

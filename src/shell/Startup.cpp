@@ -174,8 +174,9 @@ int Main(int argc, char** argv) {
   std::optional<platform::PlatformChoice> platformChoice(std::in_place, argc, argv);
   std::optional<platform::DisplayOpen> opening(std::in_place, argc, argv);
   QApplication app(argc, argv);
-  // the window's first pictures are read while the window is built
+  // the window's first pictures are read, and the bus is reached, while the window is built
   platform::ReadAhead(view::frmMain::PicturesShownFirst());
+  const platform::SessionBusAhead bus_ahead;
   opening.reset();
   platformChoice.reset();
   QApplication::setApplicationName(platform::App::Title);
