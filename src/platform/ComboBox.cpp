@@ -94,6 +94,14 @@ void ComboBox::AddItem(const QString& item) {
   quiet_ = false;
 }
 
+void ComboBox::AddItems(const QStringList& items) {
+  const int before = currentIndex();
+  quiet_ = true;
+  addItems(items);
+  if (currentIndex() != before) setCurrentIndex(before);
+  quiet_ = false;
+}
+
 void ComboBox::Clear() {
   quiet_ = true;
   clear();

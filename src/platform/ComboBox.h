@@ -17,6 +17,8 @@ class ComboBox : public QComboBox, public TwipsGeometry {
   explicit ComboBox(QWidget* parent, const QColor& fore = Qt::black, const QColor& back = Qt::white);
 
   void AddItem(const QString& item);
+  // The same for many entries, added in one change of the list.
+  void AddItems(const QStringList& items);
   void Clear();
   int ListCount() const { return count(); }
   QString List(int index) const { return itemText(index); }

@@ -142,7 +142,10 @@ void MonthView::FillMonthList() {
 
 void MonthView::FillYearList() {
   // The blank in front is how a positive number turns into text on the form toolkit.
-  for (int y = kFirstListYear; y <= kLastListYear; ++y) form_.cboyear()->AddItem(QLatin1Char(' ') + QString::number(y));
+  QStringList years;
+  years.reserve(kLastListYear - kFirstListYear + 1);
+  for (int y = kFirstListYear; y <= kLastListYear; ++y) years.append(QLatin1Char(' ') + QString::number(y));
+  form_.cboyear()->AddItems(years);
 }
 
 void MonthView::MirrorLists() {

@@ -32,7 +32,8 @@ TEST_F(PlatformControlsTest, ListRaisesClickExactlyWhenTheSelectionChanges) {
   QWidget host;
   ComboBox list(&host);
   QSignalSpy clicks(&list, &ComboBox::Click);
-  for (int m = 1; m <= 12; ++m) list.AddItem(QString::number(m));
+  list.AddItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+  for (int m = 4; m <= 12; ++m) list.AddItem(QString::number(m));
   EXPECT_EQ(list.ListIndex(), -1) << "adding entries selects nothing";
   EXPECT_EQ(clicks.count(), 0);
 
@@ -52,6 +53,8 @@ TEST_F(PlatformControlsTest, ListRaisesClickExactlyWhenTheSelectionChanges) {
   EXPECT_EQ(clicks.count(), 2);
 
   list.AddItem(QStringLiteral("13"));
+  list.AddItems({QStringLiteral("14"), QStringLiteral("15")});
+  EXPECT_EQ(list.ListIndex(), 10);
   EXPECT_EQ(clicks.count(), 2);
   list.Clear();
   EXPECT_EQ(clicks.count(), 2) << "clearing the list is no selection";
