@@ -92,8 +92,14 @@ bool Form::HasSurface() {
   return !surface_.isNull();
 }
 
+bool Form::HoldDrawing() {
+  if (!FontQueriesHeld()) return false;
+  drawing_held_ = true;
+  return true;
+}
+
 void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const QRectF& source) {
-  if (picture.isNull() || !HasSurface()) return;
+  if (HoldDrawing() || picture.isNull() || !HasSurface()) return;
   QPainter painter(&surface_);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const auto px = [](const QRectF& r) {
@@ -107,7 +113,7 @@ void Form::PaintPicture(const QPixmap& picture, const QRectF& destination, const
 }
 
 void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, const QRect& source) {
-  if (picture.isNull() || !HasSurface()) return;
+  if (HoldDrawing() || picture.isNull() || !HasSurface()) return;
   QPainter painter(&surface_);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // undoes the surface's own scale: the painter works in device pixels
@@ -127,11 +133,7 @@ void Form::PaintDevicePixels(const QPixmap& picture, const QRect& destination, c
 }
 
 void Form::Print(int x, int y, const QString& text, const QColor& color) {
-  if (FontQueriesHeld()) {
-    print_held_ = true;
-    return;
-  }
-  if (!HasSurface()) return;
+  if (HoldDrawing() || !HasSurface()) return;
   QPainter painter(&surface_);
   // Thin Song strokes smoothed onto a dark bar turn grey; drawn whole they stay crisp.
   // The Song face's own Latin letters sit in fixed half-width cells, which leaves a gap
@@ -310,14 +312,16 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::ReleaseHeldFonts() {
   ReleaseFontQueries();
-  if (!print_held_) return;
-  print_held_ = false;
+  if (!drawing_held_) return;
+  drawing_held_ = false;
   FreshSurface();
   emit Resize();
 }
 
 void Form::resizeEvent(QResizeEvent*) {
-  FreshSurface();
+  // At start-up the frame is drawn once the font queries are released: a surface made and
+  // drawn now would be cleared and drawn anew then, before it is ever shown.
+  if (!HoldDrawing()) FreshSurface();
   emit Resize();
 }
 

@@ -91,6 +91,8 @@ class Form : public QWidget {
   void FreshSurface();
   // Whether there is a surface to draw on, made now if the form has none yet.
   bool HasSurface();
+  // Whether a drawing asked for now waits for the font queries.
+  bool HoldDrawing();
   void ApplyDeviceRegion();
   void BeginDrag(QPoint mouse);
   void EndManualDrag();
@@ -100,7 +102,9 @@ class Form : public QWidget {
 
   QImage surface_;
   QRegion device_region_;
-  bool print_held_ = false;  // a Print that waited for the font queries
+  // Drawing asked for while the font queries are held: the surface is drawn once, when they
+  // are released at the first expose, before anything of it is shown.
+  bool drawing_held_ = false;
   bool pending_drag_ = false;
   Qt::MouseButton drag_button_ = Qt::NoButton;
   QPoint pressed_at_;  // where the pending drag's button went down, on the screen
