@@ -74,6 +74,11 @@ int Form::Height() const { return ToTwips(height()); }
 
 void Form::Move(int left, int top) { move(ToPixels(left), ToPixels(top)); }
 
+void Form::PlaceBeforeShown(int left, int top) {
+  if (testAttribute(Qt::WA_WState_Created)) return Move(left, top);
+  setGeometry(QRect(QPoint(ToPixels(left), ToPixels(top)), size()));
+}
+
 void Form::SetSize(int width, int height) { resize(ToPixels(width), ToPixels(height)); }
 
 void Form::FreshSurface() {

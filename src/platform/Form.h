@@ -25,6 +25,11 @@ class Form : public QWidget {
   int Width() const;
   int Height() const;
   void Move(int left, int top);
+  // Where the window is to be made, before it is first shown: it is then mapped there,
+  // instead of being made elsewhere and moved, which X answers with a configure event that
+  // costs the toolkit four round trips before the window is drawn. The form has no frame:
+  // its corner is the window's.
+  void PlaceBeforeShown(int left, int top);
   void SetSize(int width, int height);
 
   QString Caption() const { return windowTitle(); }

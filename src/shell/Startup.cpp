@@ -137,7 +137,9 @@ void LoadMainWindow(view::frmMain& form, StartPlace& place) {
   form.holidayMarks()->SetShown(options.ShowHolidays);
   form.almanacLine()->SetShown(options.ShowAlmanac);
 
-  // showing raises the first resize, which paints the frame and places the window
+  // Showing raises the first resize, which paints the frame and places the window; the
+  // window is made in that place.
+  form.PlaceBeforeShown(place.StartLeft, place.StartTop);
   form.show();
 }
 
