@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <cmath>
 #include <QTest>
+#include <QWindow>
 
 #include "QtApp.h"
 #include "platform/ComboBox.h"
@@ -176,6 +177,20 @@ TEST_F(PlatformControlsTest, FormSurfaceKeepsItsDrawingUntilTheNextResize) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form.Surface().pixelColor(10, 10), QColor(Qt::white));
   EXPECT_EQ(form.Width(), 1800);
+}
+
+// A form placed before it is first shown is made there; placed once it is made, it moves.
+TEST_F(PlatformControlsTest, FormPlacedBeforeShownStandsThere) {
+  Form form;
+  form.SetSize(1500, 1500);
+  form.PlaceBeforeShown(1500, 3000);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.windowHandle()->geometry().topLeft(), QPoint(100, 200));
+  EXPECT_EQ(form.Left(), 1500);
+  form.PlaceBeforeShown(3000, 1500);
+  QTRY_COMPARE(form.windowHandle()->geometry().topLeft(), QPoint(200, 100));
+  EXPECT_EQ(form.Top(), 1500);
 }
 
 // The skin's edges are stretched over the window's height a band of rows at a time: the
