@@ -332,7 +332,6 @@ class ListAccessible : public QAccessibleWidget {
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   if (!w) return nullptr;
-  const QString own = QString::fromLatin1(object->metaObject()->className());
   if (className == QLatin1String(ComboBox::staticMetaObject.className())) {
     return new ListAccessible(static_cast<QComboBox*>(w));
   }
@@ -342,7 +341,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     return new ContainerAccessible(w, QAccessible::Grouping);
   if (className == QLatin1String(Control::staticMetaObject.className())) return new ControlAccessible(w);
   // Another widget that was given a part (the owner-drawn button), asked for by its own class.
-  if (className == own && w->property(kKindProperty).isValid()) return new ControlAccessible(w);
+  // Qt asks once for every class the object is of, every control shown: compared in place.
+  if (className == QLatin1String(object->metaObject()->className()) && w->property(kKindProperty).isValid())
+    return new ControlAccessible(w);
   return nullptr;
 }
 
