@@ -36,12 +36,21 @@ class CommandsTest : public ShellTest {
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
+  // The stand-in's shell makes the file before it writes the line into it: the line is
+  // waited for whole.
   QString WaitForStarted() {
     QFile marker(bin.path() + QStringLiteral("/started"));
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!marker.exists() && elapsed.elapsed() < 5000) QTest::qWait(20);
-    return marker.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(marker.readAll()).trimmed() : QString();
+    QByteArray line;
+    while (!line.endsWith('\n') && elapsed.elapsed() < 5000) {
+      if (marker.open(QIODevice::ReadOnly)) {
+        line = marker.readAll();
+        marker.close();
+      }
+      if (!line.endsWith('\n')) QTest::qWait(20);
+    }
+    return QString::fromLocal8Bit(line).trimmed();
   }
 
   QByteArray saved_path;
