@@ -151,7 +151,7 @@ frmMain::frmMain(const platform::Clock& clock, QWidget* parent) : platform::Form
   AddHolidaySection(*dayMenu_, *holidayMarks_, *this);
   AddAlmanacSection(*dayMenu_, *almanacLine_, *this);
   AddAboutSection(*dayMenu_, *this);
-  // last: its pictures are read ahead after the controls' own
+  // last, once the controls are made; its pictures are read ahead first
   QIcon icon(platform::ResourcePixmap(kIcon32));
   icon.addPixmap(platform::ResourcePixmap(kIcon16));
   setWindowIcon(icon);
@@ -165,15 +165,17 @@ std::vector<QString> frmMain::PicturesShownFirst() {
   const auto add = [&paths](const QString& path) {
     if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   };
+  // Asked for before the window is on the screen: the hand as the controls are made, the
+  // window's icon as the form is done; the rest is drawn at the first expose.
+  add(kHandCursor);
+  add(kIcon32);
+  add(kIcon16);
   for (const layout::Control& row : layout::kControls) {
-    if (row.hand) add(kHandCursor);
     // A hidden array is a store of pictures the window shows one at a time, when it needs
     // them; a hidden single picture is the skin's or a look the frame takes on show.
     if (row.picture.empty() || (!row.visible && row.IsArray())) continue;
     for (int i = 0; i < row.count; ++i) add(PicturePath(row, row.IsArray() ? row.first + i : -1));
   }
-  add(kIcon32);
-  add(kIcon16);
   return paths;
 }
 
