@@ -97,6 +97,8 @@ bool Form::HasSurface() {
   return !surface_.isNull();
 }
 
+bool Form::DrawingHeld() { return FontQueriesHeld(); }
+
 bool Form::HoldDrawing() {
   if (!FontQueriesHeld()) return false;
   drawing_held_ = true;

@@ -30,6 +30,9 @@ class Form : public QWidget {
   // costs the toolkit four round trips before the window is drawn. The form has no frame:
   // its corner is the window's.
   void PlaceBeforeShown(int left, int top);
+  // Whether drawing into the surface waits, as it does at start-up until the window is
+  // first exposed; the form then raises Resize again, and what is drawn on it is drawn then.
+  static bool DrawingHeld();
   void SetSize(int width, int height);
 
   QString Caption() const { return windowTitle(); }

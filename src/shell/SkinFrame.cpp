@@ -86,6 +86,26 @@ void SkinFrame::PaintFrame() {
   form_.Immin()->Move(W - kMinFromRight, kTitleButtonTop);
   form_.Imclose()->Move(W - kCloseFromRight, kTitleButtonTop);
 
+  // Before the window's first expose the form holds its drawing and raises this again then:
+  // the skin's pictures are not asked for twice.
+  if (!form_.DrawingHeld()) PaintSkin();
+
+  // the shape
+  RMe();
+
+  // To the start place once, when the window is first laid out. A restore after a
+  // minimise is a resize as well, and the window comes back where the user left it.
+  if (!form_.Minimized() && !placed_) {
+    form_.Move(place_.StartLeft, place_.StartTop);
+    placed_ = true;
+  }
+  // A look the pointer left while the window was minimised, or left beside it, goes.
+  ClearHover();
+}
+
+void SkinFrame::PaintSkin() {
+  const int W = form_.Width();
+  const int H = form_.Height();
   // The skin, slice by slice, in device pixels: a corner is copied pixel for pixel at
   // every scale, from the skin drawn for the screen, and only the bars and edges between
   // the corners are stretched (they are uniform along the stretch). Later slices paint
@@ -112,18 +132,6 @@ void SkinFrame::PaintFrame() {
   const Area icon_place{{100, 240}, {80, 240}};
   form_.PaintDevicePixels(icon, icon_place.On(window, ratio), icon.rect());
   form_.Print(420, 100, form_.Caption(), view::palette::ToQColor(view::palette::kOnSkin));
-
-  // the shape
-  RMe();
-
-  // To the start place once, when the window is first laid out. A restore after a
-  // minimise is a resize as well, and the window comes back where the user left it.
-  if (!form_.Minimized() && !placed_) {
-    form_.Move(place_.StartLeft, place_.StartTop);
-    placed_ = true;
-  }
-  // A look the pointer left while the window was minimised, or left beside it, goes.
-  ClearHover();
 }
 
 void SkinFrame::RMe() {

@@ -25,6 +25,8 @@ class SkinFrame : public QObject {
   // caption, sets the shape and moves the window to its start place. A step that
   // cannot run (moving a minimised window) is skipped.
   void PaintFrame();
+  // The skin's slices, the icon and the caption drawn into the form's surface.
+  void PaintSkin();
   // Sets the window's shape for its current size.
   void RMe();
 
