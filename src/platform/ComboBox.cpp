@@ -85,19 +85,13 @@ ComboBox::ComboBox(QWidget* parent, const QColor& fore, const QColor& back)
   });
 }
 
-void ComboBox::AddItem(const QString& item) {
-  const int before = currentIndex();
-  quiet_ = true;
-  addItem(item);
-  // QComboBox selects the first entry added to an empty list; the form toolkit does not.
-  if (currentIndex() != before) setCurrentIndex(before);
-  quiet_ = false;
-}
+void ComboBox::AddItem(const QString& item) { AddItems({item}); }
 
 void ComboBox::AddItems(const QStringList& items) {
   const int before = currentIndex();
   quiet_ = true;
   addItems(items);
+  // QComboBox selects the first entry added to an empty list; the form toolkit does not.
   if (currentIndex() != before) setCurrentIndex(before);
   quiet_ = false;
 }
